@@ -1,0 +1,3 @@
+#include "app/MurvoApp.h"
+
+int main(int argc, char** argv) { return murvo::runMurvo(argc, argv); }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace murvo {
+
+// One worker thread running queued work in order: the stand-in for a serial dispatch
+// queue, made only where the work blocks (keychain writes, volume changes, probes).
+// Results come back as QFutures, which coroutines can co_await.
+class SerialExecutor {
+public:
+    explicit SerialExecutor(QString label);
+    // Runs what is already queued, then stops the thread.
+    ~SerialExecutor();
+
+    SerialExecutor(const SerialExecutor&) = delete;
+    SerialExecutor& operator=(const SerialExecutor&) = delete;
+
+    const QString& label() const { return label_; }
+
+    void post(std::function<void()> work);
+
+    template <typename F>
+    auto run(F work) -> QFuture<std::invoke_result_t<F>> {
+        using R = std::invoke_result_t<F>;
+        auto promise = std::make_shared<QPromise<R>>();
+        QFuture<R> future = promise->future();
+        promise->start();
+        post([promise, work = std::move(work)]() mutable {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    work();
+                } else {
+                    promise->addResult(work());
+                }
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        return future;
+    }
+
+    // Blocks until everything queued before the call has run, or `timeout` has passed.
+    // Answers true when it drained in time.
+    bool drain(std::chrono::milliseconds timeout);
+
+    // True on the executor's own thread.
+    bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+private:
+    void loop();
+
+    QString label_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace murvo
