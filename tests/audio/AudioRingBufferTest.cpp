@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 namespace murvo {
@@ -114,6 +115,13 @@ TEST(HostTime, MillisecondsToTicksFollowsTheTimebase) {
     EXPECT_EQ(millisecondsToHostTicks(300, HostTimebase{125, 3}), 7'200'000u);
     EXPECT_EQ(millisecondsToHostTicks(0.0000015, HostTimebase{1, 1}), 1u);  // truncated
     EXPECT_EQ(millisecondsToHostTicks(300), 300'000'000u);                  // Linux: nanoseconds
+}
+
+TEST(HostTimeDeathTest, TimesThatDoNotFitStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(millisecondsToHostTicks(-1.0), "out of range");
+    EXPECT_DEATH(millisecondsToHostTicks(std::nan("")), "out of range");
+    EXPECT_DEATH(millisecondsToHostTicks(1e20), "out of range");
 }
 
 TEST(HostTime, TicksToMillisecondsIsSignedAndSymmetric) {
