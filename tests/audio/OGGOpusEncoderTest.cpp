@@ -2,6 +2,11 @@
 #include "support/AudioFixtures.h"
 #include "support/OggOracle.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +114,21 @@ TEST(OGGOpusEncoder, StreamsOfManyShapesAreWellFormed) {
         ASSERT_FALSE(stream.isEmpty());
         expectWellFormed(stream, c.packets);
     }
+}
+
+TEST(OGGOpusEncoder, OpusdecDecodesTheFinalGranuleMinusThePreSkip) {
+    QTemporaryDir dir;
+    const QString input = dir.filePath("speech.opus");
+    const QString output = dir.filePath("speech.f32");
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encode(sine(440, 0.4, 960 * 73 + 5)));
+    file.close();
+    QProcess opusdec;
+    opusdec.start("opusdec", {"--quiet", "--rate", "48000", "--float", input, output});
+    ASSERT_TRUE(opusdec.waitForFinished(30000));
+    ASSERT_EQ(opusdec.exitCode(), 0) << opusdec.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(output).size(), qint64(sizeof(float)) * (960 * 74 - 312));
 }
 
 TEST(OGGOpusEncoder, OneSampleMakesThreePages) {
