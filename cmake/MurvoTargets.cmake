@@ -48,10 +48,14 @@ function(murvo_add_tests name)
       add_executable(${exe} ${${label}} ${helpers})
       target_link_libraries(${exe} PRIVATE murvo_test_support ${ARG_DEPS})
       add_test(NAME ${exe} COMMAND ${exe})
-      set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
+      # Sanitizer settings travel with the test, so a bare ctest run behaves as scripts/test does.
+      set(environment
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
       if(label STREQUAL "unit")
-        set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        list(APPEND environment "QT_QPA_PLATFORM=offscreen")
       endif()
+      set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600 ENVIRONMENT "${environment}")
     endif()
   endforeach()
 endfunction()
