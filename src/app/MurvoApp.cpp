@@ -211,7 +211,8 @@ int runMurvo(int argc, char** argv) {
     const QStringList urls = QApplication::arguments().mid(1);
 
     SingleInstance instance(SingleInstance::defaultSocketPath());
-    switch (instance.start(urls)) {
+    // Generous: a running instance answers once its own start-up has finished.
+    switch (instance.start(urls, std::chrono::seconds(15))) {
     case SingleInstance::Outcome::Forwarded:
         qCInfo(lc()) << "Handed" << urls.size() << "URL(s) to the running Murvo Voice";
         return 0;
