@@ -1,15 +1,174 @@
 #include "app/MurvoApp.h"
 
+#include "app/SingleInstance.h"
+#include "data/SettingsKeys.h"
+#include "data/UiLocalization.h"
+#include "pipeline/SpeechLanguage.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace murvo {
+
+namespace {
+
+const QLoggingCategory& lc() {
+    static const QLoggingCategory& category = logCategory("MurvoApp");
+    return category;
+}
+
+// Long enough for every callback route, short enough to keep one log line readable.
+constexpr qsizetype kLoggedURLLength = 80;
+
+}  // namespace
+
+QString loggableURL(const QUrl& url) {
+    return url
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePort | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded)
+        .left(kLoggedURLLength);
+}
+
+MurvoApp::Environment MurvoApp::Environment::standard() {
+    Environment env;
+    env.defaults = &UserDefaults::standard();
+    env.localization = &UiLocalization::shared();
+    env.notifications = &NotificationCenter::defaultCenter();
+    env.clock = &defaultClock();
+    env.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    env.openStore = checkStoreWithSqlite;
+    return env;
+}
+
+MurvoApp::MurvoApp(Environment environment, QObject* parent) : QObject(parent), env_(std::move(environment)) {
+    steps_ = makeConstructionSteps();
+}
+
+MurvoApp::~MurvoApp() = default;
+
+// The order matters: the store must be placed and open before anything that reads it is
+// wired, and the wiring comes before the jobs that run on the store. A step that answers
+// false ends construction.
+std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
+    const auto later = [] { return true; };  // a place kept for a component not built yet
+    return {
+        {QStringLiteral("appDelegate"), later},       // delegate, update manager and updater
+        {QStringLiteral("menuBarViewModel"), later},  // the shared menu-bar view model
+        {QStringLiteral("speechLanguageSetting"),
+         [this] {
+             env_.localization->setInterfaceLocaleResolver(interfaceLocaleForSpeechLanguage);
+             connect(env_.defaults, &UserDefaults::changed, this, [this](const QString& key) {
+                 if (key == QLatin1String(keys::speechLanguage)) retitleSettingsCommand();
+             });
+             return true;
+         }},
+        {QStringLiteral("logger"), [] { return true; }},
+        {QStringLiteral("removeAppleLanguages"),
+         [this] {
+             env_.defaults->remove(QString::fromLatin1(keys::appleLanguages));
+             return true;
+         }},
+        {QStringLiteral("storeSchema"), later},  // the seven models of the store
+        {QStringLiteral("makeStoreURL"),
+         [this] {
+             storePath_ = StoreStartup(env_.dataHome, *env_.clock, env_.moveFile).makeStoreURL();
+             return true;
+         }},
+        {QStringLiteral("migrateDefaultStore"),
+         [this] {
+             StoreStartup(env_.dataHome, *env_.clock, env_.moveFile).migrateDefaultStore(storePath_);
+             return true;
+         }},
+        {QStringLiteral("modelContainer"), [this] { return openModelStore(); }},
+        {QStringLiteral("setUpMenuBarViewModel"), later},        // pipeline, panels, hotkey wiring
+        {QStringLiteral("statusItemController"), later},         // gets the view model
+        {QStringLiteral("mainWindowManager"), later},            // gets the store
+        {QStringLiteral("syncManager"), later},                  // gets the main context
+        {QStringLiteral("dictionaryCategoryMigration"), later},  // one-time
+        {QStringLiteral("pinLegacyDefaults"), later},            // settings pin for existing installs
+        {QStringLiteral("purgeExpiredRecords"), later},          // history retention ("retentionDays")
+        {QStringLiteral("dictionaryUsageStats"), later},
+        {QStringLiteral("audioDeviceListener"), later},
+        {QStringLiteral("settingsSnapshotObserver"), later},
+        {QStringLiteral("standbyInputStream"), later},  // when onboarded and "alwaysListening"
+        {QStringLiteral("settingsCommand"),
+         [this] {
+             settingsAction_ = std::make_unique<QAction>();
+             settingsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+             settingsAction_->setShortcutContext(Qt::ApplicationShortcut);
+             settingsAction_->setMenuRole(QAction::PreferencesRole);
+             connect(settingsAction_.get(), &QAction::triggered, this, &MurvoApp::openSettings);
+             retitleSettingsCommand();
+             return true;
+         }},
+    };
+}
+
+QStringList MurvoApp::constructionSteps() const {
+    QStringList names;
+    for (const auto& step : steps_) names << step.name;
+    return names;
+}
+
+bool MurvoApp::construct(const std::function<void(const QString& step)>& onStep) {
+    for (const auto& step : steps_) {
+        if (onStep) onStep(step.name);
+        if (!step.run()) return false;
+    }
+    return true;
+}
+
+bool MurvoApp::openModelStore() {
+    const StoreOpenResult result = StoreStartup(env_.dataHome, *env_.clock, env_.moveFile)
+                                       .openStore(storePath_, env_.openStore);
+    if (result.status == StoreOpenResult::Status::Opened) return true;
+    fatalError_ = QStringLiteral("Failed to create ModelContainer: ") + result.error;
+    return false;
+}
+
+void MurvoApp::retitleSettingsCommand() {
+    if (settingsAction_) settingsAction_->setText(env_.localization->text("設定…"));
+}
+
+void MurvoApp::handleOpenedURL(const QUrl& url) {
+    qCInfo(lc()).noquote() << "onOpenURL received:" << loggableURL(url);
+    if (url.scheme().isEmpty() || url.scheme() != QLatin1String(kCallbackURLScheme)) {
+        qCInfo(lc()).noquote() << "Ignored a URL that is not a callback:" << loggableURL(url);
+        return;
+    }
+    qCInfo(lc()).noquote() << "Accepted callback URL:" << loggableURL(url);
+    // The handler returns at once; whoever handles the callback runs on a later turn.
+    runLater(this, [this, url] { emit callbackURLOpened(url); });
+}
+
+void MurvoApp::handleLaterLaunch(const QStringList& urls) {
+    if (urls.isEmpty()) {
+        emit reopenRequested();
+        return;
+    }
+    for (const auto& url : urls) handleOpenedURL(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
+}
+
+void MurvoApp::openSettings() {
+    if (showMainWindow) {
+        showMainWindow();
+    } else {
+        qCWarning(lc()) << "Settings asked for before the main window exists";
+    }
+    env_.notifications->post(QString::fromLatin1(notifications::sidebarSwitchTab), QStringLiteral("settings"));
+}
 
 namespace {
 
@@ -28,7 +187,7 @@ void quitOnTerminationSignals(QCoreApplication& app) {
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char byte = 0;
         [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
-        qCInfo(logCategory("MurvoApp")) << "Termination requested";
+        qCInfo(lc()) << "Termination requested";
         app.quit();
     });
     struct sigaction action {};
@@ -47,11 +206,42 @@ int runMurvo(int argc, char** argv) {
     QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
     QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Every argument is an opened URL (the desktop's handler for murvo: URLs passes them).
+    const QStringList urls = QApplication::arguments().mid(1);
+
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    // Generous: a running instance answers once its own start-up has finished.
+    switch (instance.start(urls, std::chrono::seconds(15))) {
+    case SingleInstance::Outcome::Forwarded:
+        qCInfo(lc()) << "Handed" << urls.size() << "URL(s) to the running Murvo Voice";
+        return 0;
+    case SingleInstance::Outcome::ForwardFailed:
+        qCCritical(lc()).noquote() << "Murvo Voice is running but did not take the URLs:" << instance.errorString();
+        return 1;
+    case SingleInstance::Outcome::Unavailable:
+        qCWarning(lc()).noquote() << "Running without the single-instance socket:" << instance.errorString();
+        break;
+    case SingleInstance::Outcome::Primary:
+        break;
+    }
     quitOnTerminationSignals(app);
 
-    qCInfo(logCategory("MurvoApp")) << "Murvo Voice starting";
+    qCInfo(lc()) << "Murvo Voice starting";
+    MurvoApp murvo(MurvoApp::Environment::standard());
+    if (!murvo.construct()) {
+        qCCritical(lc()).noquote() << murvo.fatalError();
+        return 1;
+    }
+    QObject::connect(&instance, &SingleInstance::urlsReceived, &murvo, &MurvoApp::handleLaterLaunch);
+    // URLs this launch was started with are handled once the event loop runs.
+    runLater(&murvo, [&murvo, urls] {
+        for (const auto& url : urls) murvo.handleOpenedURL(QUrl(url));
+    });
+
+    qCInfo(lc()) << "Murvo Voice started";
     const int status = app.exec();
-    qCInfo(logCategory("MurvoApp")) << "Murvo Voice stopped";
+    qCInfo(lc()) << "Murvo Voice stopped";
     return status;
 }
 

@@ -1,8 +1,108 @@
 #pragma once
 
+#include "app/StoreStartup.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+
 namespace murvo {
 
-// The program's entry: builds the application, runs the start-up order and the event loop.
+class Clock;
+class NotificationCenter;
+class UiLocalization;
+class UserDefaults;
+
+// The application object: places and opens the model store and wires the shared
+// components to it and to each other, in one fixed order of named steps. It also owns the
+// program's opened-URL entry and the settings command.
+class MurvoApp : public QObject {
+    Q_OBJECT
+public:
+    // The scheme of the sign-in callback URLs the program accepts.
+    static constexpr char kCallbackURLScheme[] = "murvo";
+
+    // What construction reads and writes; tests pass their own.
+    struct Environment {
+        UserDefaults* defaults = nullptr;
+        UiLocalization* localization = nullptr;
+        NotificationCenter* notifications = nullptr;
+        Clock* clock = nullptr;
+        QString dataHome;  // $XDG_DATA_HOME
+        StoreOpener openStore;
+        StoreStartup::FileMover moveFile;  // empty: rename
+
+        // The program's: standard defaults, shared localisation, $XDG_DATA_HOME, SQLite.
+        static Environment standard();
+    };
+
+    explicit MurvoApp(Environment environment, QObject* parent = nullptr);
+    ~MurvoApp() override;
+
+    // The construction steps' names, in the order they run.
+    QStringList constructionSteps() const;
+
+    // Runs the construction steps in order, calling `onStep` with each name before it runs.
+    // False when the program cannot go on (the store could not be opened); fatalError()
+    // then holds the message to end with, and no later step has run.
+    bool construct(const std::function<void(const QString& step)>& onStep = {});
+    const QString& fatalError() const { return fatalError_; }
+
+    // "<data home>/ai.murvo.app/murvo.store", known once construction placed it.
+    const QString& storePath() const { return storePath_; }
+
+    // The opened-URL entry: logs the URL without its query and passes a URL of the
+    // callback scheme on, through callbackURLOpened() on a later turn; others are ignored.
+    void handleOpenedURL(const QUrl& url);
+
+    // URLs handed over by a later launch, in their encoded form; none means the user
+    // started the program again.
+    void handleLaterLaunch(const QStringList& urls);
+
+    // The settings command "設定…" (Ctrl+,); its title follows the interface language.
+    QAction* settingsAction() const { return settingsAction_.get(); }
+
+    // Shows the main window on the settings page.
+    void openSettings();
+
+    // Shows the main window; set by the window manager once it exists.
+    std::function<void()> showMainWindow;
+
+signals:
+    // A callback URL of the program's scheme (the sign-in callback).
+    void callbackURLOpened(const QUrl& url);
+    // Another launch without URLs: the user started the program again.
+    void reopenRequested();
+
+private:
+    struct Step {
+        QString name;
+        std::function<bool()> run;
+    };
+    std::vector<Step> makeConstructionSteps();
+    bool openModelStore();
+    void retitleSettingsCommand();
+
+    Environment env_;
+    std::vector<Step> steps_;
+    QString storePath_;
+    QString fatalError_;
+    std::unique_ptr<QAction> settingsAction_;
+};
+
+// The log form of a URL: scheme, host and path only. The query and fragment can carry
+// tokens and never reach the log.
+QString loggableURL(const QUrl& url);
+
+// The program's entry: hands the URL arguments to a running instance, or builds the
+// application, runs the construction steps and the event loop.
 int runMurvo(int argc, char** argv);
 
 }  // namespace murvo

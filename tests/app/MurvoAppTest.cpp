@@ -1,0 +1,195 @@
+#include "app/MurvoApp.h"
+#include "data/UiLocalization.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/fake/FakeClock.h"
+
+#include "TestSupport.h"
+#include "support/StoreFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace murvo {
+namespace {
+
+class MurvoAppTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    UserDefaults defaults{folder.path("defaults.json")};
+    // The program's own compiled-in tables.
+    UiLocalization localization{defaults, QStringLiteral(":/i18n")};
+    NotificationCenter notifications;
+    FakeClock clock;
+    QStringList calls;
+    StoreOpener opener = [this](const QString& path) {
+        calls << "open " + QFileInfo(path).fileName();
+        return checkStoreWithSqlite(path);
+    };
+
+    void SetUp() override { QDir().mkpath(dataHome()); }
+
+    QString dataHome() const { return folder.path("data"); }
+    QString storePath() const { return folder.path("data/ai.murvo.app/murvo.store"); }
+
+    std::unique_ptr<MurvoApp> makeApp() {
+        MurvoApp::Environment env;
+        env.defaults = &defaults;
+        env.localization = &localization;
+        env.notifications = &notifications;
+        env.clock = &clock;
+        env.dataHome = dataHome();
+        env.openStore = [this](const QString& path) { return opener(path); };
+        return std::make_unique<MurvoApp>(env);
+    }
+
+    bool construct(MurvoApp& app) {
+        return app.construct([this](const QString& step) { calls << step; });
+    }
+};
+
+const QStringList kConstructionOrder{
+    "appDelegate",         "menuBarViewModel",    "speechLanguageSetting",    "logger",
+    "removeAppleLanguages", "storeSchema",        "makeStoreURL",             "migrateDefaultStore",
+    "modelContainer",      "setUpMenuBarViewModel", "statusItemController",   "mainWindowManager",
+    "syncManager",         "dictionaryCategoryMigration", "pinLegacyDefaults", "purgeExpiredRecords",
+    "dictionaryUsageStats", "audioDeviceListener", "settingsSnapshotObserver", "standbyInputStream",
+    "settingsCommand",
+};
+
+TEST_F(MurvoAppTest, ConstructionRunsItsStepsInOrder) {
+    auto app = makeApp();
+    EXPECT_EQ(app->constructionSteps(), kConstructionOrder);
+    ASSERT_TRUE(construct(*app));
+
+    QStringList expected = kConstructionOrder;
+    expected.insert(expected.indexOf("modelContainer") + 1, "open murvo.store");
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(app->storePath(), storePath());
+    EXPECT_TRUE(app->fatalError().isEmpty());
+}
+
+TEST_F(MurvoAppTest, StoreThatCannotBeOpenedEndsConstructionWithTheMessage) {
+    opener = [this](const QString&) {
+        calls << "open";
+        return StoreOpenResult{StoreOpenResult::Status::Failed, "database is locked (murvo.store)"};
+    };
+    auto app = makeApp();
+    EXPECT_FALSE(construct(*app));
+    EXPECT_EQ(app->fatalError(), "Failed to create ModelContainer: database is locked (murvo.store)");
+    EXPECT_EQ(calls.mid(calls.indexOf("modelContainer")), (QStringList{"modelContainer", "open"}));
+    EXPECT_EQ(app->settingsAction(), nullptr);
+}
+
+TEST_F(MurvoAppTest, ConstructionMovesTheOlderStoreAndSetsADamagedOneAside) {
+    test::makeStoreFile(folder.path("data/default.store"), true, 2);
+    defaults.setValue("AppleLanguages", QStringList{"en"});
+    auto app = makeApp();
+    ASSERT_TRUE(construct(*app));
+    EXPECT_EQ(test::countDictationRecords(storePath()), 2);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("data/default.store")));
+    EXPECT_FALSE(defaults.hasStoredValue("AppleLanguages"));
+
+    // The next launch finds the store damaged: it starts fresh instead of failing.
+    test::writeFile(storePath(), QByteArray(8192, '\x01'));
+    LogCapture log;
+    auto next = makeApp();
+    ASSERT_TRUE(construct(*next)) << next->fatalError().toStdString();
+    EXPECT_TRUE(log.contains("moved it aside", "MurvoApp"));
+    const auto aside = QDir(folder.path("data/ai.murvo.app")).entryList({"murvo.store.corrupt-*"});
+    EXPECT_EQ(aside.size(), 1);
+}
+
+TEST_F(MurvoAppTest, SettingsCommandFollowsTheSpeechLanguageAndOpensTheSettingsPage) {
+    auto app = makeApp();
+    ASSERT_TRUE(construct(*app));
+    QAction* settings = app->settingsAction();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->shortcut(), QKeySequence("Ctrl+,"));
+
+    const std::pair<const char*, const char*> titles[] = {
+        {"zh-TW", "設定…"}, {"en-GB", "Settings…"}, {"ja", "設定…"}, {"ko", "설정…"},
+        {"zh-CN", "设置…"}, {"zh-HK", "設定…"},     {"de", "Settings…"},
+    };
+    for (const auto& [language, title] : titles) {
+        defaults.setValue("speechLanguage", QString::fromUtf8(language));
+        EXPECT_EQ(settings->text(), QString::fromUtf8(title)) << language;
+    }
+
+    int shown = 0;
+    app->showMainWindow = [&] { ++shown; };
+    std::vector<Notification> posted;
+    notifications.observe("sidebarSwitchTab", &notifications, [&](const Notification& n) { posted.push_back(n); });
+    settings->trigger();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].object.toString(), "settings");
+}
+
+TEST_F(MurvoAppTest, CallbackURLIsPassedOnLaterAndLoggedWithoutItsQuery) {
+    auto app = makeApp();
+    QSignalSpy callbacks(app.get(), &MurvoApp::callbackURLOpened);
+    LogCapture log;
+    const QUrl callback("murvo://auth/callback?token=tok-SECRET&email=a%40b.c&refresh=ref-SECRET&access_expires_at=9");
+
+    app->handleOpenedURL(callback);
+    EXPECT_EQ(callbacks.count(), 0);  // never inside the handler
+    test::drainEvents();
+    ASSERT_EQ(callbacks.count(), 1);
+    EXPECT_EQ(callbacks.at(0).at(0).toUrl(), callback);
+
+    EXPECT_TRUE(log.contains("onOpenURL received: murvo://auth/callback", "MurvoApp"));
+    EXPECT_TRUE(log.contains("Accepted callback URL: murvo://auth/callback", "MurvoApp"));
+    for (const auto& line : log.lines()) {
+        EXPECT_FALSE(line.message.contains("SECRET")) << line.message.toStdString();
+        EXPECT_FALSE(line.message.contains("a%40b.c")) << line.message.toStdString();
+    }
+}
+
+TEST_F(MurvoAppTest, URLsOfOtherSchemesAreOnlyLogged) {
+    auto app = makeApp();
+    QSignalSpy callbacks(app.get(), &MurvoApp::callbackURLOpened);
+    LogCapture log;
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://user:pw@example.com:8443/login?token=SECRET#frag", "https://example.com/login"},
+        {"murvo-dev://auth/callback?token=SECRET", "murvo-dev://auth/callback"},
+        {"auth/callback?token=SECRET", "auth/callback"},
+        {"file:///tmp/murvo.store", "file:///tmp/murvo.store"},
+    };
+    for (const auto& [url, logged] : cases) {
+        log.clear();
+        app->handleOpenedURL(QUrl(QString::fromUtf8(url)));
+        EXPECT_TRUE(log.contains(QStringLiteral("onOpenURL received: ") + logged)) << url;
+        for (const auto& line : log.lines()) EXPECT_FALSE(line.message.contains("SECRET")) << url;
+    }
+    test::drainEvents();
+    EXPECT_EQ(callbacks.count(), 0);
+}
+
+TEST_F(MurvoAppTest, LaterLaunchHandsOverItsURLsOrAsksToReopen) {
+    auto app = makeApp();
+    QSignalSpy callbacks(app.get(), &MurvoApp::callbackURLOpened);
+    QSignalSpy reopen(app.get(), &MurvoApp::reopenRequested);
+    app->handleLaterLaunch({});
+    EXPECT_EQ(reopen.count(), 1);
+    app->handleLaterLaunch({"https://example.com/", "murvo://auth/callback?token=a%20b"});
+    test::drainEvents();
+    ASSERT_EQ(callbacks.count(), 1);
+    EXPECT_EQ(callbacks.at(0).at(0).toUrl().query(QUrl::FullyDecoded), "token=a b");
+    EXPECT_EQ(reopen.count(), 1);
+}
+
+TEST(LoggableURLTest, KeepsSchemeHostAndPathOnly) {
+    EXPECT_EQ(loggableURL(QUrl("murvo://auth/callback?token=x")), "murvo://auth/callback");
+    EXPECT_EQ(loggableURL(QUrl("murvo://me:pw@auth:99/callback#x")), "murvo://auth/callback");
+    EXPECT_EQ(loggableURL(QUrl("murvo://auth/" + QString(200, 'p'))).size(), 80);
+    EXPECT_EQ(loggableURL(QUrl()), "");
+}
+
+}  // namespace
+}  // namespace murvo
