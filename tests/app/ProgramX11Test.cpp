@@ -115,7 +115,9 @@ TEST_F(ProgramX11Test, SecondLaunchHandsItsURLToTheRunningProgramAndExits) {
     EXPECT_FALSE(logged(first, "Accepted callback URL: https")) << log(first);
     // Only the first launch built the program.
     for (const auto& [process, text] : output) {
-        if (process != first) EXPECT_FALSE(text.contains("Murvo Voice starting")) << text.toStdString();
+        if (process != first) {
+            EXPECT_FALSE(text.contains("Murvo Voice starting")) << text.toStdString();
+        }
     }
 }
 
