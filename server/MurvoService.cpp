@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdio>
 #include <filesystem>
@@ -63,13 +64,14 @@ std::optional<std::string> cookie(const httplib::Request& req, const std::string
     return std::nullopt;
 }
 
-std::optional<QJsonObject> jsonObjectBody(const httplib::Request& req, httplib::Response& res) {
+std::optional<QJsonObject> jsonObjectBody(const httplib::Request& req, const std::string& body,
+                                          httplib::Response& res) {
     if (req.get_header_value("Content-Type").rfind(kJson, 0) != 0) {
         replyText(res, 415, "expected Content-Type application/json");
         return std::nullopt;
     }
     QJsonParseError error{};
-    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &error);
+    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         replyText(res, 400, "body must be a JSON object");
         return std::nullopt;
@@ -183,7 +185,15 @@ QJsonObject MurvoService::configJson() const {
     return o;
 }
 
-QJsonObject MurvoService::describe(const httplib::Request& req, std::optional<AudioProbe>& audio) const {
+const httplib::MultipartFormData* MurvoService::Call::part(const std::string& name) const {
+    for (const auto& p : parts) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+QJsonObject MurvoService::describe(Call& call) {
+    const auto& req = call.req;
     QJsonObject entry;
     entry[QStringLiteral("time")] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     entry[QStringLiteral("method")] = q(req.method);
@@ -202,28 +212,30 @@ QJsonObject MurvoService::describe(const httplib::Request& req, std::optional<Au
         headers[name] = q(v);
     }
     entry[QStringLiteral("headers")] = headers;
-    entry[QStringLiteral("bodySize")] = static_cast<qint64>(req.body.size());
 
-    if (req.is_multipart_form_data()) {
+    if (call.multipart) {
         QJsonArray parts;
-        for (const auto& [name, part] : req.files) {
+        qint64 size = 0;
+        for (const auto& part : call.parts) {
+            size += static_cast<qint64>(part.content.size());
             QJsonObject p{{QStringLiteral("name"), q(part.name)},
                           {QStringLiteral("size"), static_cast<qint64>(part.content.size())}};
             if (!part.filename.empty() || !part.content_type.empty()) {
                 p[QStringLiteral("filename")] = q(part.filename);
                 p[QStringLiteral("contentType")] = q(part.content_type);
             }
-            if (name == "file") {
-                audio = AudioProbe::inspect(part.content);
-                QJsonObject a{{QStringLiteral("format"), q(audio->format)},
-                              {QStringLiteral("decoded"), audio->decoded},
-                              {QStringLiteral("durationSeconds"), audio->durationSeconds},
-                              {QStringLiteral("sampleRate"), audio->sampleRate},
-                              {QStringLiteral("channels"), audio->channels},
-                              {QStringLiteral("peak"), audio->peak}};
-                if (!audio->error.empty()) a[QStringLiteral("error")] = q(audio->error);
+            if (part.name == "file" && !call.audio) {
+                call.audio = AudioProbe::inspect(part.content);
+                const auto& audio = *call.audio;
+                QJsonObject a{{QStringLiteral("format"), q(audio.format)},
+                              {QStringLiteral("decoded"), audio.decoded},
+                              {QStringLiteral("durationSeconds"), audio.durationSeconds},
+                              {QStringLiteral("sampleRate"), audio.sampleRate},
+                              {QStringLiteral("channels"), audio.channels},
+                              {QStringLiteral("peak"), audio.peak}};
+                if (!audio.error.empty()) a[QStringLiteral("error")] = q(audio.error);
                 p[QStringLiteral("audio")] = a;
-                entry[QStringLiteral("audioDurationSeconds")] = audio->durationSeconds;
+                entry[QStringLiteral("audioDurationSeconds")] = audio.durationSeconds;
             } else if (isUtf8(part.content)) {
                 p[QStringLiteral("value")] = q(part.content);
             } else {
@@ -232,22 +244,28 @@ QJsonObject MurvoService::describe(const httplib::Request& req, std::optional<Au
             parts.append(p);
         }
         entry[QStringLiteral("parts")] = parts;
-    } else if (isUtf8(req.body)) {
-        entry[QStringLiteral("body")] = q(req.body);
-        QJsonParseError error{};
-        const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &error);
-        if (!req.body.empty() && error.error == QJsonParseError::NoError) {
-            entry[QStringLiteral("json")] = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-        }
+        entry[QStringLiteral("multipartMalformed")] = call.malformedMultipart;
+        entry[QStringLiteral("bodySize")] = size;
     } else {
-        entry[QStringLiteral("bodyBase64")] = QString::fromLatin1(QByteArray::fromStdString(req.body).toBase64());
+        entry[QStringLiteral("bodySize")] = static_cast<qint64>(call.body.size());
+        if (isUtf8(call.body)) {
+            entry[QStringLiteral("body")] = q(call.body);
+            QJsonParseError error{};
+            const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(call.body), &error);
+            if (!call.body.empty() && error.error == QJsonParseError::NoError) {
+                entry[QStringLiteral("json")] = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+            }
+        } else {
+            entry[QStringLiteral("bodyBase64")] = QString::fromLatin1(QByteArray::fromStdString(call.body).toBase64());
+        }
     }
     return entry;
 }
 
-void MurvoService::handleApi(const httplib::Request& req, httplib::Response& res, const Handler& handler) {
-    Call call{req, res, std::nullopt, {}};
-    const auto seq = log_.append(describe(req, call.audio));
+void MurvoService::handleApi(Call& call, const Handler& handler) {
+    const auto& req = call.req;
+    auto& res = call.res;
+    const auto seq = log_.append(describe(call));
     if (auto scripted = script_.take(req.method, req.path)) {
         if (scripted->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scripted->delayMs));
         if (scripted->status) {
@@ -267,16 +285,45 @@ void MurvoService::handleApi(const httplib::Request& req, httplib::Response& res
 }
 
 void MurvoService::api(const char* method, const std::string& pattern, Handler handler) {
-    auto wrapped = [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-        handleApi(req, res, handler);
-    };
     const std::string m = method;
-    if (m == "GET") server_.Get(pattern, wrapped);
-    else if (m == "POST") server_.Post(pattern, wrapped);
-    else if (m == "PUT") server_.Put(pattern, wrapped);
-    else if (m == "PATCH") server_.Patch(pattern, wrapped);
-    else if (m == "DELETE") server_.Delete(pattern, wrapped);
-    else if (m == "OPTIONS") server_.Options(pattern, wrapped);
+    if (m == "GET" || m == "OPTIONS") {
+        auto plain = [this, handler](const httplib::Request& req, httplib::Response& res) {
+            Call call{req, res};
+            call.body = req.body;
+            handleApi(call, handler);
+        };
+        if (m == "GET") server_.Get(pattern, plain);
+        else server_.Options(pattern, plain);
+        return;
+    }
+    // Bodies are read here rather than by the library, so that multipart parts keep their order.
+    auto reading = [this, handler](const httplib::Request& req, httplib::Response& res,
+                                   const httplib::ContentReader& reader) {
+        Call call{req, res};
+        if (req.is_multipart_form_data()) {
+            call.multipart = true;
+            const bool ok = reader(
+                [&](const httplib::MultipartFormData& header) {
+                    call.parts.push_back(header);
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    if (!call.parts.empty()) call.parts.back().content.append(data, length);
+                    return true;
+                });
+            call.malformedMultipart = !ok;
+        } else {
+            reader([&](const char* data, size_t length) {
+                call.body.append(data, length);
+                return true;
+            });
+        }
+        handleApi(call, handler);
+    };
+    if (m == "POST") server_.Post(pattern, reading);
+    else if (m == "PUT") server_.Put(pattern, reading);
+    else if (m == "PATCH") server_.Patch(pattern, reading);
+    else if (m == "DELETE") server_.Delete(pattern, reading);
 }
 
 void MurvoService::control(const char* method, const std::string& pattern,
@@ -339,28 +386,36 @@ bool MurvoService::authenticate(Call& call, bool rateLimited) {
 namespace {
 
 // The multipart checks shared by dictate and transcribe; answers the form's text values.
-std::optional<std::map<std::string, std::string>> multipartFields(const httplib::Request& req, httplib::Response& res,
-                                                                  const std::optional<AudioProbe>& audio) {
-    if (!req.is_multipart_form_data()) {
+std::optional<std::map<std::string, std::string>> multipartFields(const MurvoService::Call& call,
+                                                                  httplib::Response& res) {
+    if (!call.multipart) {
         replyText(res, 400, "expected a multipart/form-data body");
         return std::nullopt;
     }
-    if (!req.has_file("file")) {
+    if (call.malformedMultipart) {
+        replyText(res, 400, "malformed multipart/form-data body");
+        return std::nullopt;
+    }
+    const auto* file = call.part("file");
+    if (!file) {
         replyText(res, 400, "missing form part \"file\"");
         return std::nullopt;
     }
-    const auto file = req.get_file_value("file");
-    if (file.content_type != "audio/ogg" && file.content_type != "audio/wav") {
-        replyText(res, 400, "form part \"file\" must be audio/ogg or audio/wav, not \"" + file.content_type + "\"");
+    if (file->content_type != "audio/ogg" && file->content_type != "audio/wav") {
+        replyText(res, 400, "form part \"file\" must be audio/ogg or audio/wav, not \"" + file->content_type + "\"");
         return std::nullopt;
     }
-    if (!audio || !audio->decoded) {
-        replyText(res, 400, "audio could not be decoded: " + (audio ? audio->error : std::string("no audio")));
+    if (!call.audio || !call.audio->decoded) {
+        replyText(res, 400, "audio could not be decoded: " + (call.audio ? call.audio->error : std::string("no audio")));
         return std::nullopt;
     }
     std::map<std::string, std::string> fields;
-    for (const auto& [name, part] : req.files) {
-        if (name != "file") fields.emplace(name, part.content);
+    for (const auto& part : call.parts) {
+        if (part.name == "file") continue;
+        if (!fields.emplace(part.name, part.content).second) {
+            replyText(res, 400, "form part \"" + part.name + "\" appears twice");
+            return std::nullopt;
+        }
     }
     return fields;
 }
@@ -381,11 +436,11 @@ void MurvoService::dictate(Call& call) {
         replyText(call.res, 404, "Not Found");
         return;
     }
-    if (call.req.body.empty()) {  // connection warm-up
+    if (call.body.empty() && !call.multipart) {  // connection warm-up
         replyJson(call.res, 200, QJsonObject{{QStringLiteral("ok"), true}});
         return;
     }
-    const auto fields = multipartFields(call.req, call.res, call.audio);
+    const auto fields = multipartFields(call, call.res);
     if (!fields) return;
     for (const char* required : {"language", "polish_language", "has_screen_context", "messages_full"}) {
         if (!fields->count(required)) {
@@ -451,11 +506,11 @@ void MurvoService::dictate(Call& call) {
 
 void MurvoService::transcribe(Call& call) {
     if (!authenticate(call)) return;
-    if (call.req.body.empty()) {
+    if (call.body.empty() && !call.multipart) {
         replyJson(call.res, 200, QJsonObject{{QStringLiteral("ok"), true}});
         return;
     }
-    const auto fields = multipartFields(call.req, call.res, call.audio);
+    const auto fields = multipartFields(call, call.res);
     if (!fields) return;
     if (!fields->count("language")) {
         replyText(call.res, 400, "missing form part \"language\"");
@@ -475,11 +530,11 @@ void MurvoService::transcribe(Call& call) {
 
 void MurvoService::polish(Call& call) {
     if (!authenticate(call)) return;
-    if (call.req.body.empty()) {
+    if (call.body.empty() && !call.multipart) {
         replyJson(call.res, 200, QJsonObject{{QStringLiteral("ok"), true}});
         return;
     }
-    const auto body = jsonObjectBody(call.req, call.res);
+    const auto body = jsonObjectBody(call.req, call.body, call.res);
     if (!body) return;
     QJsonArray messages;
     const auto problem = checkMessages(body->value(QStringLiteral("messages")), &messages);
@@ -504,16 +559,16 @@ void MurvoService::polish(Call& call) {
 void MurvoService::signInPage(const httplib::Request& req, httplib::Response& res) {
     const std::string state = req.get_param_value("state");
     if (req.has_param("email")) {
-        completeSignIn(req, res, req.get_param_value("email"), req.get_param_value("name"), state);
+        completeSignIn(res, req.get_param_value("email"), req.get_param_value("name"), state);
         return;
     }
     if (const auto auto_ = config().autoSignInEmail) {
-        completeSignIn(req, res, *auto_, {}, state);
+        completeSignIn(res, *auto_, {}, state);
         return;
     }
     if (const auto session = cookie(req, kSessionCookie)) {
         if (const auto email = accounts_.webSessionEmail(*session)) {
-            completeSignIn(req, res, *email, {}, state);
+            completeSignIn(res, *email, {}, state);
             return;
         }
     }
@@ -528,8 +583,8 @@ void MurvoService::signInPage(const httplib::Request& req, httplib::Response& re
     res.set_content(page, "text/html; charset=utf-8");
 }
 
-void MurvoService::completeSignIn(const httplib::Request&, httplib::Response& res, const std::string& email,
-                                  const std::string& name, const std::string& state) {
+void MurvoService::completeSignIn(httplib::Response& res, const std::string& email, const std::string& name,
+                                  const std::string& state) {
     if (!plausibleEmail(email)) {
         replyText(res, 400, "sign-in needs an e-mail address");
         return;
@@ -577,7 +632,7 @@ void MurvoService::routes() {
 
     api("POST", "/api/v1/event", [this](Call& c) {
         if (!authenticate(c)) return;
-        const auto body = jsonObjectBody(c.req, c.res);
+        const auto body = jsonObjectBody(c.req, c.body, c.res);
         if (!body) return;
         if (!body->value(QStringLiteral("eventType")).isString() ||
             body->value(QStringLiteral("eventType")).toString().isEmpty()) {
@@ -593,7 +648,7 @@ void MurvoService::routes() {
 
     api("POST", "/api/v1/sync/push", [this](Call& c) {
         if (!authenticate(c)) return;
-        const auto body = jsonObjectBody(c.req, c.res);
+        const auto body = jsonObjectBody(c.req, c.body, c.res);
         if (!body) return;
         try {
             replyJson(c.res, 200, sync_.push(c.email, *body));
@@ -631,7 +686,7 @@ void MurvoService::routes() {
     };
     api("POST", "/api/v1/auth/refresh", [this, tokenReply](Call& c) {
         QJsonParseError error{};
-        const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(c.req.body), &error);
+        const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(c.body), &error);
         const auto refresh = doc.object().value(QStringLiteral("refresh_token"));
         if (error.error != QJsonParseError::NoError || !refresh.isString() || refresh.toString().isEmpty()) {
             replyJson(c.res, 400, QJsonObject{{QStringLiteral("code"), QStringLiteral("bad_request")}});
@@ -657,7 +712,7 @@ void MurvoService::routes() {
     });
 
     api("POST", "/api/v1/ping", [](Call& c) {
-        const auto body = jsonObjectBody(c.req, c.res);
+        const auto body = jsonObjectBody(c.req, c.body, c.res);
         if (!body) return;
         for (const char* member : {"product", "device", "version"}) {
             if (!body->value(QLatin1String(member)).isString()) {
@@ -687,8 +742,14 @@ void MurvoService::routes() {
     api("GET", "/login/app", [this](Call& c) { signInPage(c.req, c.res); });
     api("GET", "/api/auth/app-signin", [this](Call& c) { signInPage(c.req, c.res); });
     api("POST", "/login/app", [this](Call& c) {
-        completeSignIn(c.req, c.res, c.req.get_param_value("email"), c.req.get_param_value("name"),
-                       c.req.get_param_value("state"));
+        // The sign-in form posts application/x-www-form-urlencoded fields.
+        QString text = q(c.body);
+        text.replace(QLatin1Char('+'), QLatin1Char(' '));
+        const QUrlQuery form(text);
+        const auto field = [&](const char* name) {
+            return form.queryItemValue(QLatin1String(name), QUrl::FullyDecoded).toStdString();
+        };
+        completeSignIn(c.res, field("email"), field("name"), field("state"));
     });
     api("GET", "/api/auth/clear-session", [this](Call& c) {
         if (const auto session = cookie(c.req, kSessionCookie)) accounts_.closeWebSession(*session);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace murvo {
 
@@ -41,14 +42,22 @@ public:
     bool serve();
     void stop();
 
-private:
+    // One request as the handlers see it.
     struct Call {
         const httplib::Request& req;
         httplib::Response& res;
-        std::optional<AudioProbe> audio;  // of the multipart "file" part, when there is one
-        std::string email;                // set by authenticate()
+        std::string body;                              // the raw body, unless it is multipart
+        bool multipart = false;
+        bool malformedMultipart = false;
+        std::vector<httplib::MultipartFormData> parts;  // in the order they were sent
+        std::optional<AudioProbe> audio;                // of the "file" part, when there is one
+        std::string email;                              // set by authenticate()
+
+        const httplib::MultipartFormData* part(const std::string& name) const;
     };
     using Handler = std::function<void(Call&)>;
+
+private:
 
     struct Config {
         std::optional<std::string> minimumAppVersion;
@@ -65,14 +74,14 @@ private:
     void api(const char* method, const std::string& pattern, Handler handler);
     void control(const char* method, const std::string& pattern,
                  std::function<void(const httplib::Request&, httplib::Response&)> handler);
-    void handleApi(const httplib::Request& req, httplib::Response& res, const Handler& handler);
-    QJsonObject describe(const httplib::Request& req, std::optional<AudioProbe>& audio) const;
+    void handleApi(Call& call, const Handler& handler);
+    static QJsonObject describe(Call& call);
 
     bool authenticate(Call& call, bool rateLimited = true);
     bool allowRate(const std::string& token);
     void signInPage(const httplib::Request& req, httplib::Response& res);
-    void completeSignIn(const httplib::Request& req, httplib::Response& res, const std::string& email,
-                        const std::string& name, const std::string& state);
+    void completeSignIn(httplib::Response& res, const std::string& email, const std::string& name,
+                        const std::string& state);
     Config config() const;
     QJsonObject configJson() const;
     void setSystemDictionary(const std::string& body);
