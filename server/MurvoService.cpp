@@ -38,6 +38,13 @@ bool isUtf8(const std::string& bytes) {
     return QString::fromUtf8(raw).toUtf8() == raw;
 }
 
+// The reply's headers as sent (the Location of a redirect, for example), names in lower case.
+QJsonObject replyHeaders(const httplib::Response& res) {
+    QJsonObject headers;
+    for (const auto& [k, v] : res.headers) headers[q(k).toLower()] = q(v);
+    return headers;
+}
+
 bool isLoopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
 }
@@ -272,7 +279,7 @@ void MurvoService::handleApi(Call& call, const Handler& handler) {
             res.status = *scripted->status;
             for (const auto& [k, v] : scripted->headers) res.set_header(k.c_str(), v);
             if (!scripted->body.empty()) res.set_content(scripted->body, scripted->contentType.c_str());
-            log_.setReply(seq, res.status, true);
+            log_.setReply(seq, res.status, true, replyHeaders(res));
             return;
         }
     }
@@ -281,7 +288,7 @@ void MurvoService::handleApi(Call& call, const Handler& handler) {
     } catch (const std::exception& e) {
         replyText(res, 500, std::string("internal error: ") + e.what());
     }
-    log_.setReply(seq, res.status, false);
+    log_.setReply(seq, res.status, false, replyHeaders(res));
 }
 
 void MurvoService::api(const char* method, const std::string& pattern, Handler handler) {

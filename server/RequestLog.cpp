@@ -11,12 +11,13 @@ std::int64_t RequestLog::append(QJsonObject entry) {
     return seq;
 }
 
-void RequestLog::setReply(std::int64_t seq, int status, bool scripted) {
+void RequestLog::setReply(std::int64_t seq, int status, bool scripted, const QJsonObject& replyHeaders) {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         if (it->value(QStringLiteral("seq")).toInteger() == seq) {
             (*it)[QStringLiteral("status")] = status;
             (*it)[QStringLiteral("scripted")] = scripted;
+            (*it)[QStringLiteral("replyHeaders")] = replyHeaders;
             return;
         }
     }

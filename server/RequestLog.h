@@ -15,7 +15,7 @@ class RequestLog {
 public:
     // Stores the entry with a new "seq" member and answers that number.
     std::int64_t append(QJsonObject entry);
-    void setReply(std::int64_t seq, int status, bool scripted);
+    void setReply(std::int64_t seq, int status, bool scripted, const QJsonObject& replyHeaders);
     // Entries with a seq above `after`, optionally only those of one path.
     QJsonArray entries(std::int64_t after, const QString& path) const;
     void clear();

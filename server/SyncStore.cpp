@@ -24,7 +24,7 @@ const QRegularExpression& sincePattern() {
 }
 
 std::string stampOf(std::int64_t ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(Qt::ISODateWithMs).toStdString();
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
 }
 
 // Strict readers: each names the member it rejects.
