@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace murvo {
@@ -219,6 +220,19 @@ QJsonObject MurvoService::describe(Call& call) {
         headers[name] = q(v);
     }
     entry[QStringLiteral("headers")] = headers;
+    // The program's device and settings headers, which these paths always carry; listed, not refused.
+    static const std::set<std::string> withCommonHeaders{"/api/v1/dictate",     "/api/v1/transcribe",
+                                                         "/api/v1/polish",      "/api/v1/usage/daily",
+                                                         "/api/v1/event",       "/api/v1/sync/push",
+                                                         "/api/v1/sync/pull"};
+    if (withCommonHeaders.count(req.path)) {
+        QJsonArray missing;
+        for (const char* name : {"Authorization", "X-App-Version", "X-OS-Version", "X-Device-Model", "X-Arch",
+                                 "X-Chip-Brand", "X-Mic-Name", "X-App-Settings"}) {
+            if (!req.has_header(name)) missing.append(QLatin1String(name));
+        }
+        entry[QStringLiteral("missingCommonHeaders")] = missing;
+    }
 
     if (call.multipart) {
         QJsonArray parts;

@@ -44,6 +44,8 @@ public:
 
     // One request as the handlers see it.
     struct Call {
+        Call(const httplib::Request& request, httplib::Response& response) : req(request), res(response) {}
+
         const httplib::Request& req;
         httplib::Response& res;
         std::string body;                              // the raw body, unless it is multipart

@@ -117,10 +117,23 @@ TEST_F(ControlApiTest, LogRecordsRequestsAndFiltersThem) {
     EXPECT_FALSE(entry["headers"].toObject().contains("remote_addr"));
     EXPECT_EQ(entry["body"].toString(), R"({"eventType":"a"})");
     EXPECT_EQ(entry["json"].toObject()["eventType"].toString(), "a");
+    EXPECT_EQ(entry["missingCommonHeaders"].toArray().size(), 7) << "only Authorization was sent";
+
+    httplib::Headers common = ServiceHarness::bearer(account_.access);
+    for (const char* name : {"X-App-Version", "X-OS-Version", "X-Device-Model", "X-Arch", "X-Chip-Brand", "X-Mic-Name"}) {
+        common.emplace(name, "x");
+    }
+    common.emplace("X-App-Settings", "{}");
+    http().Post("/api/v1/event", common, R"({"eventType":"b"})", "application/json");
+    EXPECT_TRUE(harness().log().last().toObject()["missingCommonHeaders"].toArray().isEmpty());
+    http().Delete("/__control/log");
+    http().Post("/api/v1/event", ServiceHarness::bearer(account_.access), R"({"eventType":"a"})", "application/json");
+    const auto entryAfterClear = harness().log()[0].toObject();
+    ASSERT_GT(entryAfterClear["seq"].toInt(), entry["seq"].toInt()) << "numbers are never reused";
 
     me();
     http().Get("/api/v1/sync/pull?since=2026-01-01T00:00:00.000Z", ServiceHarness::bearer(account_.access));
-    const auto after = http().Get("/__control/log?after=" + std::to_string(entry["seq"].toInt()));
+    const auto after = http().Get("/__control/log?after=" + std::to_string(entryAfterClear["seq"].toInt()));
     const auto later = jsonObject(after->body)["entries"].toArray();
     ASSERT_EQ(later.size(), 2);
     EXPECT_EQ(later[1].toObject()["query"].toObject()["since"].toString(), "2026-01-01T00:00:00.000Z");
