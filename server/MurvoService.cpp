@@ -148,6 +148,9 @@ MurvoService::MurvoService(const ServiceOptions& options)
     config_.callbackScheme = options.callbackScheme;
     setSystemDictionary(kDefaultDictionary);
     server_.set_payload_max_length(64 * 1024 * 1024);
+    // Scripted delays and idle keep-alive connections each hold a worker; keep enough of them
+    // that control requests still get through.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // Method, path and status only: headers and bodies carry tokens.
         std::printf("murvo-service: %s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
