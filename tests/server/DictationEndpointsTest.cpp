@@ -107,6 +107,14 @@ TEST_F(DictationEndpointsTest, DictateRefusesMalformedForms) {
         EXPECT_EQ(res->status, 400) << c.name;
         EXPECT_NE(res->body.find(c.message), std::string::npos) << c.name << ": " << res->body;
     }
+    // A body cut off inside the file part, without its closing boundary.
+    const std::string whole = multipartBody(kBoundary, dictateForm(oggOpusTone(0.5)));
+    const auto cut = http().Post("/api/v1/dictate", ServiceHarness::bearer(account.access),
+                                 whole.substr(0, whole.size() / 2), kFormType.c_str());
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->status, 400);
+    EXPECT_TRUE(harness().log("/api/v1/dictate").last().toObject()["multipartMalformed"].toBool());
+
     // The corrupt upload is still in the log, with the decoder's verdict.
     const auto first = harness().log("/api/v1/dictate")[0].toObject()["parts"].toArray()[0].toObject();
     EXPECT_FALSE(first["audio"].toObject()["decoded"].toBool());
