@@ -130,10 +130,16 @@ std::optional<IssuedTokens> AccountStore::refresh(const std::string& refreshToke
 
 std::optional<IssuedTokens> AccountStore::exchange(const std::string& accessToken) {
     std::lock_guard lock(mutex_);
+    SqliteTransaction tx(db_);
     auto q = db_.prepare("SELECT email FROM tokens WHERE digest = ? AND kind = 'access' AND revoked = 0");
     q.bind(1, digest(accessToken));
     if (!q.step()) return std::nullopt;
-    return issueLocked(q.text(0));
+    const std::string email = q.text(0);
+    // A traded token is spent, so a copy of it cannot be traded again for a fresh session.
+    db_.run("UPDATE tokens SET revoked = 1 WHERE digest = ?", {digest(accessToken)});
+    auto tokens = issueLocked(email);
+    tx.commit();
+    return tokens;
 }
 
 bool AccountStore::revoke(const std::string& token) {

@@ -57,7 +57,7 @@ public:
     AccessResult checkAccess(const std::string& accessToken);
     // Trades a live refresh token for a new pair; the old refresh token is spent.
     std::optional<IssuedTokens> refresh(const std::string& refreshToken);
-    // Trades a known, unrevoked access token (expired or not) for a new pair.
+    // Trades a known, unrevoked access token (expired or not) for a new pair; the old one is spent.
     std::optional<IssuedTokens> exchange(const std::string& accessToken);
     // Test controls: answer false when the token is unknown.
     bool revoke(const std::string& token);

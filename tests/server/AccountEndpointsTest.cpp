@@ -140,7 +140,7 @@ TEST_F(AccountEndpointsTest, RefreshRotatesThePairAndSpendsTheOldRefreshToken) {
     }
 }
 
-TEST_F(AccountEndpointsTest, ExchangeTradesAKnownAccessTokenEvenWhenExpired) {
+TEST_F(AccountEndpointsTest, ExchangeTradesAKnownAccessTokenOnceEvenWhenExpired) {
     const auto account = harness().createAccount("exchange@murvo.test");
     http().Post("/__control/tokens/expire", compact({{"token", QString::fromStdString(account.access)}}),
                 "application/json");
@@ -152,7 +152,8 @@ TEST_F(AccountEndpointsTest, ExchangeTradesAKnownAccessTokenEvenWhenExpired) {
     EXPECT_EQ(checkRecord(tokens, records::tokenReply()), QString());
     EXPECT_EQ(meStatus(tokens["access_token"].toString().toStdString()), 200);
 
-    for (const httplib::Headers& headers : {httplib::Headers{}, ServiceHarness::bearer("mat_unknown")}) {
+    for (const httplib::Headers& headers :
+         {httplib::Headers{}, ServiceHarness::bearer("mat_unknown"), ServiceHarness::bearer(account.access)}) {
         const auto refused = http().Post("/api/v1/auth/exchange", headers);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 401);
