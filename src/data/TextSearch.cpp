@@ -2,16 +2,55 @@
 
 namespace murvo {
 
-QString foldForSearch(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(decomposed.size());
-    for (QChar c : decomposed) {
-        const auto category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) continue;
-        out.append(c);
+namespace {
+
+// Appends the compatibility decomposition of `ucs4` without combining marks, case-folded.
+// Character by character rather than QString::normalized(): searches fold every row, and
+// both sides go through this same function, so they always agree.
+void appendFolded(char32_t ucs4, QString& out) {
+    if (ucs4 < 0x80) {
+        out.append(QChar(ucs4 >= 'A' && ucs4 <= 'Z' ? ucs4 + ('a' - 'A') : ucs4));
+        return;
     }
-    return out.toCaseFolded();
+    const auto category = QChar::category(ucs4);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) return;
+    if (QChar::decompositionTag(ucs4) != QChar::NoDecomposition) {
+        const QString parts = QChar::decomposition(ucs4);
+        if (!parts.isEmpty()) {
+            for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+                char32_t part = it->unicode();
+                if (it->isHighSurrogate() && it + 1 != parts.cend() && (it + 1)->isLowSurrogate()) {
+                    part = QChar::surrogateToUcs4(*it, *(it + 1));
+                    ++it;
+                }
+                appendFolded(part, out);
+            }
+            return;
+        }
+    }
+    const char32_t folded = QChar::toCaseFolded(ucs4);
+    if (QChar::requiresSurrogates(folded)) {
+        out.append(QChar(QChar::highSurrogate(folded)));
+        out.append(QChar(QChar::lowSurrogate(folded)));
+    } else {
+        out.append(QChar(static_cast<char16_t>(folded)));
+    }
+}
+
+}  // namespace
+
+QString foldForSearch(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ucs4 = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ucs4 = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        appendFolded(ucs4, out);
+    }
+    return out;
 }
 
 namespace {
