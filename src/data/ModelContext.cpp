@@ -315,7 +315,11 @@ void ModelContext::insert(const Ptr<PersistentModel>& object) {
 }
 
 void ModelContext::remove(const Ptr<PersistentModel>& object) {
-    if (!object || object->deleted_ || object->context_ != this) return;
+    if (!object || object->deleted_) return;
+    if (object->context_ != this) {
+        if (object->context_) qCWarning(lc()) << "Delete of a" << object->modelSchema().entityName << "of another context ignored";
+        return;
+    }
     const auto targets = object->cascadeTargets();
     if (object->primaryKey_ == 0) {
         eraseObject(inserted_, object.get());

@@ -30,7 +30,24 @@ struct StoreConnection;
 //
 // Fetches and counts see stored rows: objects inserted here show up after the save;
 // objects deleted here are left out at once. An object fetched again is the same object,
-// with its unsaved changes kept.
+// with its unsaved changes kept. Filters match stored values, not unsaved edits.
+//
+// Typical use:
+//
+//     using K = DictationRecord::Key;
+//     auto page = context.fetch<DictationRecord>({
+//         DictationRecord::userEmailPredicate(email) && K::polishedText.contains(search),
+//         {{K::timestamp, SortOrder::reverse}}, 50, offset});
+//     for (const auto& record : page.valueOr({})) ...
+//
+//     auto record = std::make_shared<DictationRecord>(raw, polished, seconds);
+//     record->setUserEmail(email);
+//     context.insert(record);
+//     if (auto status = context.save(); !status) log(status.error().message);
+//
+//     auto job = container.makeJobContext();     // work that may have to be undone
+//     ... job->fetch / insert / remove / setters ...
+//     if (failed) job->rollback(); else job->save();
 class ModelContext {
 public:
     enum class Kind { main, job, background };
@@ -64,6 +81,7 @@ public:
     // Null when no such row exists (or it was deleted here).
     template <typename T>
     Ptr<T> model(const PersistentIdentifier& id) {
+        if (id.entityName != QLatin1String(T::schema().entityName)) return nullptr;
         return std::static_pointer_cast<T>(objectFor(T::schema(), id.primaryKey));
     }
 

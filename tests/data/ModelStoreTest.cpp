@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -342,6 +343,7 @@ TEST_F(ModelStoreTest, pendingEditsSurviveQuitAndReopen) {
 }
 
 TEST_F(ModelStoreTest, mainContextSavesByItselfShortlyAfterAChange) {
+    QSignalSpy saved(container.get(), &ModelContainer::didSave);
     main().insert(std::make_shared<DictionaryWord>(QStringLiteral("Murvo"), std::nullopt, false));
     clock.advance(container->autosaveDelay() / 2);
     EXPECT_EQ(rowsOnDisk("SELECT count(*) FROM DictionaryWord"), 0);
@@ -352,6 +354,7 @@ TEST_F(ModelStoreTest, mainContextSavesByItselfShortlyAfterAChange) {
     word->setCategory(QStringLiteral("地點"));
     clock.advance(container->autosaveDelay());
     EXPECT_EQ(rowsOnDisk("SELECT count(*) FROM DictionaryWord WHERE category = '地點'"), 1);
+    EXPECT_EQ(saved.count(), 2);
 }
 
 TEST_F(ModelStoreTest, aFailedSaveIsReportedAndLosesNothing) {
