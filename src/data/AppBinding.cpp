@@ -75,6 +75,8 @@ const ModelSchema& AppBinding::schema() {
         -1, nullptr, nullptr, {}, {},
         [] { return Ptr<PersistentModel>(new AppBinding()); },
         1,
+        &DictationMode::schemaPtr,
+        "mode",
     };
     return schema;
 }

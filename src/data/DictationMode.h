@@ -26,6 +26,7 @@ public:
                   std::optional<QString> iconName, bool isEnabled = true);
 
     static const ModelSchema& schema();
+    static const ModelSchema* schemaPtr() { return &schema(); }
     const ModelSchema& modelSchema() const override { return schema(); }
 
     // True when name and instructions are empty once spaces and tabs are trimmed (line

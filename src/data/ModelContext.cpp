@@ -472,6 +472,7 @@ StoreStatus ModelContext::writePending(SavedChanges& saved, std::vector<Persiste
         object->primaryKey_ = keys.front();
         keyed.push_back(object.get());
         saved.written.push_back(object->persistentModelID());
+        saved.inserted.emplace_back(&schema, object->primaryKey_);
         if (!schema.externalColumns.empty()) {
             object->externals_.resize(schema.externalColumns.size(), PersistentModel::External{true, false, std::nullopt});
             if (auto status = writeExternals(*object); !status) return status;
@@ -608,6 +609,24 @@ void ModelContext::mergeSaved(const SavedChanges& saved) {
             stmt->reset();
         }
     }
+    for (const auto& [schema, key] : saved.inserted) mergeInserted(*schema, key);
+}
+
+void ModelContext::mergeInserted(const ModelSchema& schema, qint64 primaryKey) {
+    const QString entity = QString::fromLatin1(schema.entityName);
+    if (!schema.ownerSchema || registered_.contains({entity, primaryKey})) return;
+    StoreError error;
+    auto* stmt = db().cached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE pk = ?").arg(quoted(schema.ownerKey), quoted(schema.entityName)), &error);
+    if (!stmt) return;
+    stmt->bind(1, QVariant::fromValue<qint64>(primaryKey));
+    const qint64 ownerKey = stmt->step() ? stmt->int64(0) : 0;
+    stmt->reset();
+    const PersistentIdentifier owner{QString::fromLatin1(schema.ownerSchema()->entityName), ownerKey};
+    auto it = registered_.find(owner);
+    if (it == registered_.end() || it.value().expired()) return;
+    // Reading the new member links it into the owner's collection here.
+    objectFor(schema, primaryKey);
 }
 
 void ModelContext::rollback() {

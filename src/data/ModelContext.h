@@ -117,6 +117,7 @@ private:
     struct SavedChanges {
         std::vector<PersistentIdentifier> written;
         std::vector<PersistentIdentifier> deleted;
+        std::vector<std::pair<const ModelSchema*, qint64>> inserted;
     };
 
     ModelContext(Kind kind, std::shared_ptr<StoreConnection> connection, ModelContainer* container);
@@ -153,6 +154,7 @@ private:
     StoreStatus writeExternals(PersistentModel& object);
     void finishDeletion(PersistentModel& object);
     void mergeSaved(const SavedChanges& saved);
+    void mergeInserted(const ModelSchema& schema, qint64 primaryKey);
     SqliteDatabase& db() const;
 
     Kind kind_;

@@ -92,6 +92,10 @@ struct ModelSchema {
     std::vector<Cascade> cascades;
     std::function<std::shared_ptr<PersistentModel>()> create;
     int saveOrder = 0;  // inserts run in this order, so owners get their keys before members
+    // For a member of a to-many relationship: the owner's model and the foreign key column.
+    // A context that holds the owner picks up members other contexts saved.
+    const ModelSchema* (*ownerSchema)() = nullptr;
+    const char* ownerKey = nullptr;
 
     int columnIndex(const char* name) const;
 };

@@ -73,6 +73,8 @@ const ModelSchema& URLBinding::schema() {
         -1, nullptr, nullptr, {}, {},
         [] { return Ptr<PersistentModel>(new URLBinding()); },
         1,
+        &DictationMode::schemaPtr,
+        "mode",
     };
     return schema;
 }

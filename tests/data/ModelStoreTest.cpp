@@ -297,8 +297,10 @@ TEST_F(ModelStoreTest, rollbackDiscardsOnlyTheJobsOwnWork) {
 TEST_F(ModelStoreTest, aJobsSavedChangesShowInTheMainContext) {
     auto word = std::make_shared<DictionaryWord>(QStringLiteral("Murvo"), std::nullopt, false);
     auto gone = std::make_shared<DictionaryWord>(QStringLiteral("Gone"), std::nullopt, false);
+    auto mode = makeMode(QStringLiteral("Chat"));
     main().insert(word);
     main().insert(gone);
+    main().insert(mode);
     ASSERT_TRUE(main().save());
     word->setIsAutoDetected(true);  // pending here
 
@@ -306,7 +308,12 @@ TEST_F(ModelStoreTest, aJobsSavedChangesShowInTheMainContext) {
     auto jobWord = job->model<DictionaryWord>(word->persistentModelID());
     jobWord->setCategory(QStringLiteral("人名"));
     job->remove(job->model<DictionaryWord>(gone->persistentModelID()));
+    auto binding = std::make_shared<URLBinding>(QStringLiteral("example.com"));
+    binding->setMode(job->model<DictationMode>(mode->persistentModelID()));
     ASSERT_TRUE(job->save());
+
+    ASSERT_EQ(mode->urlBindings().size(), 1u);
+    EXPECT_EQ(mode->urlBindings()[0]->pattern(), QStringLiteral("example.com"));
 
     EXPECT_EQ(word->category(), QStringLiteral("人名"));
     EXPECT_TRUE(word->isAutoDetected());  // the main context's own pending change is kept
