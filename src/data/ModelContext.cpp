@@ -69,6 +69,7 @@ void PersistentModel::setExternalValue(int index, std::optional<QByteArray> valu
 
 ModelContext::ModelContext(Kind kind, std::shared_ptr<StoreConnection> connection, ModelContainer* container)
     : kind_(kind), connection_(std::move(connection)), container_(container) {
+    if (kind_ != Kind::background) thread_ = std::this_thread::get_id();
     connection_->contexts.push_back(this);
 }
 
@@ -88,6 +89,11 @@ ModelContext::~ModelContext() {
 }
 
 SqliteDatabase& ModelContext::db() const { return *connection_->db; }
+
+void ModelContext::checkThread() const {
+    if (thread_ == std::thread::id()) thread_ = std::this_thread::get_id();
+    Q_ASSERT_X(thread_ == std::this_thread::get_id(), "ModelContext", "used on a thread other than its own");
+}
 
 namespace {
 
@@ -118,6 +124,7 @@ StoreResult<std::vector<Ptr<PersistentModel>>> ModelContext::fetchObjects(const 
                                                                           const QVariantList& bindings,
                                                                           const QString& orderBy,
                                                                           std::optional<qint64> limit, qint64 offset) {
+    checkThread();
     QString sql = QStringLiteral("SELECT pk, %1 FROM %2 WHERE (%3)").arg(columnList(schema), quoted(schema.entityName), where);
     QVariantList values = bindings;
     std::vector<std::tuple<const ModelSchema*, QString, QVariantList>> bulk;
@@ -156,6 +163,7 @@ StoreResult<std::vector<Ptr<PersistentModel>>> ModelContext::fetchObjects(const 
 }
 
 StoreResult<qint64> ModelContext::countRows(const ModelSchema& schema, const QString& where, const QVariantList& bindings) {
+    checkThread();
     QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE (%2)").arg(quoted(schema.entityName), where);
     QVariantList values = bindings;
     std::vector<std::tuple<const ModelSchema*, QString, QVariantList>> bulk;
@@ -290,6 +298,7 @@ void ModelContext::loadExternals(const PersistentModel& object) const {
 }
 
 void ModelContext::insert(const Ptr<PersistentModel>& object) {
+    checkThread();
     if (!object) return;
     if (object->context_ == this) return;
     if (object->context_) {
@@ -315,6 +324,7 @@ void ModelContext::insert(const Ptr<PersistentModel>& object) {
 }
 
 void ModelContext::remove(const Ptr<PersistentModel>& object) {
+    checkThread();
     if (!object || object->deleted_) return;
     if (object->context_ != this) {
         if (object->context_) qCWarning(lc()) << "Delete of a" << object->modelSchema().entityName << "of another context ignored";
@@ -511,6 +521,7 @@ StoreStatus ModelContext::writePending(SavedChanges& saved, std::vector<Persiste
 }
 
 StoreStatus ModelContext::save() {
+    checkThread();
     if (saving_) return StoreError{0, QStringLiteral("save called while saving")};
     if (!hasChanges()) return {};
     saving_ = true;
@@ -630,6 +641,7 @@ void ModelContext::mergeInserted(const ModelSchema& schema, qint64 primaryKey) {
 }
 
 void ModelContext::rollback() {
+    checkThread();
     const auto deleted = std::move(deleted_);
     const auto changed = std::move(changed_);
     const auto inserted = std::move(inserted_);

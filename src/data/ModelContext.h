@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace murvo {
@@ -156,6 +157,9 @@ private:
     void mergeSaved(const SavedChanges& saved);
     void mergeInserted(const ModelSchema& schema, qint64 primaryKey);
     SqliteDatabase& db() const;
+    // A context is used on one thread: the main thread, or for a background context the
+    // thread that first uses it. Checked in debug builds.
+    void checkThread() const;
 
     Kind kind_;
     std::shared_ptr<StoreConnection> connection_;
@@ -167,6 +171,7 @@ private:
     std::vector<BulkDelete> bulkDeletes_;
     std::unique_ptr<Timer> autosaveTimer_;
     bool saving_ = false;
+    mutable std::thread::id thread_;
 };
 
 }  // namespace murvo
