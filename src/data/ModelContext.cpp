@@ -218,7 +218,14 @@ void ModelContext::applyValues(PersistentModel& object, const QVariantList& valu
 
 void ModelContext::attach(PersistentModel& object) {
     object.context_ = this;
-    if (object.primaryKey_ > 0) registered_.insert(object.persistentModelID(), object.weak_from_this());
+    if (object.primaryKey_ <= 0) return;
+    registered_.insert(object.persistentModelID(), object.weak_from_this());
+    // Objects nobody holds any more leave the map now and then, so paging through a long
+    // history does not grow it without bound.
+    if (++attachesSinceSweep_ >= 4096) {
+        attachesSinceSweep_ = 0;
+        registered_.removeIf([](const auto& entry) { return entry.value().expired(); });
+    }
 }
 
 void ModelContext::detach(PersistentModel& object) {

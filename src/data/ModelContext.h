@@ -171,6 +171,7 @@ private:
     std::vector<BulkDelete> bulkDeletes_;
     std::unique_ptr<Timer> autosaveTimer_;
     bool saving_ = false;
+    int attachesSinceSweep_ = 0;
     mutable std::thread::id thread_;
 };
 
