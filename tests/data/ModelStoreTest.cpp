@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace murvo {
@@ -496,6 +497,31 @@ TEST_F(ModelStoreTest, audioIsStoredOutsideTheRecordRows) {
     main().remove(record);
     ASSERT_TRUE(main().save());
     EXPECT_EQ(rowsOnDisk("SELECT count(*) FROM DictationRecordAudio"), 0);
+}
+
+TEST_F(ModelStoreTest, backgroundReadersRunWhileTheMainContextWrites) {
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    qint64 lastSeen = 0;
+    std::thread reader([&] {
+        auto background = container->makeBackgroundContext();
+        ASSERT_TRUE(background);
+        while (!done) {
+            auto count = (*background)->fetchCount<DictationRecord>();
+            if (!count || *count < lastSeen) ++failures;
+            if (count) lastSeen = *count;
+            auto page = (*background)->fetch<DictationRecord>({std::nullopt, {{DictationRecord::Key::timestamp, SortOrder::reverse}}, 5, 0});
+            if (!page) ++failures;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        main().insert(makeRecord(QStringLiteral("r%1").arg(i), QDateTime::currentDateTimeUtc(), std::nullopt));
+        ASSERT_TRUE(main().save());
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(main().fetchCount<DictationRecord>().valueOr(-1), 200);
 }
 
 }  // namespace
