@@ -14,14 +14,14 @@ const QString kEmail = QStringLiteral("me@example.com");
 
 // Dictation-like texts: mixed Chinese and English, a few hundred bytes each.
 QString sampleText(int i) {
-    static const QStringList pieces{
+    static const QStringList phrases{
         QStringLiteral("今天下午三點和客戶開會，討論新版本的發佈時程。"),
         QStringLiteral("Please send the quarterly report to the finance team by Friday."),
         QStringLiteral("記得買牛奶、雞蛋和咖啡豆。"),
         QStringLiteral("The deployment failed because the migration script timed out."),
         QStringLiteral("週末去淡水走走，順便吃阿給和魚丸湯。"),
     };
-    return pieces[i % pieces.size()] + QStringLiteral(" #%1 ").arg(i) + pieces[(i * 7 + 3) % pieces.size()];
+    return phrases[i % phrases.size()] + QStringLiteral(" #%1 ").arg(i) + phrases[(i * 7 + 3) % phrases.size()];
 }
 
 Ptr<DictationRecord> sampleRecord(int i, const QDateTime& base) {
