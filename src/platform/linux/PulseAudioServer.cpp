@@ -6,8 +6,11 @@
 #include <pulse/pulseaudio.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QFileInfo>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -412,16 +415,33 @@ private:
             const void* data = nullptr;
             std::size_t bytes = 0;
             if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0) break;
+            const std::size_t frames = bytes / frameSize;
             if (data && me->callbacks_.onData) {
                 const std::uint64_t queuedNs = pa_bytes_to_usec(queued, &me->spec_) * 1000;
                 const std::uint64_t back = queuedNs + latencyNs;
-                me->callbacks_.onData(static_cast<const float*>(data), bytes / frameSize, now > back ? now - back : 1);
+                me->callbacks_.onData(static_cast<const float*>(data), frames, me->stamp(now > back ? now - back : 1));
             }
-            pa_stream_drop(stream);  // a hole (no data) is dropped as well
+            // A hole (no data) is dropped as well; the stamps resynchronise after it.
+            pa_stream_drop(stream);
+            me->next_ += std::uint64_t(double(frames) * 1e9 / me->spec_.rate);
         }
     }
 
+    // The estimate jitters by a millisecond or so from one block to the next; blocks that
+    // follow on without a gap keep the timeline of the samples, so stamps never go back.
+    std::uint64_t stamp(std::uint64_t estimate) {
+        constexpr std::uint64_t tolerance = 4'000'000;  // 4 ms
+        std::uint64_t stamp = estimate;
+        if (next_ != 0 && estimate + tolerance >= next_ && estimate <= next_ + tolerance) stamp = next_;
+        if (stamp <= last_) stamp = last_ + 1;
+        last_ = stamp;
+        next_ = stamp;  // advanced by the block's length once it is dropped
+        return stamp;
+    }
+
     std::shared_ptr<Connection> c_;
+    std::uint64_t last_ = 0;
+    std::uint64_t next_ = 0;
     pa_stream* stream_ = nullptr;
     QByteArray sourceName_;
     double deviceRate_ = 0;
@@ -560,7 +580,7 @@ public:
             return std::nullopt;
         }
         auto entry = std::make_shared<Entry>();
-        entry->name = "murvo:" + path.toUtf8();  // stable, so repeated runs replace rather than pile up
+        entry->name = sampleName(path);
         entry->sound = std::move(*decoded);
         {
             Lock lock(*c_);
@@ -599,6 +619,15 @@ private:
         DecodedSound sound;
         std::uint64_t generation = 0;
     };
+
+    // Sample names allow letters, digits, '.', '_' and '-' only. The name is stable for a
+    // file, so later runs replace the sample instead of piling up copies in the server.
+    static QByteArray sampleName(const QString& path) {
+        QByteArray base = QFileInfo(path).completeBaseName().toUtf8().left(48);
+        for (char& c : base)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) c = '_';
+        return "murvo." + base + "." + QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(10);
+    }
 
     static void signalStream(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
     static void signalWritable(pa_stream*, std::size_t, void* loop) {
