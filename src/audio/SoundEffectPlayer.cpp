@@ -55,6 +55,11 @@ void SoundEffectPlayer::loadAll() {
     }
 }
 
+void SoundEffectPlayer::preload() {
+    if (!readBool(defaults_, keys::enableSoundEffects)) return;
+    std::call_once(loaded_, [this] { loadAll(); });
+}
+
 void SoundEffectPlayer::play(Effect effect) {
     if (!readBool(defaults_, keys::enableSoundEffects)) return;
     std::call_once(loaded_, [this] { loadAll(); });

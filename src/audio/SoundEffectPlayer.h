@@ -32,6 +32,9 @@ public:
     // or the sound could not be loaded. The sounds are loaded on the first call that
     // plays; one that fails to load is not tried again.
     void play(Effect effect);
+    // Loads the sounds now (they are otherwise loaded by the first play), so that the first
+    // hotkey press does not wait for it. Does nothing when sounds are off.
+    void preload();
 
     // The theme sound's name for an effect and where it is installed (empty when absent).
     static QString themeSoundName(Effect effect);

@@ -32,6 +32,9 @@ TEST_F(SoundEffectPlayerTest, SwitchedOffPlaysAndLoadsNothing) {
 }
 
 TEST_F(SoundEffectPlayerTest, LoadsOnceAndPlaysEveryRequestIncludingRepeats) {
+    player.preload();
+    EXPECT_EQ(sounds.loadedPaths().size(), 3);
+    EXPECT_TRUE(sounds.playedPaths().isEmpty());
     player.play(Effect::recordingStart);
     player.play(Effect::recordingStart);
     player.play(Effect::recordingStop);

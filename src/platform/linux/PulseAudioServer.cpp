@@ -73,6 +73,8 @@ struct PulseAudioServer::Connection {
     std::function<void(AudioDeviceEvent)> changeHandler;
     QByteArray defaultSourceName;
     bool defaultSourceKnown = false;
+    bool reconnecting = false;     // a context made by the retry timer is connecting
+    pa_time_event* retry = nullptr;
 
     explicit Connection(const QString& name) : clientName(name.toUtf8()) {
         loop = pa_threaded_mainloop_new();
@@ -82,6 +84,11 @@ struct PulseAudioServer::Connection {
 
     ~Connection() {
         pa_threaded_mainloop_lock(loop);
+        changeHandler = nullptr;
+        if (retry) {
+            pa_threaded_mainloop_get_api(loop)->time_free(retry);
+            retry = nullptr;
+        }
         dropContext();
         pa_threaded_mainloop_unlock(loop);
         pa_threaded_mainloop_stop(loop);
@@ -96,8 +103,47 @@ struct PulseAudioServer::Connection {
         pa_threaded_mainloop* loop;
     };
 
-    static void signalLoop(pa_context*, void* self) {
-        pa_threaded_mainloop_signal(static_cast<Connection*>(self)->loop, 0);
+    static void contextStateChanged(pa_context* context, void* self) {
+        auto* me = static_cast<Connection*>(self);
+        pa_threaded_mainloop_signal(me->loop, 0);
+        if (context != me->context) return;
+        const pa_context_state_t state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_READY && me->reconnecting) {
+            me->reconnecting = false;
+            ++me->generation;
+            me->subscribe();
+            // Whatever changed while the server was away counts as a change of the list.
+            me->emitChange(AudioDeviceEvent::deviceListChanged);
+        } else if (!PA_CONTEXT_IS_GOOD(state)) {
+            me->scheduleRetry();
+        }
+    }
+
+    // On the loop's thread: while somebody follows device changes, a lost server is
+    // connected to again every second until it answers.
+    void scheduleRetry() {
+        if (retry || !changeHandler) return;
+        timeval when;
+        pa_timeval_add(pa_gettimeofday(&when), PA_USEC_PER_SEC);
+        retry = pa_threaded_mainloop_get_api(loop)->time_new(pa_threaded_mainloop_get_api(loop), &when,
+                                                             &Connection::retryFired, this);
+    }
+
+    static void retryFired(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
+        auto* me = static_cast<Connection*>(self);
+        api->time_free(event);
+        me->retry = nullptr;
+        if (!me->changeHandler) return;
+        if (me->context && PA_CONTEXT_IS_GOOD(pa_context_get_state(me->context))) return;  // already back
+        me->dropContext();
+        me->context = pa_context_new(api, me->clientName.constData());
+        if (!me->context) return;
+        pa_context_set_state_callback(me->context, &Connection::contextStateChanged, me);
+        me->reconnecting = true;
+        if (pa_context_connect(me->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            me->dropContext();
+            me->scheduleRetry();
+        }
     }
     static void operationState(pa_operation*, void* loop) {
         pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
@@ -111,6 +157,7 @@ struct PulseAudioServer::Connection {
         pa_context_unref(context);
         context = nullptr;
         defaultSourceKnown = false;
+        reconnecting = false;
     }
 
     // With the lock held: a ready context, connecting (again) when needed; null when the
@@ -121,9 +168,10 @@ struct PulseAudioServer::Connection {
         if (!context) {
             context = pa_context_new(pa_threaded_mainloop_get_api(loop), clientName.constData());
             if (!context) return nullptr;
-            pa_context_set_state_callback(context, &Connection::signalLoop, this);
+            pa_context_set_state_callback(context, &Connection::contextStateChanged, this);
             if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
                 dropContext();
+                scheduleRetry();
                 return nullptr;
             }
             for (;;) {
@@ -132,6 +180,7 @@ struct PulseAudioServer::Connection {
                 if (!PA_CONTEXT_IS_GOOD(state)) {
                     qCWarning(lc) << "cannot connect to the sound server:" << pa_strerror(pa_context_errno(context));
                     dropContext();
+                    scheduleRetry();
                     return nullptr;
                 }
                 pa_threaded_mainloop_wait(loop);
@@ -282,7 +331,7 @@ public:
     void setChangeHandler(std::function<void(AudioDeviceEvent)> handler) override {
         Lock lock(*c_);
         c_->changeHandler = std::move(handler);
-        c_->ensureContext();  // the subscription lives on the context
+        c_->ensureContext();  // the subscription lives on the context; retried while the server is away
     }
 
 private:
