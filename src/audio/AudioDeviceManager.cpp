@@ -123,6 +123,13 @@ std::uint32_t AudioDeviceManager::effectiveDeviceID() {
     return port_.defaultInputDevice();
 }
 
+std::uint32_t AudioDeviceManager::systemDefaultInputDevice() { return port_.defaultInputDevice(); }
+
+bool AudioDeviceManager::isAlive(std::uint32_t id) {
+    const auto device = port_.device(id);
+    return device && device->alive;
+}
+
 std::optional<QString> AudioDeviceManager::deviceName(std::uint32_t id) {
     const auto device = port_.device(id);
     if (!device || device->name.isEmpty()) return std::nullopt;

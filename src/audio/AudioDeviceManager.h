@@ -77,6 +77,10 @@ public:
     // The device the shared stream must open: the stored choice when it is present, alive
     // and has input, else the system default input (0 when there is none).
     std::uint32_t effectiveDeviceID();
+    // The system default input, whatever is stored (0 when there is none).
+    std::uint32_t systemDefaultInputDevice();
+    // The device exists and is usable right now.
+    bool isAlive(std::uint32_t deviceID);
     std::optional<QString> deviceName(std::uint32_t deviceID);
     bool isBluetooth(std::uint32_t deviceID);
     // The stored choice, moving an old numeric choice over to the stable id once.

@@ -118,6 +118,12 @@ TEST_F(AudioDeviceManagerTest, TheStoredChoiceIsUsedWhileItsDeviceIsUsableAndKep
     devices.removeDevice(12);
     devices.addDevice({12, "alsa_input.usb-desk", "Desk USB Mic", AudioTransport::usb, false, true});
     EXPECT_EQ(manager.effectiveDeviceID(), 1u);
+    EXPECT_FALSE(manager.isAlive(12));
+    EXPECT_TRUE(manager.isAlive(1));
+    EXPECT_FALSE(manager.isAlive(99));
+    devices.removeDevice(12);
+    devices.addDevice({12, "alsa_input.usb-desk", "Desk USB Mic", AudioTransport::usb, true, false});
+    EXPECT_EQ(manager.effectiveDeviceID(), 1u);
 
     manager.selectDevice(std::nullopt);
     EXPECT_FALSE(has(keys::selectedAudioDeviceUID));

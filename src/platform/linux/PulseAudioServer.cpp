@@ -331,7 +331,7 @@ public:
     void setChangeHandler(std::function<void(AudioDeviceEvent)> handler) override {
         Lock lock(*c_);
         c_->changeHandler = std::move(handler);
-        c_->ensureContext();  // the subscription lives on the context; retried while the server is away
+        if (c_->changeHandler) c_->ensureContext();  // the subscription lives on the context; retried while the server is away
     }
 
 private:
@@ -742,7 +742,8 @@ PulseAudioServer::PulseAudioServer(const QString& clientName)
       sounds_(std::make_unique<PulseSounds>(connection_)) {}
 
 PulseAudioServer::~PulseAudioServer() {
-    devices_->setChangeHandler({});
+    Connection::Lock lock(*connection_);  // streams may keep the connection a little longer
+    connection_->changeHandler = nullptr;
 }
 
 AudioDevicePort& PulseAudioServer::devices() { return *devices_; }
