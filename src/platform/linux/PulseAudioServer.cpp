@@ -119,7 +119,7 @@ struct PulseAudioServer::Connection {
         }
     }
 
-    // On the loop's thread: while somebody follows device changes, a lost server is
+    // With the lock held: while somebody follows device changes, a lost server is
     // connected to again every second until it answers.
     void scheduleRetry() {
         if (retry || !changeHandler) return;
