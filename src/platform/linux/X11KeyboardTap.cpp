@@ -154,7 +154,7 @@ void X11KeyboardTap::stop() {
     keyboardGrabbed_ = false;
     held_.clear();
     ownPending_.clear();
-    verdicts_.clear();
+    recent_.clear();
     handler_ = nullptr;
 }
 
@@ -195,7 +195,6 @@ void X11KeyboardTap::applyCaptures() {
     for (auto it = grabbed_.begin(); it != grabbed_.end();) {
         if (!wanted.count(*it)) {
             ungrab(*it);
-            verdicts_.erase(static_cast<unsigned>(it->key));
             it = grabbed_.erase(it);
         } else {
             ++it;
@@ -301,11 +300,23 @@ void X11KeyboardTap::processPending() {
         if (event.type == GenericEvent && event.xcookie.extension == connection_->xiOpcode &&
             XGetEventData(display, &event.xcookie)) {
             if (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease) {
-                handleRawKey(event.xcookie.evtype, event.xcookie.data);
+                const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+                const bool fromXTest = connection_->xtestKeyboard < 0 || raw->sourceid == connection_->xtestKeyboard;
+                feed(event.xcookie.evtype == XI_RawKeyPress, static_cast<unsigned int>(raw->detail), raw->time,
+                     (raw->flags & XIKeyRepeat) != 0, fromXTest);
             }
             XFreeEventData(display, &event.xcookie);
-        } else if (event.type == KeyPress) {
-            answerGrabbedPress(event.xkey.keycode);
+        } else if (event.type == KeyPress || event.type == KeyRelease) {
+            // Keys that reach us through our grabs. While our own grab is active the server sends
+            // us no raw events, so these are the only report of those keys; otherwise they are
+            // twins of raw events already handled.
+            const bool down = event.type == KeyPress;
+            const KeyVerdict verdict = feed(down, event.xkey.keycode, event.xkey.time, false, false);
+            if (down) {
+                // Ignored by the server unless the keyboard is frozen for us, so always safe.
+                XAllowEvents(display, verdict == KeyVerdict::consume ? AsyncKeyboard : ReplayKeyboard, CurrentTime);
+                XFlush(display);
+            }
         }
     }
     processing_ = false;
@@ -317,11 +328,15 @@ void X11KeyboardTap::processPending() {
     if (connection_ && capturesDirty_) applyCaptures();
 }
 
-void X11KeyboardTap::handleRawKey(int evtype, const void* data) {
-    const auto* raw = static_cast<const XIRawEvent*>(data);
-    const unsigned int x = static_cast<unsigned int>(raw->detail);
-    const bool down = evtype == XI_RawKeyPress;
-    const bool repeat = down && ((raw->flags & XIKeyRepeat) || held_.count(x));
+KeyVerdict X11KeyboardTap::feed(bool down, unsigned int x, unsigned long serverTime, bool repeatFlag, bool fromXTest) {
+    // The raw event and the grab's event of one key stroke carry the same server time.
+    for (const Seen& seen : recent_) {
+        if (seen.down == down && seen.key == x && seen.time == serverTime) return seen.verdict;
+    }
+
+    // A second release of a key that is already up reports nothing new.
+    if (!down && !held_.count(x)) return KeyVerdict::pass;
+    const bool repeat = down && (repeatFlag || held_.count(x));
     if (down) {
         held_.insert(x);
     } else {
@@ -329,7 +344,7 @@ void X11KeyboardTap::handleRawKey(int evtype, const void* data) {
     }
 
     bool own = false;
-    if (connection_->xtestKeyboard < 0 || raw->sourceid == connection_->xtestKeyboard) {
+    if (fromXTest) {
         auto it = ownPending_.find(x);
         if (it != ownPending_.end() && it->second > 0) {
             own = true;
@@ -347,24 +362,9 @@ void X11KeyboardTap::handleRawKey(int evtype, const void* data) {
     event.time = clock_.monotonicNow();
 
     const KeyVerdict verdict = handler_ ? handler_(event) : KeyVerdict::pass;
-
-    // A press that matches one of our grabs is now waiting, frozen, for our answer.
-    if (down && keyIsGrabbed(static_cast<X11KeyCode>(x))) {
-        const auto state = toX11ModifierState(event.flags);
-        if (grabbed_.count(Grab{static_cast<X11KeyCode>(x), state})) verdicts_[x].push_back(verdict);
-    }
-}
-
-void X11KeyboardTap::answerGrabbedPress(unsigned int keycode) {
-    KeyVerdict verdict = KeyVerdict::pass;
-    auto it = verdicts_.find(keycode);
-    if (it != verdicts_.end() && !it->second.empty()) {
-        verdict = it->second.front();
-        it->second.pop_front();
-    }
-    // Ignored by the server unless the keyboard is frozen for us, so answering is always safe.
-    XAllowEvents(connection_->display, verdict == KeyVerdict::consume ? AsyncKeyboard : ReplayKeyboard, CurrentTime);
-    XFlush(connection_->display);
+    recent_.push_back(Seen{down, x, serverTime, verdict});
+    if (recent_.size() > 64) recent_.pop_front();
+    return verdict;
 }
 
 std::unique_ptr<KeyboardTap> createDesktopKeyboardTap() { return std::make_unique<X11KeyboardTap>(); }

@@ -18,10 +18,12 @@ namespace murvo {
 // The keyboard tap on X11. It keeps its own Xlib connection, read on the main thread:
 // - every key is observed through XInput2 (2.2) raw key events on the root window;
 // - captured keys are taken with synchronous passive grabs (with the Caps Lock / Num Lock
-//   variants) that exist only while captured. The raw event of a key always arrives before
-//   the grab's KeyPress, so the handler's verdict is ready when the frozen keyboard must be
-//   answered: XAllowEvents replays the key to the focused window on "pass" and swallows it on
-//   "consume" (the rest of that press, release included, then comes to the grab);
+//   variants) that exist only while captured. A captured press freezes the keyboard until
+//   XAllowEvents answers it with the handler's verdict: replay to the focused window on "pass",
+//   swallow on "consume" (the rest of that press, release included, then comes to the grab).
+//   A key stroke can reach us twice, as a raw event and through a grab; the twin (same key,
+//   direction and server time) gets the verdict of the first report and is not handled again.
+//   While our own grab is active the server sends no raw events, so the grab's events stand in;
 // - own posts go through XTest with a per-key mark that the matching raw event (from the
 //   XTest device) consumes, and with the program's grab on that key lifted around the post.
 class X11KeyboardTap final : public QObject, public KeyboardTap {
@@ -50,8 +52,7 @@ private:
     };
 
     void processPending();
-    void handleRawKey(int evtype, const void* rawEvent);
-    void answerGrabbedPress(unsigned int keycode);
+    KeyVerdict feed(bool down, unsigned int keycode, unsigned long serverTime, bool repeatFlag, bool fromXTest);
     void applyCaptures();
     void grab(const Grab& g);
     void ungrab(const Grab& g);
@@ -72,7 +73,14 @@ private:
     bool capturesDirty_ = false;
     std::set<unsigned int> held_;
     std::map<unsigned int, int> ownPending_;
-    std::map<unsigned int, std::deque<KeyVerdict>> verdicts_;
+    struct Seen {
+        bool down;
+        unsigned int key;
+        unsigned long time;
+        KeyVerdict verdict;
+    };
+    // The last key strokes handled, to recognise the second report of the same stroke.
+    std::deque<Seen> recent_;
 };
 
 }  // namespace murvo

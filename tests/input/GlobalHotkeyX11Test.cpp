@@ -1,0 +1,228 @@
+// The hotkey monitor on the real X11 tap, under the test desktop: keys are typed with XTest
+// (xdotool) into a real Qt text field that has the keyboard focus.
+#include "input/GlobalHotkeyMonitor.h"
+
+#include "TestSupport.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace murvo;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A text field that also remembers every key it was given.
+class KeyLogField : public QLineEdit {
+public:
+    QStringList keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_Super_L:
+        case Qt::Key_Super_R: break;
+        default: keys << QKeySequence(event->key()).toString();
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+void xdotool(const QStringList& args) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(' ').toStdString();
+}
+
+void type(const QString& keysym) { xdotool({"key", "--delay", "20", keysym}); }
+
+// Spins for a while with nothing to wait for (the hold threshold runs on real time here).
+void spinFor(std::chrono::milliseconds duration) {
+    test::spinUntil([] { return false; }, duration);
+}
+
+class GlobalHotkeyX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
+        field.resize(400, 40);
+        field.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+        field.activateWindow();
+        xdotool({"windowfocus", "--sync", QString::number(field.winId())});
+        ASSERT_TRUE(test::spinUntil([&] { return field.hasFocus(); }, 5s));
+
+        tap = createDesktopKeyboardTap();
+        monitor = std::make_unique<GlobalHotkeyMonitor>(*tap);
+        monitor->onTrigger = [this](MonoTime) { log << "trigger"; };
+        monitor->onHold = [this](HotkeyHoldPhase phase) {
+            const char* names[] = {"began", "pressed", "ended", "aborted"};
+            log << names[static_cast<int>(phase.kind)];
+        };
+        ASSERT_TRUE(monitor->startEventTap());
+        // Keys typed from here on reach the field in order; a sentinel tells when one has landed.
+        sentinel();
+    }
+
+    void TearDown() override {
+        if (monitor) monitor->stop();
+    }
+
+    // Types "z" and waits until the field has it: every key typed before it has been handled.
+    void sentinel() {
+        const int before = field.keys.count("Z");
+        type("z");
+        ASSERT_TRUE(test::spinUntil([&] { return field.keys.count("Z") > before; }, 5s)) << "the field lost the focus";
+        field.keys.clear();
+        field.clear();
+    }
+
+    KeyLogField field;
+    std::unique_ptr<KeyboardTap> tap;
+    std::unique_ptr<GlobalHotkeyMonitor> monitor;
+    QStringList log;
+};
+
+TEST_F(GlobalHotkeyX11Test, RightCtrlTappedAndHeldReachTheCallbacks) {
+    // xdotool presses Left Ctrl along with Right Ctrl, so a second desktop tap types the key
+    // alone through XTest; to the monitor's tap it is an ordinary key.
+    auto typist = createDesktopKeyboardTap();
+    ASSERT_TRUE(typist->start([](const KeyEvent&) { return KeyVerdict::pass; }));
+
+    typist->postKey(keycodes::rightCommand, true);
+    typist->postKey(keycodes::rightCommand, false);
+    ASSERT_TRUE(test::spinUntil([&] { return log.contains("trigger"); }, 5s));
+    EXPECT_EQ(log, (QStringList{"pressed", "trigger"}));
+
+    log.clear();
+    typist->postKey(keycodes::rightCommand, true);
+    spinFor(500ms);
+    typist->postKey(keycodes::rightCommand, false);
+    ASSERT_TRUE(test::spinUntil([&] { return log.contains("ended"); }, 5s));
+    EXPECT_EQ(log, (QStringList{"pressed", "began", "ended"}));
+
+    // A key while the hotkey is down spoils the hold and nothing fires at release.
+    log.clear();
+    typist->postKey(keycodes::rightCommand, true);
+    type("b");
+    typist->postKey(keycodes::rightCommand, false);
+    spinFor(500ms);
+    EXPECT_EQ(log, (QStringList{"pressed", "aborted"}));
+}
+
+TEST_F(GlobalHotkeyX11Test, EscIsWithheldOnlyWhileRecording) {
+    int escapes = 0;
+    type("Escape");
+    sentinel();
+    // Not recording: the field got it (the sentinel clears the log, so look before it).
+    type("Escape");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Esc", "Z"}));
+    field.keys.clear();
+
+    monitor->setOnEscPressed([&] { ++escapes; });
+    type("Escape");
+    sentinel();
+    EXPECT_EQ(escapes, 1);
+    type("Escape");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Z"}));
+    EXPECT_EQ(escapes, 2);
+
+    // Shift+Esc is not the cancel key: it passes even while armed.
+    field.keys.clear();
+    type("shift+Escape");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys.first(), "Esc");
+    EXPECT_EQ(escapes, 2);
+
+    monitor->setOnEscPressed(nullptr);
+    field.keys.clear();
+    type("Escape");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Esc", "Z"}));
+}
+
+TEST_F(GlobalHotkeyX11Test, ReturnIsDecidedAtTheMoment) {
+    bool take = false;
+    int asked = 0;
+    monitor->setOnEnterPressed([&](bool) {
+        ++asked;
+        return take;
+    });
+
+    // Declined: replayed to the field.
+    type("Return");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Return", "Z"}));
+    EXPECT_EQ(asked, 1);
+
+    // Accepted: withheld, and the keyboard goes on working at once.
+    take = true;
+    field.keys.clear();
+    type("Return");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Z"}));
+    EXPECT_EQ(asked, 2);
+
+    // Twice in a row, quickly: each press gets its own answer.
+    take = false;
+    field.keys.clear();
+    xdotool({"key", "--delay", "5", "Return", "Return", "z"});
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Return", "Return", "Z"}));
+}
+
+TEST_F(GlobalHotkeyX11Test, OwnPostedReturnReachesTheFieldWhileReturnIsArmed) {
+    int asked = 0;
+    monitor->setOnEnterPressed([&](bool) {
+        ++asked;
+        return true;
+    });
+    tap->postKey(keycodes::returnKey, true);
+    tap->postKey(keycodes::returnKey, false);
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Return", "Z"}));
+    EXPECT_EQ(asked, 0);
+
+    // The arming is back in place after the post: a typed Return is still taken.
+    field.keys.clear();
+    type("Return");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Z"}));
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(GlobalHotkeyX11Test, ModeKeysWithTheirModifierOnly) {
+    QList<int> modes;
+    monitor->setModeSwitch(modifiers::option, true);
+    monitor->setOnModeIndexPressed([&](int digit) { modes << digit; });
+    type("alt+3");
+    type("3");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(modes, (QList<int>{3}));
+    EXPECT_EQ(field.text(), "3z");
+}
+
+TEST_F(GlobalHotkeyX11Test, StoppedTapReleasesItsGrabs) {
+    monitor->setOnEscPressed([] {});
+    monitor->stop();
+    type("Escape");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.keys, (QStringList{"Esc", "Z"}));
+    EXPECT_FALSE(tap->liveness());
+}
+
+}  // namespace
