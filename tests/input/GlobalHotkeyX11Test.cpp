@@ -215,6 +215,18 @@ TEST_F(GlobalHotkeyX11Test, ModeKeysWithTheirModifierOnly) {
     EXPECT_EQ(field.text(), "3z");
 }
 
+TEST_F(GlobalHotkeyX11Test, CombinationHotkeyIsTakenWithItsModifiersOnly) {
+    // Super+Alt+D here (the model's Control+Option+D).
+    monitor->setShortcut(KeyShortcut{keyCode(2), modifiers::control | modifiers::option, {}});
+    type("super+alt+d");
+    ASSERT_TRUE(test::spinUntil([&] { return log.contains("trigger"); }, 5s));
+    type("d");
+    type("z");
+    ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+    EXPECT_EQ(field.text(), "dz");
+    EXPECT_EQ(log, (QStringList{"trigger"}));
+}
+
 TEST_F(GlobalHotkeyX11Test, StoppedTapReleasesItsGrabs) {
     monitor->setOnEscPressed([] {});
     monitor->stop();

@@ -57,6 +57,9 @@ void unregisterDisplay(Display* display) {
     gOurDisplays.erase(display);
 }
 
+// How long a posted key may take to come back from the server as an event.
+constexpr Duration kOwnPostWindow = std::chrono::seconds(1);
+
 // The lock-key variants every grab is made with: Caps Lock and Num Lock must not matter.
 constexpr unsigned int kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 
@@ -272,7 +275,7 @@ void X11KeyboardTap::postKey(KeyCode code, bool down) {
         if (g.key == *key) lifted.push_back(g);
     }
     for (const Grab& g : lifted) ungrab(g);
-    ++ownPending_[x];
+    ownPending_[x].push_back(clock_.monotonicNow());
     XTestFakeKeyEvent(display, x, down ? True : False, CurrentTime);
     XSync(display, False);  // the server has handled the key before the grab returns
     for (const Grab& g : lifted) grab(g);
@@ -346,9 +349,15 @@ KeyVerdict X11KeyboardTap::feed(bool down, unsigned int x, unsigned long serverT
     bool own = false;
     if (fromXTest) {
         auto it = ownPending_.find(x);
-        if (it != ownPending_.end() && it->second > 0) {
-            own = true;
-            if (--it->second == 0) ownPending_.erase(it);
+        if (it != ownPending_.end()) {
+            // A mark whose event never showed up (it went to a grab) must not claim a later key.
+            const MonoTime now = clock_.monotonicNow();
+            while (!it->second.empty() && now - it->second.front() > kOwnPostWindow) it->second.pop_front();
+            if (!it->second.empty()) {
+                own = true;
+                it->second.pop_front();
+            }
+            if (it->second.empty()) ownPending_.erase(it);
         }
     }
 

@@ -72,7 +72,8 @@ private:
     bool processing_ = false;
     bool capturesDirty_ = false;
     std::set<unsigned int> held_;
-    std::map<unsigned int, int> ownPending_;
+    // When each own post not yet seen back was made, per X key code.
+    std::map<unsigned int, std::deque<MonoTime>> ownPending_;
     struct Seen {
         bool down;
         unsigned int key;
