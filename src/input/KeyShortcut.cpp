@@ -174,9 +174,9 @@ void KeyShortcut::migrateLegacyShortcut(UserDefaults& defaults, NotificationCent
     if (!document.isObject()) return;
     const QJsonObject object = document.object();
     const QJsonValue code = object.value("carbonKeyCode");
-    const QJsonValue carbon = object.value("carbonModifiers");
-    if (!code.isDouble() || !carbon.isDouble() || std::floor(code.toDouble()) != code.toDouble() ||
-        std::floor(carbon.toDouble()) != carbon.toDouble()) {
+    const QJsonValue legacyModifiers = object.value("carbonModifiers");
+    if (!code.isDouble() || !legacyModifiers.isDouble() || std::floor(code.toDouble()) != code.toDouble() ||
+        std::floor(legacyModifiers.toDouble()) != legacyModifiers.toDouble()) {
         return;
     }
     const double codeValue = code.toDouble();
@@ -185,7 +185,7 @@ void KeyShortcut::migrateLegacyShortcut(UserDefaults& defaults, NotificationCent
         qCWarning(lc()) << "Legacy hotkey record has an unusable key code" << codeValue << "; left in place";
         return;
     }
-    const auto bits = static_cast<std::int64_t>(carbon.toDouble());
+    const auto bits = static_cast<std::int64_t>(legacyModifiers.toDouble());
     ModifierFlags mods;
     if (bits & 0x100) mods |= modifiers::command;
     if (bits & 0x200) mods |= modifiers::shift;
@@ -223,8 +223,8 @@ const std::vector<std::pair<KeyCode, QString>>& KeyShortcut::mediaKeyNames() {
     static const std::vector<std::pair<KeyCode, QString>> table = [] {
         std::vector<std::pair<KeyCode, QString>> t;
         auto add = [&](std::uint16_t code, const char* name) { t.emplace_back(murvo::keyCode(code), QString::fromUtf8(name)); };
-        add(130, "Spotlight"); add(131, "Launchpad"); add(144, "Brightness Up"); add(145, "Brightness Down");
-        add(160, "Mission Control"); add(161, "Show Desktop"); add(162, "Dictation"); add(163, "Do Not Disturb");
+        add(130, "Search"); add(131, "App Launcher"); add(144, "Brightness Up"); add(145, "Brightness Down");
+        add(160, "Window Overview"); add(161, "Show Desktop"); add(162, "Dictation"); add(163, "Do Not Disturb");
         add(111, "Brightness Up"); add(112, "Brightness Down"); add(176, "Play"); add(177, "Pause");
         add(179, "Fast Forward"); add(180, "Rewind"); add(181, "Next Track"); add(182, "Previous Track");
         add(183, "Stop"); add(205, "Play/Pause"); add(226, "Mute"); add(233, "Volume Up"); add(234, "Volume Down");
