@@ -1,13 +1,10 @@
 // The hotkey monitor on the real X11 tap, under the test desktop: keys are typed with XTest
-// (xdotool) into a real Qt text field that has the keyboard focus.
+// (xdotool) into a real Qt text field of another program that has the keyboard focus.
 #include "input/GlobalHotkeyMonitor.h"
 
 #include "TestSupport.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QProcess>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,20 +13,30 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A text field that also remembers every key it was given.
-class KeyLogField : public QLineEdit {
+// The text-field program (keyfield/), another X client with the keyboard focus.
+class KeyField {
 public:
-    QStringList keys;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_Super_L:
-        case Qt::Key_Super_R: break;
-        default: keys << QKeySequence(event->key()).toString();
-        }
-        QLineEdit::keyPressEvent(event);
+    ~KeyField() {
+        process.kill();
+        process.waitForFinished(3000);
     }
+
+    bool start() {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
+            while (process.canReadLine()) {
+                const QString line = QString::fromUtf8(process.readLine()).trimmed();
+                if (line.startsWith("ready ")) windowId = line.mid(6);
+                if (line.startsWith("key ")) keys << line.mid(4);
+            }
+        });
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(MURVO_KEYFIELD), {});
+        return test::spinUntil([this] { return !windowId.isEmpty(); }, std::chrono::seconds(10));
+    }
+
+    QProcess process;
+    QString windowId;
+    QStringList keys;
 };
 
 void xdotool(const QStringList& args) {
@@ -47,12 +54,9 @@ class GlobalHotkeyX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
         if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
-        field.resize(400, 40);
-        field.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
-        field.activateWindow();
-        xdotool({"windowfocus", "--sync", QString::number(field.winId())});
-        ASSERT_TRUE(test::spinUntil([&] { return field.hasFocus(); }, 5s));
+        ASSERT_TRUE(field.start()) << "the text-field program did not start";
+        xdotool({"windowactivate", "--sync", field.windowId});
+        xdotool({"windowfocus", "--sync", field.windowId});
 
         tap = createDesktopKeyboardTap();
         monitor = std::make_unique<GlobalHotkeyMonitor>(*tap);
@@ -76,10 +80,9 @@ protected:
         type("z");
         ASSERT_TRUE(test::spinUntil([&] { return field.keys.count("Z") > before; }, 5s)) << "the field lost the focus";
         field.keys.clear();
-        field.clear();
     }
 
-    KeyLogField field;
+    KeyField field;
     std::unique_ptr<KeyboardTap> tap;
     std::unique_ptr<GlobalHotkeyMonitor> monitor;
     QStringList log;
@@ -212,7 +215,7 @@ TEST_F(GlobalHotkeyX11Test, ModeKeysWithTheirModifierOnly) {
     type("z");
     ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
     EXPECT_EQ(modes, (QList<int>{3}));
-    EXPECT_EQ(field.text(), "3z");
+    EXPECT_EQ(field.keys, (QStringList{"3", "Z"}));
 }
 
 TEST_F(GlobalHotkeyX11Test, CombinationHotkeyIsTakenWithItsModifiersOnly) {
@@ -223,7 +226,7 @@ TEST_F(GlobalHotkeyX11Test, CombinationHotkeyIsTakenWithItsModifiersOnly) {
     type("d");
     type("z");
     ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
-    EXPECT_EQ(field.text(), "dz");
+    EXPECT_EQ(field.keys, (QStringList{"D", "Z"}));
     EXPECT_EQ(log, (QStringList{"trigger"}));
 }
 
