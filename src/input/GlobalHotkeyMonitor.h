@@ -36,6 +36,8 @@ public:
     void stop();
     void resetPressState();
     bool tapRunning() const { return tapRunning_; }
+    // The tap, for posting the program's own keys (KeyboardTap::postKey).
+    KeyboardTap& tap() { return tap_; }
     KeyboardTap::Liveness tapLiveness() const;
 
     const KeyShortcut& shortcut() const { return shortcut_; }
