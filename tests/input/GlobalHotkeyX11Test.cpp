@@ -55,7 +55,8 @@ protected:
     void SetUp() override {
         if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
         ASSERT_TRUE(field.start()) << "the text-field program did not start";
-        xdotool({"windowactivate", "--sync", field.windowId});
+        // Raising needs the window manager; the focus alone is enough when it is slow to come.
+        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", field.windowId});
         xdotool({"windowfocus", "--sync", field.windowId});
 
         tap = createDesktopKeyboardTap();

@@ -332,9 +332,14 @@ void X11KeyboardTap::processPending() {
 }
 
 KeyVerdict X11KeyboardTap::feed(bool down, unsigned int x, unsigned long serverTime, bool repeatFlag, bool fromXTest) {
-    // The raw event and the grab's event of one key stroke carry the same server time.
-    for (const Seen& seen : recent_) {
-        if (seen.down == down && seen.key == x && seen.time == serverTime) return seen.verdict;
+    // The raw event and the grab's event of one key stroke carry the same server time, and the
+    // second report always comes before the key's next stroke: a press twin finds the key still
+    // down, a release twin finds it up. That tells twins from two strokes within one millisecond.
+    const bool keyDown = held_.count(x) > 0;
+    for (auto it = recent_.rbegin(); it != recent_.rend(); ++it) {
+        if (it->key != x) continue;
+        if (it->down == down && it->time == serverTime && keyDown == down) return it->verdict;
+        break;  // only the key's latest stroke can have a twin still to come
     }
 
     // A second release of a key that is already up reports nothing new.
