@@ -1,6 +1,7 @@
 // The hotkey monitor on the real X11 tap, under the test desktop: keys are typed with XTest
 // (xdotool) into a real Qt text field of another program that has the keyboard focus.
 #include "input/GlobalHotkeyMonitor.h"
+#include "input/HotkeyManager.h"
 
 #include "TestSupport.h"
 
@@ -229,6 +230,25 @@ TEST_F(GlobalHotkeyX11Test, CombinationHotkeyIsTakenWithItsModifiersOnly) {
     ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
     EXPECT_EQ(field.keys, (QStringList{"D", "Z"}));
     EXPECT_EQ(log, (QStringList{"trigger"}));
+}
+
+TEST_F(GlobalHotkeyX11Test, ManagerOnTheDesktopTapStartsAvailableAndForwardsTheDefaultHotkey) {
+    monitor->stop();
+    HotkeyManager manager;
+    int toggles = 0;
+    int unavailable = 0;
+    manager.onToggleRecording = [&](MonoTime) { ++toggles; };
+    manager.onHotkeyUnavailable = [&] { ++unavailable; };
+    manager.start();
+    EXPECT_FALSE(manager.hotkeyUnavailable());
+    EXPECT_EQ(unavailable, 0);
+    EXPECT_EQ(manager.monitor().shortcut(), KeyShortcut::recordingDefault());
+
+    auto typist = createDesktopKeyboardTap();
+    ASSERT_TRUE(typist->start([](const KeyEvent&) { return KeyVerdict::pass; }));
+    typist->postKey(keycodes::rightCommand, true);
+    typist->postKey(keycodes::rightCommand, false);
+    EXPECT_TRUE(test::spinUntil([&] { return toggles == 1; }, 5s));
 }
 
 TEST_F(GlobalHotkeyX11Test, StoppedTapReleasesItsGrabs) {
