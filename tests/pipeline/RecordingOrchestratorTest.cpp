@@ -430,7 +430,9 @@ TEST(RecordingOrchestratorTest, DeferredNoticesOnlyFromTheLastJobWhileNobodyReco
     h.dictate();        // job 1
     h.dictate();        // job 2 listed beside it
     h.advance(3s);      // job 1 inserts while two jobs are listed: dropped
-    EXPECT_FALSE(h.orchestrator->deferredNotice().has_value());
+    EXPECT_EQ(h.processor.insertedIds(), (std::vector<quint64>{1, 2}));
+    EXPECT_EQ(h.state(), Kind::idle);
+    EXPECT_TRUE(h.panel.callsStartingWith("notice:").isEmpty());
 
     PipelineHarness recordingAgain;
     recordingAgain.processor.afterInsert[1] = [](RecordingOrchestrator& o, const DictationFlowPtr&,
