@@ -663,6 +663,13 @@ QCoro::Task<void> RecordingOrchestrator::waitForTurn(DictationFlowPtr flow, Canc
 
 void RecordingOrchestrator::noteInsertion() { lastInsertAt_ = clock_.monotonicNow(); }
 
+void RecordingOrchestrator::finishFlow(const DictationFlowPtr&, const std::optional<AudioLevelStats>& levels,
+                                       const CancellationToken& token) {
+    // A ratio that is not a number compares false and leaves no notice.
+    if (levels && levels->snrDb < lowVolumeSnrDb) deferNotice(JobNotice::lowVolume(), token);
+    qCInfo(lc()) << "Flow complete";
+}
+
 void RecordingOrchestrator::endFlow(const DictationFlowPtr& flow) {
     flow->isEnded = true;
     flow->task = Job<>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioLevelStats.h"
 #include "data/UiLocalization.h"
 #include "pipeline/AudioControls.h"
 #include "pipeline/DictationFlow.h"
@@ -46,6 +47,8 @@ public:
     static constexpr Duration insertionSpacing = std::chrono::milliseconds(500);
     static constexpr Duration errorNoticeTime = std::chrono::seconds(3);
     static constexpr Duration neutralNoticeTime = std::chrono::seconds(2);
+    // Below this signal-to-noise ratio (dB) the user is asked to speak up.
+    static constexpr float lowVolumeSnrDb = 6.3f;
 
     struct Dependencies {
         Clock* clock = nullptr;
@@ -113,6 +116,10 @@ public:
     QCoro::Task<void> waitForTurn(DictationFlowPtr flow, CancellationToken token);
     // A job pasted its text now.
     void noteInsertion();
+    // The closing steps of a job that inserted its text: a quiet recording leaves the
+    // low-volume notice. The job's flow is ended by the orchestrator afterwards.
+    void finishFlow(const DictationFlowPtr& flow, const std::optional<AudioLevelStats>& levels,
+                    const CancellationToken& token);
     void endFlow(const DictationFlowPtr& flow);
     void returnToIdle(bool animated);
     void resetCurrentFlow();

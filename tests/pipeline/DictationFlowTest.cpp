@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace murvo;
@@ -176,4 +177,30 @@ TEST(DictationFlowTest, AJobThatThrowsStillEndsItsFlow) {
     test::drainEvents();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(orchestrator.state().kind, Kind::idle);
+}
+
+TEST(DictationFlowTest, AQuietRecordingAsksTheUserToSpeakUp) {
+    struct Case {
+        std::string name;
+        std::optional<float> snrDb;
+        bool notice;
+    };
+    const std::vector<Case> cases = {
+        {"just below the limit", 6.2f, true},
+        {"exactly the limit", 6.3f, false},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), false},
+        {"no level statistics", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PipelineHarness h;
+        std::optional<AudioLevelStats> levels;
+        if (c.snrDb) levels = AudioLevelStats{-3.0f, -20.0f, -26.0f, *c.snrDb};
+        h.processor.afterInsert[1] = [levels](RecordingOrchestrator& o, const DictationFlowPtr& flow,
+                                              const CancellationToken& token) { o.finishFlow(flow, levels, token); };
+        h.dictate();
+        h.advance(1s);
+        EXPECT_EQ(h.panel.calls.back(),
+                  c.notice ? QString("notice:講話有點小聲，靠近麥克風一點:neutral:2000") : QString("dismiss:animated"));
+    }
 }
