@@ -3,6 +3,8 @@
 #include "data/SettingsKeys.h"
 #include "platform/Log.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -520,4 +522,21 @@ TEST(RecordingOrchestratorTest, NoticeHeldAtPromptDismissalShowsOnTheNextTurn) {
     test::drainEvents();
     EXPECT_EQ(busy.state(), Kind::recording);
     EXPECT_TRUE(busy.orchestrator->deferredNotice().has_value());
+}
+
+TEST(RecordingOrchestratorTest, ObserversHearOnlyRealChanges) {
+    PipelineHarness h;
+    QSignalSpy state(h.orchestrator.get(), &RecordingOrchestrator::stateChanged);
+    QSignalSpy blocking(h.orchestrator.get(), &RecordingOrchestrator::isBlockingPromptChanged);
+    h.orchestrator->setState(RecordingState::idle());
+    EXPECT_EQ(state.count(), 0);
+
+    h.orchestrator->showSignInPrompt();
+    h.orchestrator->showSignInPrompt();
+    EXPECT_EQ(state.count(), 1);
+    EXPECT_EQ(blocking.count(), 1);
+    h.orchestrator->showUpdatePrompt();
+    EXPECT_EQ(state.count(), 2);
+    EXPECT_EQ(blocking.count(), 1) << "still blocking: no notification";
+    EXPECT_EQ(h.orchestrator->statusText(), "需要更新");
 }
