@@ -406,8 +406,10 @@ int HttpSession::activeTransfers() const { return static_cast<int>(d->transfers.
 
 namespace {
 
+// Holds a plain pointer: g++ 12 may destroy a co_await operand's temporaries twice, so
+// nothing with a destructor goes in there. The coroutine keeps the transfer alive.
 struct TransferAwaiter {
-    std::shared_ptr<Transfer> transfer;
+    Transfer* transfer;
     bool await_ready() const noexcept { return transfer->done; }
     void await_suspend(std::coroutine_handle<> handle) { transfer->waiter = handle; }
     void await_resume() const noexcept {}
@@ -429,7 +431,7 @@ QCoro::Task<HttpResponse> HttpSession::perform(HttpRequest request, Cancellation
                 }
             });
         });
-        co_await TransferAwaiter{transfer};
+        co_await TransferAwaiter{transfer.get()};
     }
     transfer->cancelRegistration.reset();
     if (transfer->error) {
