@@ -153,12 +153,15 @@ void KeychainManager::enqueueWrites(std::vector<Write> writes) {
 QCoro::Task<void> KeychainManager::writeAsync(std::vector<std::vector<Write>> batches) {
     std::erase_if(batches, [](const auto& batch) { return batch.empty(); });
     if (batches.empty()) co_return;
-    std::optional<KeychainError> error = co_await writeQueue_.run([this, batches = std::move(batches)] {
+    // Named, not a temporary of the co_await: g++ 12 may destroy those twice.
+    auto work = [this, batches = std::move(batches)] {
         for (const auto& batch : batches) {
             if (auto failure = applyWrites(batch)) return failure;
         }
         return std::optional<KeychainError>{};
-    });
+    };
+    QFuture<std::optional<KeychainError>> done = writeQueue_.run(std::move(work));
+    const std::optional<KeychainError> error = co_await done;
     if (error) throw *error;
 }
 

@@ -70,8 +70,8 @@ HttpRequest MurvoAPIClient::makeRequest(const QByteArray& method, const QString&
 QCoro::Task<std::optional<Secret>> MurvoAPIClient::readAccessToken() {
     KeychainManager* keychain = deps_.keychain;
     // The store may sit behind D-Bus: never block the main thread on it.
-    const KeychainManager::ReadResult result =
-        co_await QtConcurrent::run([keychain] { return keychain->readItem(APIKeyType::jwtToken); });
+    QFuture<KeychainManager::ReadResult> read = QtConcurrent::run([keychain] { return keychain->readItem(APIKeyType::jwtToken); });
+    const KeychainManager::ReadResult result = co_await read;
     if (result.kind != KeychainManager::ReadResult::Kind::found) co_return std::nullopt;
     co_return Secret(result.value);
 }
