@@ -10,8 +10,8 @@ namespace murvo {
 
 // The desktop's secret store, as the keychain code needs it: text items addressed by a
 // service and an account name. Items live in one of two places: `current`, where the
-// program keeps everything, and `legacy`, the generic layout that older builds and
-// hand-made entries used; the program only reads and removes there.
+// program keeps everything, and `legacy`, an older layout that the program only reads and
+// cleans up (it stands in for the older store that the start-up clean-ups address).
 //
 // Calls block (the store may sit behind D-Bus); call them off the main thread where it
 // matters. Safe from any thread.

@@ -4,9 +4,9 @@
 
 namespace murvo {
 
-// Items of `current` use the schema "ai.murvo.Keychain"; `legacy` items are those of the
-// generic schema (what `secret-tool store service … account …` writes). Both carry the
-// attributes "service" and "account".
+// Items of `current` use the schema "ai.murvo.Keychain" with the attributes "service" and
+// "account" (so `secret-tool lookup service … account …` finds them); `legacy` items use
+// "ai.murvo.Keychain.Legacy" with "keychain-service" and "keychain-account".
 class LibsecretStore final : public SecretStore {
 public:
     Lookup lookup(Place place, const QString& service, const QString& account) override;
