@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
-#include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace murvo {
@@ -28,6 +27,17 @@ constexpr std::chrono::seconds kRequestTimeout{60};
 constexpr std::chrono::seconds kWarmupTimeout{10};
 constexpr std::chrono::seconds kProbeTimeout{5};
 constexpr std::chrono::seconds kDictateWarmupSpacing{15};
+
+// Query items, each value percent-encoded except the characters a query may hold as they
+// are; "+" is encoded too, since many servers read a bare "+" in a query as a space.
+void setQueryItems(QUrl& url, const std::vector<std::pair<QString, QString>>& items) {
+    QByteArray query;
+    for (const auto& [name, value] : items) {
+        if (!query.isEmpty()) query += '&';
+        query += QUrl::toPercentEncoding(name, "/?:@!$'()*,;") + '=' + QUrl::toPercentEncoding(value, "/?:@!$'()*,;");
+    }
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+}
 
 QString describe(const std::exception& error) {
     if (auto* e = dynamic_cast<const MurvoAPIError*>(&error)) return e->localizedDescription();
@@ -192,10 +202,8 @@ QCoro::Task<MurvoAPIClient::PolishResponse> MurvoAPIClient::polish(std::vector<s
 
 QCoro::Task<std::vector<MurvoAPIClient::DailyUsageDay>> MurvoAPIClient::fetchDailyUsage(QDateTime before, QTimeZone timeZone) {
     HttpRequest request = makeRequest("GET", QStringLiteral("api/v1/usage/daily"), kRequestTimeout);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("before"), before.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
-    query.addQueryItem(QStringLiteral("tz"), QString::fromUtf8(timeZone.id()));
-    request.url.setQuery(query);
+    setQueryItems(request.url, {{QStringLiteral("before"), before.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"))},
+                                {QStringLiteral("tz"), QString::fromUtf8(timeZone.id())}});
     const HttpResponse response = co_await sendChecked(std::move(request));
     co_return DailyUsageResponse::decode(response.body).days;
 }
@@ -235,11 +243,7 @@ QCoro::Task<QJsonObject> MurvoAPIClient::syncPush(QJsonObject pushRequest) {
 
 QCoro::Task<QJsonObject> MurvoAPIClient::syncPull(std::optional<QString> since) {
     HttpRequest request = makeRequest("GET", QStringLiteral("api/v1/sync/pull"), kRequestTimeout);
-    if (since) {
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("since"), *since);
-        request.url.setQuery(query);
-    }
+    if (since) setQueryItems(request.url, {{QStringLiteral("since"), *since}});
     const HttpResponse response = co_await sendChecked(std::move(request));
     const QJsonDocument document = QJsonDocument::fromJson(response.body);
     if (!document.isObject()) throw DecodingError(QStringLiteral("SyncPullResponse: the reply is not a JSON object"));

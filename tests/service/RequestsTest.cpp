@@ -121,18 +121,18 @@ TEST_F(RequestsTest, QueryItems) {
     EXPECT_EQ(days[0].characters, 12);
     EXPECT_DOUBLE_EQ(days[0].seconds, 3.0);
 
-    server.reply("/api/v1/sync/pull", {200, R"({"serverTime":"t"})"});
-    server.reply("/api/v1/sync/pull", {200, R"({"serverTime":"t"})"});
     await(client->syncPull(std::nullopt));
     await(client->syncPull(QStringLiteral("2026-01-01T00:00:00.000Z")));
+    await(client->syncPull(QStringLiteral("2026-01-01T08:00:00+08:00 & more")));
 
     const auto sent = server.requests();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].target, "/api/v1/usage/daily?before=2026-01-03T03:05:06Z&tz=Asia/Taipei");
     EXPECT_TRUE(sent[0].body.empty());
     EXPECT_EQ(sent[1].target, "/api/v1/sync/pull");
     EXPECT_EQ(sent[2].target, "/api/v1/sync/pull?since=2026-01-01T00:00:00.000Z");
+    EXPECT_EQ(sent[3].target, "/api/v1/sync/pull?since=2026-01-01T08:00:00%2B08:00%20%26%20more");
 }
 
 TEST_F(RequestsTest, SyncPushSendsTheRecordAndChecksTheReply) {
