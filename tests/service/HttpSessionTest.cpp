@@ -92,6 +92,27 @@ TEST(HttpSessionTest, CancellationEndsTheRequest) {
     EXPECT_EQ(session.activeTransfers(), 0);
 }
 
+TEST(HttpSessionTest, TimeOutIsAnInactivityLimitNotATotal) {
+    RecordingServer server;
+    HttpSession session;
+    // Ten pieces 100 ms apart: a second in all, never 300 ms without progress.
+    server.reply("/slow", {200, std::string(1000, 'y'), "text/plain", {}, std::chrono::milliseconds(100), 10});
+    HttpRequest request;
+    request.url = server.baseUrl().resolved(QUrl(QStringLiteral("/slow")));
+    request.timeout = std::chrono::milliseconds(300);
+    const HttpResponse response = await(session.perform(request));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, QByteArray(1000, 'y'));
+
+    server.reply("/slow", {200, "{}", "application/json", std::chrono::seconds(30)});
+    try {
+        await(session.perform(request));
+        FAIL() << "no time-out";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::timedOut);
+    }
+}
+
 TEST(HttpSessionTest, UnsupportedSchemeFailsWithoutSending) {
     HttpSession session;
     HttpRequest request;

@@ -73,7 +73,23 @@ struct RecordingServer::Impl {
             if (reply.delay.count() > 0) stopping.wait_for(lock, reply.delay, [this] { return stopped; });
         }
         res.status = reply.status;
-        res.set_content(reply.body, reply.contentType.c_str());
+        if (reply.chunkInterval.count() <= 0) {
+            res.set_content(reply.body, reply.contentType.c_str());
+            return;
+        }
+        const size_t piece = std::max<size_t>(1, reply.body.size() / static_cast<size_t>(std::max(1, reply.chunks)));
+        res.set_chunked_content_provider(reply.contentType, [this, reply, piece](size_t offset, httplib::DataSink& sink) {
+            {
+                std::unique_lock lock(mutex);
+                if (stopping.wait_for(lock, reply.chunkInterval, [this] { return stopped; })) return false;
+            }
+            if (offset >= reply.body.size()) {
+                sink.done();
+                return true;
+            }
+            const size_t n = std::min(piece, reply.body.size() - offset);
+            return sink.write(reply.body.data() + offset, n);
+        });
     }
 };
 

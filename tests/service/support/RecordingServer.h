@@ -36,6 +36,9 @@ struct ScriptedReply {
     std::string contentType = "application/json";
     // Holds the reply back this long (interrupted when the server stops).
     std::chrono::milliseconds delay{0};
+    // When above zero: the body goes out in `chunks` pieces, this long apart.
+    std::chrono::milliseconds chunkInterval{0};
+    int chunks = 1;
 };
 
 // A loopback HTTP server for the client's tests: it records every request and answers the
