@@ -5,6 +5,7 @@
 #include "service/ServiceAddress.h"
 
 #include <QFile>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,24 @@ TEST_F(ServiceAddressTest, HttpsOrLoopbackOnly) {
         EXPECT_EQ(isAllowedServiceAddress(QUrl(QString::fromLatin1(c.address))), c.allowed) << c.address;
     }
 
-    // A refused address is named in the log and the next source is used.
+    // A refused address is named in the log (once per address) and the next source is used.
     LogCapture capture;
+    const QString unique = QUuid::createUuid().toString(QUuid::Id128);
+    const QString plain = QStringLiteral("http://plain-%1.example.test").arg(unique);
     writeInfo(R"({"MurvoAPIBaseURL": "https://info.example.test"})");
-    qputenv("MURVO_API_BASE_URL", "http://plain.example.test");
+    qputenv("MURVO_API_BASE_URL", plain.toUtf8());
     EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("https://info.example.test")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("Refusing service address \"http://plain.example.test\" from MURVO_API_BASE_URL"),
-                                 QStringLiteral("ServiceAddress")));
-    writeInfo(R"({"MurvoAPIBaseURL": "http://info.example.test"})");
+    EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("https://info.example.test")));
+    int refusals = 0;
+    for (const LogLine& line : capture.lines()) {
+        if (line.category == QLatin1String("ServiceAddress") &&
+            line.message == QStringLiteral("Refusing service address \"%1\" from MURVO_API_BASE_URL: it must be https, or http on a "
+                                           "loopback address").arg(plain)) {
+            ++refusals;
+        }
+    }
+    EXPECT_EQ(refusals, 1);
+    writeInfo(QStringLiteral(R"({"MurvoAPIBaseURL": "http://info-%1.example.test"})").arg(unique).toUtf8());
     EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("https://api.murvo.ai")));
     EXPECT_TRUE(capture.contains(QStringLiteral("from Info.json")));
 }
