@@ -77,17 +77,15 @@ TEST(KeychainLibsecretTest, FileBackend) {
     exerciseRealStore(QString());  // a second process would read a stale copy of the file
 }
 
-// gnome-keyring on a private session bus. Runs this executable again inside
-// `dbus-run-session` with the daemon unlocked, where InDaemonSession does the work.
-TEST(KeychainLibsecretTest, GnomeKeyringInPrivateSession) {
+// gnome-keyring on a private session bus: runs this executable again inside
+// `dbus-run-session`, with the daemon started as `daemonStart` says, where the test named
+// `inner` does the work. Answers the child's output; fails the test on a non-zero exit.
+QByteArray runInKeyringSession(const QString& daemonStart, const char* inner) {
     const QString runSession = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-    if (runSession.isEmpty() || daemon.isEmpty()) GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
-
     const QString script = QStringLiteral(
-        "h=$(mktemp -d); r=$(mktemp -d); export HOME=$h XDG_RUNTIME_DIR=$r; "
-        "eval \"$(printf test-password | gnome-keyring-daemon --unlock --components=secrets)\"; "
-        "\"$0\" --gtest_filter=KeychainLibsecretTest.InDaemonSession; s=$?; rm -rf \"$h\" \"$r\"; exit $s");
+                               "h=$(mktemp -d); r=$(mktemp -d); export HOME=$h XDG_RUNTIME_DIR=$r; eval \"$(%1)\"; "
+                               "\"$0\" --gtest_filter=KeychainLibsecretTest.%2; s=$?; rm -rf \"$h\" \"$r\"; exit $s")
+                               .arg(daemonStart, QLatin1String(inner));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"SECRET_BACKEND", "SECRET_FILE_TEST_PATH", "SECRET_FILE_TEST_PASSWORD", "DBUS_SESSION_BUS_ADDRESS"}) {
         environment.remove(QString::fromLatin1(name));
@@ -98,15 +96,51 @@ TEST(KeychainLibsecretTest, GnomeKeyringInPrivateSession) {
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(runSession, {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script,
                              QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(120'000));
+    EXPECT_TRUE(child.waitForFinished(120'000));
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return output;
+}
+
+bool keyringToolsInstalled() {
+    return !QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty();
+}
+
+bool insideKeyringSession() { return qEnvironmentVariable("MURVO_KEYRING_SESSION") == QLatin1String("1"); }
+
+TEST(KeychainLibsecretTest, GnomeKeyringInPrivateSession) {
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
+    runInKeyringSession(QStringLiteral("printf test-password | gnome-keyring-daemon --unlock --components=secrets"), "InDaemonSession");
 }
 
 TEST(KeychainLibsecretTest, InDaemonSession) {
-    if (qEnvironmentVariable("MURVO_KEYRING_SESSION") != QLatin1String("1")) GTEST_SKIP() << "runs inside GnomeKeyringInPrivateSession";
+    if (!insideKeyringSession()) GTEST_SKIP() << "runs inside GnomeKeyringInPrivateSession";
     exerciseRealStore(QStandardPaths::findExecutable(QStringLiteral("secret-tool")));
+}
+
+// A keyring that was never unlocked (no login collection, no prompter without a display):
+// writes fail with a status, reads report no item, nothing hangs.
+TEST(KeychainLibsecretTest, GnomeKeyringLocked) {
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
+    runInKeyringSession(QStringLiteral("gnome-keyring-daemon --start --components=secrets"), "InLockedSession");
+}
+
+TEST(KeychainLibsecretTest, InLockedSession) {
+    if (!insideKeyringSession()) GTEST_SKIP() << "runs inside GnomeKeyringLocked";
+    TempFolder folder;
+    UserDefaults defaults(folder.path("d.json"));
+    KeychainManager keychain(makeLibsecretStore(), defaults, QStringLiteral("ai.murvo.app"));
+    try {
+        await(keychain.writeAsync({{{APIKeyType::jwtToken, QStringLiteral("token")}}}));
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const KeychainError& e) {
+        EXPECT_EQ(e.kind(), KeychainError::Kind::saveFailed);
+        EXPECT_NE(e.status(), 0);
+    }
+    EXPECT_NE(keychain.readItem(APIKeyType::jwtToken).kind, Kind::found);
+    EXPECT_TRUE(keychain.flushWrites(std::chrono::seconds(5)));
 }
 
 }  // namespace
