@@ -197,6 +197,9 @@ TEST_F(RequestsTest, DictateWarmUpIsThrottledButItsProbeIsNot) {
     };
     const std::vector<std::string> both{"HEAD /icon.svg", "POST /api/v1/dictate"};
     await(client->warmUpDictate());
+    const RecordedRequest probe = server.requestsTo("/icon.svg").at(0);
+    EXPECT_FALSE(probe.header("Authorization"));  // the probe carries no headers of ours
+    EXPECT_EQ(server.requestsTo("/api/v1/dictate").at(0).header("Authorization"), "Bearer token-1");
     EXPECT_EQ(sentNow(), both);
     clock.advance(std::chrono::seconds(5));
     await(client->warmUpDictate());
