@@ -82,7 +82,10 @@ private:
 
 // Every request of the program goes through one HttpSession: one libcurl multi handle, so
 // connections (and name lookups) are shared and kept open between requests, driven from
-// the Qt event loop of the thread that owns the session (the main thread).
+// the Qt event loop of the thread that owns the session (the main thread). Call it from
+// that thread only; requests overlap freely.
+//
+//     HttpResponse reply = co_await HttpSession::shared().perform(request);
 class HttpSession : public QObject {
     Q_OBJECT
 public:
