@@ -54,7 +54,7 @@ TEST_F(DevicePingTest, PingsAtStartThenOncePerDay) {
     const QString id = defaults.stringValue(keys::deviceId);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")).match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(sent.body)).object(),
-              (QJsonObject{{"product", "voice"}, {"device", id}, {"version", "0.1.0"}}));
+              (QJsonObject{{"product", "voice"}, {"device", id}, {"version", DevicePing::appVersion()}}));
     ASSERT_TRUE(spinUntil([&] { return capture.contains(QStringLiteral("ping status=200"), QStringLiteral("DevicePing")); }));
 
     clock.advance(23h);

@@ -1,5 +1,6 @@
 #include "support/ClientFixture.h"
 
+#include "platform/BundleInfo.h"
 #include "platform/Log.h"
 #include "service/DeviceFacts.h"
 
@@ -133,7 +134,7 @@ TEST_F(MurvoAPIClientTest, CommonHeaders) {
     ASSERT_EQ(sent.size(), 2u);
     const RecordedRequest& plain = sent[0];
     EXPECT_EQ(plain.header("Authorization"), "Bearer token-1");
-    EXPECT_EQ(plain.header("X-App-Version"), "0.1.0");
+    EXPECT_EQ(plain.header("X-App-Version"), bundleShortVersion().value_or(QString()).toStdString());
     EXPECT_EQ(plain.header("X-OS-Version"), DeviceFacts::osVersion().toStdString());
     EXPECT_EQ(plain.header("X-Device-Model"), DeviceFacts::machineModel().toStdString());
     EXPECT_EQ(plain.header("X-Arch"), "x86_64");
