@@ -43,6 +43,21 @@ QString uncategorisedLabel(LanguageFamily family) {
     return QStringLiteral("Other");
 }
 
+// Appends the words with their separator in place: a large dictionary makes texts of a hundred
+// kilobytes, and each extra copy of them shows in the time to build a request.
+void appendJoined(QString& out, const QStringList& words, const QString& separator) {
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0) out += separator;
+        out += words.at(i);
+    }
+}
+
+qsizetype joinedSize(const QStringList& words, qsizetype separatorSize) {
+    qsizetype size = 0;
+    for (const QString& word : words) size += word.size() + separatorSize;
+    return size;
+}
+
 bool hasCategory(const VocabularyGroup& group) {
     // An empty category names nothing; such words are listed as uncategorised.
     return group.category.has_value() && !group.category->isEmpty();
@@ -78,7 +93,13 @@ QString rulesPrompt(const QString& speechCode) {
 }
 
 QString vocabularyBlock(const QStringList& words, const QString& speechCode) {
-    return text(speechCode, "vocabularyHeader") + words.join(wordSeparator(family(speechCode)));
+    const QString separator = wordSeparator(family(speechCode));
+    const QString& header = text(speechCode, "vocabularyHeader");
+    QString result;
+    result.reserve(header.size() + joinedSize(words, separator.size()));
+    result += header;
+    appendJoined(result, words, separator);
+    return result;
 }
 
 QString categorizedVocabularyBlock(const QList<VocabularyGroup>& groups, const QString& speechCode) {
@@ -87,12 +108,23 @@ QString categorizedVocabularyBlock(const QList<VocabularyGroup>& groups, const Q
 
     const LanguageFamily fam = family(speechCode);
     const QString separator = wordSeparator(fam);
-    QString result = QStringLiteral("\n\n") + texts().guidelines(fam) + QLatin1Char('\n');
+    const QString& guidelines = texts().guidelines(fam);
+    qsizetype size = guidelines.size() + 3;
+    for (const VocabularyGroup& group : groups)
+        size += 4 + (hasCategory(group) ? group.category->size() : 5) + joinedSize(group.words, separator.size());
+
+    QString result;
+    result.reserve(size);
+    result += QStringLiteral("\n\n");
+    result += guidelines;
+    result += QLatin1Char('\n');
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const VocabularyGroup& group = groups.at(i);
         if (i > 0) result += QLatin1Char('\n');
-        result += QLatin1Char('[') + (hasCategory(group) ? *group.category : uncategorisedLabel(fam)) + QStringLiteral("] ")
-                  + group.words.join(separator);
+        result += QLatin1Char('[');
+        result += hasCategory(group) ? *group.category : uncategorisedLabel(fam);
+        result += QStringLiteral("] ");
+        appendJoined(result, group.words, separator);
     }
     return result;
 }

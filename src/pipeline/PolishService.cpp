@@ -9,13 +9,19 @@ PolishService::PolishService(SpeechServiceClient& client, QObject* parent) : QOb
 }
 
 QString PolishService::rulesText(const QString& speechCode, const PolishVocabulary& vocabulary) {
-    QString rules = PolishPrompts::rulesPrompt(speechCode);
+    const QString rules = PolishPrompts::rulesPrompt(speechCode);
+    QString block;
     if (const auto* groups = std::get_if<QList<VocabularyGroup>>(&vocabulary)) {
-        if (!groups->isEmpty()) rules += PolishPrompts::categorizedVocabularyBlock(*groups, speechCode);
+        if (!groups->isEmpty()) block = PolishPrompts::categorizedVocabularyBlock(*groups, speechCode);
     } else if (const auto* words = std::get_if<QStringList>(&vocabulary)) {
-        if (!words->isEmpty()) rules += PolishPrompts::vocabularyBlock(*words, speechCode);
+        if (!words->isEmpty()) block = PolishPrompts::vocabularyBlock(*words, speechCode);
     }
-    return rules;
+    if (block.isEmpty()) return rules;
+    QString result;
+    result.reserve(rules.size() + block.size());
+    result += rules;
+    result += block;
+    return result;
 }
 
 PolishMessages PolishService::buildMessages(const QString& rulesText, const QString& speechCode,
