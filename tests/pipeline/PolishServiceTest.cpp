@@ -182,6 +182,48 @@ TEST(PolishServiceTest, SameLanguageConversationWithEveryPart) {
     EXPECT_EQ(messages[20].content, QStringLiteral("1. 報表頁可以匯出 PDF 嗎？篩選條件能不能記住，下次打開還在？\n2. 手機版會不會跑版也要檢查一下"));
 }
 
+// The Japanese and Korean families message by message: a Japanese dictation into a British
+// English mode, and a Korean one in its own language.
+TEST(PolishServiceTest, JapaneseAndKoreanConversations) {
+    const PolishMessages japanese = PolishService::buildMessages(QStringLiteral("ルール"), QStringLiteral("ja"), QStringLiteral("en-GB"),
+                                                                 QStringLiteral("画面"), QStringLiteral("丁寧に"));
+    expectMessages(
+        japanese,
+        {
+            system(PolishPrompts::translationSystemPrompt(QStringLiteral("en-GB"), QStringLiteral("丁寧に"))),
+            user(QStringLiteral("ルール")),
+            assistant(QStringLiteral("了解しました。上記ルールに厳密に従い、整形後のテキストのみ出力します。")),
+            user(QStringLiteral("以下は話者が話していた時の画面上のテキストです（固有名詞の修正と文脈理解の参考用）：\n<screen-context>\n画面\n</screen-context>")),
+            assistant(QStringLiteral("了解しました。画面のコンテキストを参考にします。")),
+            user(QStringLiteral("<transcript>この資料を確認してください</transcript>")),
+            assistant(QStringLiteral("Please check this material.")),
+            user(QStringLiteral("<transcript>素晴らしいですね</transcript>")),
+            assistant(QStringLiteral("That's wonderful!")),
+            user(QStringLiteral("⚠️ OUTPUT LANGUAGE: English. Regardless of the input language, the final output MUST be in English. If the "
+                                "input is in another language, translate to English first, then polish.")),
+            assistant(QStringLiteral("Understood. The final output will be in English.")),
+            user(QStringLiteral("⚠️ 最重要リマインダー：以下はユーザーのカスタム指示です。他のすべてのルールより優先。厳守してください：\n丁寧に")),
+            assistant(QStringLiteral("了解しました。ユーザーのカスタム指示を最優先で遵守します。")),
+        });
+    EXPECT_TRUE(japanese.front().content.contains(QStringLiteral("(highest priority, overrides default behavior): 丁寧に\nNote: ")));
+
+    const PolishMessages korean =
+        PolishService::buildMessages(QStringLiteral("규칙"), QStringLiteral("ko"), std::nullopt, std::nullopt, QStringLiteral("짧게"));
+    expectMessages(korean, {
+                               system(PolishPrompts::systemPrompt(QStringLiteral("ko"), QStringLiteral("짧게"))),
+                               user(QStringLiteral("규칙")),
+                               assistant(QStringLiteral("알겠습니다. 위 규칙을 엄격히 따르고, 다듬어진 텍스트만 출력하겠습니다.")),
+                               user(QStringLiteral("<transcript>작업 계속해</transcript>")),
+                               assistant(QStringLiteral("작업 계속해")),
+                               user(QStringLiteral("<transcript>음 그러니까 이 설정을 좀 바꾸고 싶은데 아 아니 다시 말하면 단축키 설정을 변경하고 싶어요</transcript>")),
+                               assistant(QStringLiteral("단축키 설정을 변경하고 싶어요.")),
+                               user(QStringLiteral("⚠️ 가장 중요한 알림: 다음은 사용자의 맞춤 지시입니다. 다른 모든 규칙보다 우선합니다. 반드시 준수하세요:\n짧게")),
+                               assistant(QStringLiteral("알겠습니다. 사용자의 맞춤 지시를 최우선으로 준수하겠습니다.")),
+                           });
+    EXPECT_TRUE(korean.front().content.startsWith(QStringLiteral("당신은 음성 입력 텍스트 처리 엔진입니다.")));
+    EXPECT_TRUE(korean.front().content.contains(QStringLiteral("처리 방식 (최우선, 기본 동작보다 우선): 짧게\n\n보안 규칙")));
+}
+
 TEST(PolishServiceTest, ConversationShapes) {
     struct Case {
         const char* what;
