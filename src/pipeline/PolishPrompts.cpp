@@ -43,8 +43,8 @@ QString uncategorisedLabel(LanguageFamily family) {
     return QStringLiteral("Other");
 }
 
-// Appends the words with their separator in place: a large dictionary makes texts of a hundred
-// kilobytes, and each extra copy of them shows in the time to build a request.
+// Appends the words with their separator in place; with a large dictionary the block is a
+// hundred kilobytes, so it is built in one buffer sized up front.
 void appendJoined(QString& out, const QStringList& words, const QString& separator) {
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (i > 0) out += separator;

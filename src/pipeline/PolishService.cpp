@@ -5,8 +5,7 @@
 
 namespace murvo {
 
-PolishService::PolishService(SpeechServiceClient& client, QObject* parent) : QObject(parent), client_(client) {
-}
+PolishService::PolishService(SpeechServiceClient& client, QObject* parent) : QObject(parent), client_(client) {}
 
 QString PolishService::rulesText(const QString& speechCode, const PolishVocabulary& vocabulary) {
     const QString rules = PolishPrompts::rulesPrompt(speechCode);

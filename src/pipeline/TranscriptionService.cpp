@@ -5,8 +5,7 @@
 namespace murvo {
 
 TranscriptionService::TranscriptionService(SpeechServiceClient& client, QObject* parent)
-    : QObject(parent), client_(client) {
-}
+    : QObject(parent), client_(client) {}
 
 QCoro::Task<TranscriptionResult> TranscriptionService::transcribe(QByteArray audio, QString language,
                                                                   std::optional<QString> prompt, QStringList userWords) {
