@@ -10,6 +10,8 @@ function(murvo_add_library target)
     list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  # A folder's main.cpp is its executable's entry, not part of the library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
