@@ -138,7 +138,9 @@ TEST_F(AudioStreamHubAudioTest, OnStandbySpeechThatBeganBeforeThePressIsInTheCap
 
     recorder->startCapture(trigger);
     const auto state = recorder->captureState();
-    EXPECT_GE(state.preRollMs, 300);
+    // 300 ms back from the press, up to the newest buffer delivered: shorter than 300 ms only
+    // by the audio still on its way from the server.
+    EXPECT_GE(state.preRollMs, 200);
     EXPECT_LT(state.firstSampleHostTime, onset.load()) << "the capture reaches back before the speech began";
     const auto latency = recorder->startLatency();
     ASSERT_TRUE(latency);
@@ -188,14 +190,14 @@ TEST_F(AudioStreamHubAudioTest, ASourceThatVanishesEndsTheCaptureWithWhatWasReco
     // What was recorded is the start of what was played.
     const qsizetype first = test::firstAbove(samples, 0.01f);
     ASSERT_GE(first, 0) << "the recording holds the speech played before the source vanished";
-    const qsizetype heard = qsizetype(samples.size()) - first;
-    if (heard > 9600) {
-        const qsizetype start = test::firstAbove(played, 0.01f);
-        const std::vector<float> piece(samples.begin() + first, samples.begin() + first + 4800);
-        long lag = 0;
-        EXPECT_GT(test::bestCorrelation(piece, played, &lag), 0.99);
-        EXPECT_NEAR(double(lag), double(start), 480.0);
-    }
+    const qsizetype start = test::firstAbove(played, 0.01f);
+    ASSERT_GE(start, 480);
+    // The heard part, from 10 ms before its first sound, lies in the played fixture at the same place.
+    const std::vector<float> heard(samples.begin() + std::max<qsizetype>(0, first - 480), samples.end());
+    ASSERT_GT(heard.size(), 9600u);
+    long lag = 0;
+    EXPECT_GT(test::bestCorrelation(heard, played, &lag), 0.99) << heard.size() << " samples heard";
+    EXPECT_EQ(lag, start - std::min<qsizetype>(480, first));
     ASSERT_TRUE(hub->waitForLifecycle(5s));
     EXPECT_FALSE(hub->isRunning());
     EXPECT_EQ(endings, 1);
