@@ -251,7 +251,7 @@ void AudioStreamHub::onBuffer(const PcmBuffer& buffer, HostTime hostTime) {
         if (subscriber.onBuffer) subscriber.onBuffer(buffer, hostTime);
 }
 
-void AudioStreamHub::onUnitEnded(const AUHALInputRecorder* unit, const AUHALError& error) {
+void AudioStreamHub::onUnitEnded(const std::weak_ptr<AUHALInputRecorder>& unit, const AUHALError& error) {
     qCWarning(lc).noquote() << "Input stream ended —" << error.description();
     leaveBreadcrumb(kCategory, QStringLiteral("Stream ended"), {{QStringLiteral("error"), error.description()}});
     std::vector<std::pair<SubscriberID, Subscriber>> copy;
@@ -261,16 +261,19 @@ void AudioStreamHub::onUnitEnded(const AUHALInputRecorder* unit, const AUHALErro
     }
     for (const auto& [id, subscriber] : copy)
         if (subscriber.onStreamEnded) subscriber.onStreamEnded();
-    {
+    // Compared by owner, not by address: a later unit may live where a freed one did. Never
+    // locked here, so the unit is never destroyed on its own processing thread.
+    const auto isCurrent = [this, unit] {
+        std::lock_guard lock(stateLock_);
+        return auhal_ && !unit.owner_before(auhal_) && !auhal_.owner_before(unit);
+    };
+    if (isCurrent()) {
         // Unhealthy from now on, so a warm-up or a capture in between starts afresh.
         std::lock_guard lock(stateLock_);
-        if (auhal_.get() == unit) isRunning_ = false;
+        isRunning_ = false;
     }
-    lifecycle_->post([this, unit] {
-        {
-            std::lock_guard lock(stateLock_);
-            if (auhal_.get() != unit) return;  // already replaced or torn down
-        }
+    lifecycle_->post([this, isCurrent] {
+        if (!isCurrent()) return;  // already replaced or torn down
         tearDownUnit();
         ring_.clear();
         // Back on whatever input is now effective, if anybody still needs the stream.
@@ -380,8 +383,8 @@ bool AudioStreamHub::tryStart(std::uint32_t device, int attemptIndex, std::optio
         return false;  // the unit disposed whatever its setup had made
     }
     unit->setOnBuffer([this](const PcmBuffer& buffer, std::uint64_t hostTime) { onBuffer(buffer, hostTime); });
-    const AUHALInputRecorder* raw = unit.get();
-    unit->setOnEnded([this, raw](const AUHALError& e) { onUnitEnded(raw, e); });
+    std::weak_ptr<AUHALInputRecorder> weakUnit = unit;
+    unit->setOnEnded([this, weakUnit](const AUHALError& e) { onUnitEnded(weakUnit, e); });
     if (auto failure = unit->start()) {
         qCCritical(lc).noquote() << QString::asprintf("AUHAL start attempt %d failed: ", attemptIndex + 1)
                                  << failure->description();

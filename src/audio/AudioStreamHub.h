@@ -72,6 +72,8 @@ public:
     // A warm-up was not followed by a recording: stop unless somebody is subscribed or the
     // stream is on standby.
     void releasePrewarm();
+    // The same, under the name the dictation pipeline uses.
+    void releaseUnusedPrewarm() { releasePrewarm(); }
 
     void ensureRunning() override;
     std::vector<AudioRingBuffer::Entry> subscribeWithPreRoll(std::optional<HostTime> since,
@@ -113,7 +115,7 @@ public:
 private:
     void installDeviceObserver();
     void onBuffer(const PcmBuffer& buffer, HostTime hostTime);
-    void onUnitEnded(const AUHALInputRecorder* unit, const AUHALError& error);
+    void onUnitEnded(const std::weak_ptr<AUHALInputRecorder>& unit, const AUHALError& error);
     // Lifecycle thread.
     void startStandingStream();
     void startIfAlive(const char* reason);
