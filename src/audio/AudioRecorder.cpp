@@ -2,8 +2,13 @@
 
 #include "audio/AudioConverter.h"
 #include "audio/AudioLevelProcessor.h"
+#include "audio/NoiseProcessor.h"
 #include "audio/OGGOpusEncoder.h"
+#include "platform/Breadcrumbs.h"
 #include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +17,183 @@ namespace murvo {
 
 namespace {
 const QLoggingCategory& log() { return logCategory("AudioRecorder"); }
+
+int roundedMs(double ms) { return int(std::lround(ms)); }
 }  // namespace
+
+// What the stream's callbacks share with the recorder. They hold it weakly, so a late buffer
+// finds nothing once the recorder is gone.
+struct AudioRecorder::Core {
+    mutable std::mutex lock;
+    CaptureState capture;
+    // Counts openings, so a late buffer of an earlier subscription never lands in a later capture.
+    std::uint64_t generation = 0;
+    std::function<void()> onInputEnded;  // main thread only
+};
+
+AudioRecorder::AudioRecorder(AudioCaptureHub& hub)
+    : core_(std::make_shared<Core>()), hub_(hub), vadProcessor_(std::make_shared<NoiseProcessor>()) {}
+
+AudioRecorder::~AudioRecorder() {
+    core_->onInputEnded = nullptr;
+    if (subscriberID_) hub_.unsubscribe(*subscriberID_);
+}
+
+void AudioRecorder::setOnInputEnded(std::function<void()> handler) { core_->onInputEnded = std::move(handler); }
+
+void AudioRecorder::startCapture(std::optional<HostTime> trigger) {
+    const HostTime entry = hostTimeNow();
+    if (subscriberID_) {
+        qCCritical(log()) << "startCapture while already subscribed — dropping stale subscription";
+        hub_.unsubscribe(*subscriberID_);
+        subscriberID_.reset();
+    }
+    vadProcessor_->reset();
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(core_->lock);
+        core_->capture = CaptureState{};
+        core_->capture.isOpen = true;
+        core_->capture.triggerHostTime = trigger.value_or(0);
+        core_->capture.captureEntryHostTime = entry;
+        generation = ++core_->generation;
+    }
+
+    std::optional<HostTime> since;
+    if (trigger && *trigger != 0) {
+        // Clamped rather than wrapped: a wrapped time would lie in the future and cut the pre-roll.
+        const HostTime back = millisecondsToHostTicks(preRollBeforeTriggerMs);
+        since = *trigger > back ? *trigger - back : 0;
+    }
+
+    hub_.ensureRunning();
+
+    const auto id = AudioCaptureHub::SubscriberID::make();
+    std::weak_ptr<Core> weak = core_;
+    std::shared_ptr<NoiseProcessor> vad = vadProcessor_;
+    AudioCaptureHub::Subscriber subscriber;
+    subscriber.onBuffer = [weak, vad, generation](const PcmBuffer& buffer, HostTime hostTime) {
+        const auto core = weak.lock();
+        if (!core) return;
+        {
+            std::lock_guard lock(core->lock);
+            if (core->generation != generation || core->capture.inputEnded) return;
+            if (core->capture.isOpen) {
+                if (core->capture.firstSampleHostTime == 0) core->capture.firstSampleHostTime = hostTime;
+                core->capture.buffers.push_back(buffer);
+            }
+        }
+        // The detector's probabilities must stay aligned with the kept samples.
+        vad->process(buffer);
+    };
+    subscriber.onStreamEnded = [weak, generation] {
+        const auto core = weak.lock();
+        if (!core) return;
+        qsizetype kept = 0;
+        {
+            std::lock_guard lock(core->lock);
+            if (core->generation != generation || !core->capture.isOpen || core->capture.inputEnded) return;
+            core->capture.inputEnded = true;
+            kept = qsizetype(core->capture.buffers.size());
+        }
+        qCWarning(log()).noquote() << QStringLiteral("Input ended during capture — keeping %1 buffers").arg(kept);
+        leaveBreadcrumb(QStringLiteral("audio.recording"), QStringLiteral("Capture ended by its input"),
+                        {{QStringLiteral("buffers"), kept}});
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, generation] {
+                const auto core = weak.lock();
+                if (!core) return;
+                {
+                    std::lock_guard lock(core->lock);
+                    if (core->generation != generation || !core->capture.isOpen) return;
+                }
+                if (const auto handler = core->onInputEnded) handler();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto feedPreRoll = [vad](const std::vector<AudioRingBuffer::Entry>& entries) {
+        for (const auto& e : entries) vad->process(e.buffer);
+    };
+    const std::vector<AudioRingBuffer::Entry> preRoll =
+        hub_.subscribeWithPreRoll(since, feedPreRoll, id, std::move(subscriber));
+    subscriberID_ = id;
+
+    qsizetype frames = 0;
+    for (const auto& e : preRoll) frames += e.buffer.frameLength();
+    const double rate = processingFormat_.sampleRate;
+    const double preRollMs = rate > 0 ? double(frames) / rate * 1000.0 : 0.0;
+
+    const HostTime drain = hostTimeNow();
+    {
+        std::lock_guard lock(core_->lock);
+        std::vector<PcmBuffer> front;
+        front.reserve(preRoll.size());
+        for (const auto& e : preRoll) front.push_back(e.buffer);
+        auto& buffers = core_->capture.buffers;
+        buffers.insert(buffers.begin(), front.begin(), front.end());
+        if (!preRoll.empty() && preRoll.front().hostTime != 0) core_->capture.firstSampleHostTime = preRoll.front().hostTime;
+        core_->capture.drainHostTime = drain;
+        core_->capture.preRollMs = roundedMs(preRollMs);
+    }
+    qCInfo(log()).noquote() << QStringLiteral("Capture started — pre-roll: %1 buffers (%2ms)")
+                                   .arg(preRoll.size())
+                                   .arg(preRollMs, 0, 'f', 0);
+    leaveBreadcrumb(QStringLiteral("audio.recording"), QStringLiteral("Capture started with pre-roll"),
+                    {{QStringLiteral("preRollBuffers"), qsizetype(preRoll.size())},
+                     {QStringLiteral("preRollMs"), int(preRollMs)}});
+}
+
+std::optional<AudioRecorder::CapturedAudio> AudioRecorder::stopCapture() {
+    {
+        std::lock_guard lock(core_->lock);
+        if (!core_->capture.isOpen) return std::nullopt;
+    }
+    if (subscriberID_) {
+        hub_.unsubscribe(*subscriberID_);
+        subscriberID_.reset();
+    }
+    // The next capture must not receive audio recorded during this one.
+    hub_.clearPreRoll();
+    vadProcessor_->flush(processingFormat_);
+    std::vector<float> probabilities = vadProcessor_->vadProbabilities();
+    CapturedAudio result;
+    {
+        std::lock_guard lock(core_->lock);
+        core_->capture.isOpen = false;
+        result.buffers = std::exchange(core_->capture.buffers, {});
+    }
+    result.format = processingFormat_;
+    result.voiceProbabilities = std::move(probabilities);
+    return result;
+}
+
+std::optional<AudioRecorder::StartLatency> AudioRecorder::computeStartLatency(const CaptureState& state) {
+    if (!state.isOpen || state.triggerHostTime == 0 || state.firstSampleHostTime == 0 || state.drainHostTime == 0)
+        return std::nullopt;
+    StartLatency latency;
+    latency.headGapMs = roundedMs(hostTicksToMilliseconds(state.triggerHostTime, state.firstSampleHostTime));
+    latency.keyToDrainMs = roundedMs(hostTicksToMilliseconds(state.triggerHostTime, state.drainHostTime));
+    latency.uiPathMs = roundedMs(hostTicksToMilliseconds(state.triggerHostTime, state.captureEntryHostTime));
+    latency.preRollMs = state.preRollMs;
+    latency.coldStart = state.preRollMs == 0;
+    return latency;
+}
+
+std::optional<AudioRecorder::StartLatency> AudioRecorder::startLatency() const {
+    std::lock_guard lock(core_->lock);
+    return computeStartLatency(core_->capture);
+}
+
+AudioRecorder::CaptureState AudioRecorder::captureState() const {
+    std::lock_guard lock(core_->lock);
+    return core_->capture;
+}
+
+bool AudioRecorder::isCapturing() const {
+    std::lock_guard lock(core_->lock);
+    return core_->capture.isOpen;
+}
 
 AudioEncodeOutcome AudioRecorder::encodeRecording(const std::vector<PcmBuffer>& buffers, const AudioFormat& format,
                                                   const std::vector<float>& probabilities) {
