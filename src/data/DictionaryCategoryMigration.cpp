@@ -66,7 +66,12 @@ void DictionaryCategoryMigration::migrate(ModelContext& context, UserDefaults& d
         renameKeys.insert(builtIn);
         if (newName.isEmpty()) {
             deleted.insert(builtIn);
-            if (!created.contains(builtIn)) {
+            if (auto record = created.value(builtIn)) {
+                // It also had an icon: its record must still say it was deleted, or the
+                // built-in category would come back.
+                record->setOriginalName(builtIn);
+                record->setIsDeleted(true);
+            } else {
                 create(builtIn, builtIn, QString::fromLatin1(kDefaultCategoryIcon))->setIsDeleted(true);
             }
             continue;
