@@ -435,5 +435,18 @@ TEST_F(ModesViewModelTest, editorStateStartsEmptyAndSignalsChanges) {
     EXPECT_EQ(picker.count(), 1);
 }
 
+TEST_F(ModesViewModelTest, withoutAMarkerOfItsOwnMarksGoToTheOneInstalledAtTheTime) {
+    ModesViewModel page;
+    ASSERT_TRUE(page.createCustomMode(QString(), main()));  // nothing installed: dropped
+
+    test::RecordingSyncMarker installed;
+    ModeSyncMarker::setShared(&installed);
+    auto id = page.createCustomMode(QStringLiteral("Later"), main());
+    ModeSyncMarker::setShared(nullptr);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(installed.marks, (std::vector<Mark>{{Mark::dirty, *id}}));
+    EXPECT_TRUE(marker.marks.empty());
+}
+
 }  // namespace
 }  // namespace murvo
