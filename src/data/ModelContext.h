@@ -59,6 +59,8 @@ public:
     ModelContext& operator=(const ModelContext&) = delete;
 
     Kind kind() const { return kind_; }
+    // The container this context works on; editors use it to make job contexts of their own.
+    ModelContainer* container() const { return container_; }
 
     template <typename T>
     StoreResult<std::vector<Ptr<T>>> fetch(const FetchDescriptor<T>& descriptor = {}) {
