@@ -86,6 +86,9 @@ DictionaryUsageStats& DictionaryUsageStats::shared() {
 DictionaryUsageStats::DictionaryUsageStats(EmailProvider userEmail, Clock& clock, NotificationCenter& center,
                                            Compute compute, QObject* parent)
     : QObject(parent), userEmail_(std::move(userEmail)), clock_(clock), center_(center), compute_(std::move(compute)) {
+    // Below the dictation's own threads: a recount must never delay a dictation.
+    pool_.setThreadPriority(QThread::LowPriority);
+    // Two, so a newer request need not wait for an outdated pass to finish.
     pool_.setMaxThreadCount(2);
 }
 
