@@ -49,7 +49,7 @@ const QSet<QString>& UsageBackfill::inFlightEmails() {
 
 QCoro::Task<void> UsageBackfill::runIfNeeded(ModelContainer& container, QString email, UserDefaults& defaults,
                                              DailyUsageFetch fetch, QTimeZone zone, NotificationCenter& center) {
-    if (defaults.boolValue(usageBackfillDoneKey(email))) co_return;
+    if (email.isEmpty() || defaults.boolValue(usageBackfillDoneKey(email))) co_return;
     if (inFlight().contains(email)) co_return;
     inFlight().insert(email);
     InFlightGuard guard{email};
@@ -89,6 +89,8 @@ QCoro::Task<void> UsageBackfill::runIfNeeded(ModelContainer& container, QString 
         reply = co_await request(*cutoff, zone);
     } catch (const std::exception& error) {
         reply.error = QString::fromUtf8(error.what());
+    } catch (...) {
+        reply.error = QStringLiteral("the service request failed");
     }
     if (reply.error) co_return failed(*reply.error);
 
