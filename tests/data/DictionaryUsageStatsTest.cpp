@@ -30,6 +30,7 @@ TEST(DictionaryUsageStatsMatching, asciiWordsNeedFreeNeighboursOtherWordsAreSubs
         {"AI", "x\r\nAI\r\n", true},                      // line breaks do not block
         {"AI", "AI\u00e9", true},                       // an accented letter never blocks
         {"AI", "AIe\u0301", true},                      // nor one spelled with a combining mark
+        {"AI", "AIq\u0301", true},                      // a letter with a mark that has no composed form
         {"AI", "e\u0301AI", true},
         {"AI", "", false},
         {"語音", "語音輸入很好用", true},                // non-ASCII words have no neighbour rule
