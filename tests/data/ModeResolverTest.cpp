@@ -9,7 +9,7 @@ namespace {
 
 using Reason = ModeResolver::MatchReason;
 
-struct ModeSpec {
+struct ModeRow {
     const char* name;
     qint64 sortOrder;
     std::vector<QString> apps;
@@ -20,7 +20,7 @@ struct ModeSpec {
 
 struct Case {
     const char* what;
-    std::vector<ModeSpec> modes;
+    std::vector<ModeRow> modes;
     std::optional<QString> bundleID;
     std::optional<QString> address;
     std::optional<QString> expectedMode;  // none: no mode applies
@@ -32,20 +32,20 @@ const QString editor = QStringLiteral("org.gnome.TextEditor");
 
 class ModeResolverTest : public test::StoreFixture {
 protected:
-    static void addModes(ModelContext& context, const std::vector<ModeSpec>& specs) {
-        for (const auto& spec : specs) {
-            auto mode = std::make_shared<DictationMode>(QString::fromUtf8(spec.name), QString(), std::nullopt, std::nullopt,
-                                                        spec.isDefault, spec.sortOrder, std::nullopt, spec.enabled);
+    static void addModes(ModelContext& context, const std::vector<ModeRow>& rows) {
+        for (const auto& row : rows) {
+            auto mode = std::make_shared<DictationMode>(QString::fromUtf8(row.name), QString(), std::nullopt, std::nullopt,
+                                                        row.isDefault, row.sortOrder, std::nullopt, row.enabled);
             context.insert(mode);
-            for (const auto& app : spec.apps) std::make_shared<AppBinding>(app, app)->setMode(mode);
-            for (const auto& site : spec.sites) std::make_shared<URLBinding>(site)->setMode(mode);
+            for (const auto& app : row.apps) std::make_shared<AppBinding>(app, app)->setMode(mode);
+            for (const auto& site : row.sites) std::make_shared<URLBinding>(site)->setMode(mode);
         }
         ASSERT_TRUE(context.save());
     }
 };
 
 TEST_F(ModeResolverTest, resolvesByOrderSiteApplicationAndDefault) {
-    const std::vector<ModeSpec> mailAndChat{
+    const std::vector<ModeRow> mailAndChat{
         {"Mail", 0, {}, {QStringLiteral("example.com")}},
         {"Chat", 1, {editor}, {}},
         {"Plain", 2, {}, {}, true},
