@@ -82,6 +82,26 @@ StoreResult<Ptr<DictationMode>> ModesViewModel::storedCopy(const Ptr<DictationMo
     return copy;
 }
 
+StoreStatus ModesViewModel::saveJob(ModelContext& job, const char* what) {
+    if (auto status = job.save(); !status) {
+        job.rollback();
+        return failed(what, status.error());
+    }
+    return {};
+}
+
+StoreStatus ModesViewModel::editStoredMode(const Ptr<DictationMode>& mode, ModelContext* context, const char* what,
+                                           const std::function<bool(const Ptr<DictationMode>&, ModelContext&)>& edit) {
+    auto job = jobFor(context);
+    if (!job) return failed(what, job.error());
+    auto copy = storedCopy(mode, **job, what);
+    if (!copy) return copy.error();
+    if (!edit(*copy, **job)) return {};
+    if (auto status = saveJob(**job, what); !status) return status;
+    markDirty((*copy)->id());
+    return {};
+}
+
 qint64 ModesViewModel::nextSortOrder(ModelContext& context) {
     using K = DictationMode::Key;
     auto last = context.fetch<DictationMode>({std::nullopt, {{K::sortOrder, SortOrder::reverse}}, 1});
@@ -117,10 +137,7 @@ StoreResult<QUuid> ModesViewModel::insertMode(const Ptr<DictationMode>& mode,
     (*job)->insert(mode);
     for (const auto& app : apps) std::make_shared<AppBinding>(app.bundleID, app.displayName)->setMode(mode);
     for (const auto& site : sites) std::make_shared<URLBinding>(site)->setMode(mode);
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error()).error();
-    }
+    if (auto status = saveJob(**job, what); !status) return status.error();
     markDirty(mode->id());
     return mode->id();
 }
@@ -141,90 +158,58 @@ StoreStatus ModesViewModel::addURLBinding(const QString& pattern, const Ptr<Dict
     const char* what = "Adding a site binding";
     const QString host = sitePattern(pattern);
     if (host.isEmpty()) return {};
-    auto job = jobFor(&context);
-    if (!job) return failed(what, job.error());
-    auto copy = storedCopy(mode, **job, what);
-    if (!copy) return copy.error();
-    for (const auto& binding : (*copy)->urlBindings()) {
-        if (binding->pattern() == host) return {};
-    }
-    std::make_shared<URLBinding>(host)->setMode(*copy);
-    (*copy)->setUpdatedAt(now());
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error());
-    }
-    markDirty((*copy)->id());
-    setNewURLPattern(QString());
-    return {};
+    bool added = false;
+    auto status = editStoredMode(mode, &context, what, [&](const Ptr<DictationMode>& copy, ModelContext&) {
+        for (const auto& binding : copy->urlBindings()) {
+            if (binding->pattern() == host) return false;
+        }
+        std::make_shared<URLBinding>(host)->setMode(copy);
+        copy->setUpdatedAt(now());
+        added = true;
+        return true;
+    });
+    if (status && added) setNewURLPattern(QString());
+    return status;
 }
 
 StoreStatus ModesViewModel::addAppBinding(const QString& bundleID, const QString& displayName,
                                           const Ptr<DictationMode>& mode, ModelContext& context) {
-    const char* what = "Adding an application binding";
-    auto job = jobFor(&context);
-    if (!job) return failed(what, job.error());
-    auto copy = storedCopy(mode, **job, what);
-    if (!copy) return copy.error();
-    for (const auto& binding : (*copy)->appBindings()) {
-        if (binding->bundleID() == bundleID) return {};
-    }
-    std::make_shared<AppBinding>(bundleID, displayName)->setMode(*copy);
-    (*copy)->setUpdatedAt(now());
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error());
-    }
-    markDirty((*copy)->id());
-    return {};
+    return editStoredMode(mode, &context, "Adding an application binding",
+                          [&](const Ptr<DictationMode>& copy, ModelContext&) {
+                              for (const auto& binding : copy->appBindings()) {
+                                  if (binding->bundleID() == bundleID) return false;
+                              }
+                              std::make_shared<AppBinding>(bundleID, displayName)->setMode(copy);
+                              copy->setUpdatedAt(now());
+                              return true;
+                          });
 }
 
 StoreStatus ModesViewModel::removeAppBinding(const QString& bundleID, const Ptr<DictationMode>& mode,
                                              ModelContext& context) {
-    const char* what = "Removing an application binding";
-    auto job = jobFor(&context);
-    if (!job) return failed(what, job.error());
-    auto copy = storedCopy(mode, **job, what);
-    if (!copy) return copy.error();
-    Ptr<AppBinding> found;
-    for (const auto& binding : (*copy)->appBindings()) {
-        if (binding->bundleID() == bundleID) {
-            found = binding;
-            break;
-        }
-    }
-    if (!found) return {};
-    (*job)->remove(found);
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error());
-    }
-    markDirty((*copy)->id());
-    return {};
+    return editStoredMode(mode, &context, "Removing an application binding",
+                          [&](const Ptr<DictationMode>& copy, ModelContext& job) {
+                              for (const auto& binding : copy->appBindings()) {
+                                  if (binding->bundleID() == bundleID) {
+                                      job.remove(binding);
+                                      return true;
+                                  }
+                              }
+                              return false;
+                          });
 }
 
 StoreStatus ModesViewModel::removeURLBinding(const QString& pattern, const Ptr<DictationMode>& mode,
                                              ModelContext& context) {
-    const char* what = "Removing a site binding";
-    auto job = jobFor(&context);
-    if (!job) return failed(what, job.error());
-    auto copy = storedCopy(mode, **job, what);
-    if (!copy) return copy.error();
-    Ptr<URLBinding> found;
-    for (const auto& binding : (*copy)->urlBindings()) {
-        if (binding->pattern() == pattern) {
-            found = binding;
-            break;
+    return editStoredMode(mode, &context, "Removing a site binding", [&](const Ptr<DictationMode>& copy, ModelContext& job) {
+        for (const auto& binding : copy->urlBindings()) {
+            if (binding->pattern() == pattern) {
+                job.remove(binding);
+                return true;
+            }
         }
-    }
-    if (!found) return {};
-    (*job)->remove(found);
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error());
-    }
-    markDirty((*copy)->id());
-    return {};
+        return false;
+    });
 }
 
 StoreStatus ModesViewModel::touchMode(const Ptr<DictationMode>& mode) {
@@ -246,19 +231,12 @@ StoreStatus ModesViewModel::touchMode(const Ptr<DictationMode>& mode) {
 }
 
 StoreStatus ModesViewModel::toggleEnabled(const Ptr<DictationMode>& mode) {
-    const char* what = "Enabling or disabling a mode";
-    auto job = jobFor(mode ? mode->modelContext() : nullptr);
-    if (!job) return failed(what, job.error());
-    auto copy = storedCopy(mode, **job, what);
-    if (!copy) return copy.error();
-    (*copy)->setIsEnabled(!mode->isEnabled());
-    (*copy)->setUpdatedAt(now());
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error());
-    }
-    markDirty((*copy)->id());
-    return {};
+    return editStoredMode(mode, mode ? mode->modelContext() : nullptr, "Enabling or disabling a mode",
+                          [&](const Ptr<DictationMode>& copy, ModelContext&) {
+                              copy->setIsEnabled(!mode->isEnabled());
+                              copy->setUpdatedAt(now());
+                              return true;
+                          });
 }
 
 StoreStatus ModesViewModel::toggleDefault(const Ptr<DictationMode>& mode, ModelContext& context) {
@@ -271,10 +249,7 @@ StoreStatus ModesViewModel::toggleDefault(const Ptr<DictationMode>& mode, ModelC
     const QUuid chosen = mode->id();
     const bool makeDefault = !mode->isDefault();
     for (const auto& each : *modes) each->setIsDefault(each->id() == chosen ? makeDefault : false);
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error());
-    }
+    if (auto status = saveJob(**job, what); !status) return status;
     for (const auto& each : *modes) markDirty(each->id());
     return {};
 }
@@ -291,10 +266,7 @@ StoreStatus ModesViewModel::deleteMode(const Ptr<DictationMode>& mode, ModelCont
         if (!job) return failed(what, job.error());
         if (auto copy = (*job)->model<DictationMode>(mode->persistentModelID())) {
             (*job)->remove(copy);
-            if (auto status = (*job)->save(); !status) {
-                (*job)->rollback();
-                return failed(what, status.error());
-            }
+            if (auto status = saveJob(**job, what); !status) return status;
         }
     }
     unsavedTouches_.remove(id);
@@ -321,10 +293,7 @@ StoreStatus ModesViewModel::applyModeOrder(const std::vector<Ptr<DictationMode>>
     for (size_t i = 0; i < kept.size(); ++i) {
         if (kept[i]->sortOrder() != static_cast<qint64>(i)) kept[i]->setSortOrder(static_cast<qint64>(i));
     }
-    if (auto status = (*job)->save(); !status) {
-        (*job)->rollback();
-        return failed(what, status.error());
-    }
+    if (auto status = saveJob(**job, what); !status) return status;
     for (const auto& mode : kept) markDirty(mode->id());
     return {};
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <vector>
 
 namespace murvo {
@@ -104,6 +105,12 @@ private:
     StoreStatus failed(const char* what, const StoreError& error);
     // The stored object of `mode` in `job`; a mode its context has not saved yet is saved first.
     StoreResult<Ptr<DictationMode>> storedCopy(const Ptr<DictationMode>& mode, ModelContext& job, const char* what);
+    // Saves `job`, rolling it back and reporting `what` when the save fails.
+    StoreStatus saveJob(ModelContext& job, const char* what);
+    // Runs `edit` on the stored copy of `mode` in a job of its own; when it changed something
+    // (answered true) saves the job and marks the mode for sync.
+    StoreStatus editStoredMode(const Ptr<DictationMode>& mode, ModelContext* context, const char* what,
+                               const std::function<bool(const Ptr<DictationMode>&, ModelContext&)>& edit);
     StoreResult<QUuid> insertMode(const Ptr<DictationMode>& mode, const std::vector<ModePreset::AppBindingTemplate>& apps,
                                   const std::vector<QString>& sites, ModelContext& context, const char* what);
     void markDirty(const QUuid& id);
