@@ -60,7 +60,10 @@ private:
 }  // namespace
 
 QCoro::Task<bool> sleepFor(Clock& clock, Duration delay, CancellationToken token) {
-    co_return co_await SleepAwaiter(clock, delay, std::move(token));
+    // A named awaiter: g++ 12 can destroy temporaries inside a co_await expression twice.
+    SleepAwaiter awaiter(clock, delay, std::move(token));
+    const bool elapsed = co_await awaiter;
+    co_return elapsed;
 }
 
 }  // namespace murvo
