@@ -82,7 +82,7 @@ public:
         PixPtr scaled(pixScale(pix.get(), 2.0f, 2.0f));
         if (!scaled) return std::nullopt;
         engine_->SetImage(scaled.get());
-        engine_->SetSourceResolution(192);
+        engine_->SetSourceResolution(96);
         char* text = engine_->GetUTF8Text();
         engine_->Clear();
         if (!text) return std::nullopt;
