@@ -25,17 +25,23 @@ ClipboardInserter::ClipboardInserter(Pasteboard& pasteboard, KeyboardTap& tap, C
     connect(&pasteboard_, &Pasteboard::contentsRead, this, &ClipboardInserter::onContentsRead);
 }
 
-ClipboardInserter::~ClipboardInserter() = default;
+ClipboardInserter::~ClipboardInserter() {
+    lastInsertion_.cancel();
+    lastReturn_.cancel();
+}
 
-QCoro::Task<void> ClipboardInserter::waitForModifiersUp() {
+QCoro::Task<bool> ClipboardInserter::waitForModifiersUp(CancellationToken token) {
     const MonoTime until = clock_.monotonicNow() + modifierWait;
     while (!(tap_.heldModifiers() & modifiers::mask).empty()) {
         if (clock_.monotonicNow() >= until) {
             qCInfo(lc()) << "Modifiers still held after" << modifierWait.count() / 1000000 << "ms; posting anyway";
-            co_return;
+            co_return true;
         }
-        co_await sleepFor(clock_, kModifierPoll);
+        // Cancelled when the inserter goes away: nothing of it may be touched then.
+        const bool slept = co_await sleepFor(clock_, kModifierPoll, token);
+        if (!slept || token.isCancelled()) co_return false;
     }
+    co_return true;
 }
 
 bool ClipboardInserter::postChord(const std::vector<KeyCode>& modifierKeys, KeyCode key) {
@@ -58,9 +64,11 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, bool termi
     // One insertion at a time, in the order they were asked for.
     Job<void> previous = lastInsertion_;
     auto self = this;
-    lastInsertion_ = Job<void>::start([self, previous, text, terminal](CancellationToken) -> QCoro::Task<void> {
+    lastInsertion_ = Job<void>::start([self, previous, text, terminal](CancellationToken token) -> QCoro::Task<void> {
         co_await previous;
-        co_await self->waitForModifiersUp();
+        if (token.isCancelled()) co_return;
+        const bool ready = co_await self->waitForModifiersUp(token);
+        if (!ready) co_return;
 
         PasteboardSnapshot snapshot;
         if (self->pending_ && self->pasteboard_.changeCount() == self->pending_->changeCount) {
@@ -134,10 +142,17 @@ void ClipboardInserter::restoreAfterHold(const PasteboardSnapshot& snapshot, qin
 }
 
 QCoro::Task<bool> ClipboardInserter::postReturnKey(bool command) {
-    co_await waitForModifiersUp();
-    std::vector<KeyCode> mods;
-    if (command) mods.push_back(keycodes::leftCommand);
-    const bool posted = postChord(mods, keycodes::returnKey);
+    auto self = this;
+    lastReturn_ = Job<bool>::start([self, command](CancellationToken token) -> QCoro::Task<bool> {
+        const bool ready = co_await self->waitForModifiersUp(token);
+        if (!ready) co_return false;
+        std::vector<KeyCode> mods;
+        if (command) mods.push_back(keycodes::leftCommand);
+        const bool posted = self->postChord(mods, keycodes::returnKey);
+        co_return posted;
+    });
+    Job<bool> job = lastReturn_;
+    const bool posted = co_await job;
     co_return posted;
 }
 

@@ -61,7 +61,8 @@ public:
     Duration keySpacing = std::chrono::milliseconds(10);
 
 private:
-    QCoro::Task<void> waitForModifiersUp();
+    // False when cancelled (the inserter is going away).
+    QCoro::Task<bool> waitForModifiersUp(CancellationToken token);
     bool postChord(const std::vector<KeyCode>& modifierKeys, KeyCode key);
     void restoreIfStill(qint64 changeCount, const char* skippedLine);
     void onContentsRead(qint64 changeCount);
@@ -74,6 +75,7 @@ private:
     // The change count whose reads count as the target's (set once the chord was posted).
     std::optional<qint64> armedCount_;
     Job<void> lastInsertion_;
+    Job<bool> lastReturn_;
 };
 
 }  // namespace murvo

@@ -190,6 +190,19 @@ TEST_F(ClipboardInserterTest, WaitsForHeldModifiersAtMostOneSecond) {
     EXPECT_EQ(posted().size(), 4u);
 }
 
+TEST_F(ClipboardInserterTest, InserterGoneWhileWaitingPostsNothing) {
+    tap.press(keycodes::leftShift);
+    auto own = std::make_unique<ClipboardInserter>(pasteboard, tap, clock);
+    auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> { co_await own->insertViaClipboard("x"); });
+    test::drainEvents();
+    own.reset();
+    tap.release(keycodes::leftShift);
+    clock.advance(2s);
+    test::drainEvents();
+    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(pasteboard.writes, 0);
+}
+
 TEST_F(ClipboardInserterTest, NoChordAtAllWithoutARunningTap) {
     tap.stop();
     pasteboard.write(textSnapshot("before"));

@@ -114,6 +114,13 @@ TEST_F(TargetAppX11Test, ActiveApplicationAndWindowAreFound) {
     EXPECT_EQ(window->windowID, field.windowId);
     EXPECT_GE(window->bounds.width(), 400);
     EXPECT_TRUE(ActiveApp::frontmostWindowScreen(lookup).has_value());
+
+    // Its picture, for window text recognition.
+    const auto picture = desktopWindowSystem().captureWindow(field.windowId);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, window->bounds.width());
+    EXPECT_EQ(picture->height, window->bounds.height());
+    EXPECT_EQ(picture->pixels.size(), qsizetype(picture->width) * picture->height * 4);
 }
 
 TEST_F(TargetAppX11Test, SelectionAndCaretAreReadThroughAccessibility) {

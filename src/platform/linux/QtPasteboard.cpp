@@ -24,8 +24,6 @@ public:
     QStringList formats() const override { return formats_; }
     bool hasFormat(const QString& type) const override { return formats_.contains(type); }
 
-    // Our own reads (snapshots) must not count as the target's.
-    mutable bool quiet = false;
     const PasteboardSnapshot& contents() const { return contents_; }
 
 protected:
@@ -40,7 +38,7 @@ protected:
             }
         }
         if (!found) return {};
-        if (!quiet && onRead_) onRead_();
+        if (onRead_) onRead_();
         if (metaType.id() == QMetaType::QString) return QString::fromUtf8(data);
         return data;
     }
