@@ -5,6 +5,7 @@
 #include "input/ActiveApp.h"
 #include "input/ClipboardInserter.h"
 #include "input/FocusProbe.h"
+#include "input/FocusedWindowTracker.h"
 #include "input/PasteLanding.h"
 #include "platform/SerialExecutor.h"
 
@@ -14,6 +15,7 @@
 #include <QCoro/QCoroFuture>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,31 @@ TEST_F(TargetAppX11Test, ReturnAndCtrlReturnReachTheField) {
     }
     ASSERT_TRUE(test::spinUntil([&] { return field.combos.size() >= 2; }, 5s)) << field.combos.join(',').toStdString();
     EXPECT_EQ(field.combos, (QStringList{"Return", "Ctrl+Return"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TargetAppX11Test, TrackerFollowsTheActiveWindow) {
+    FocusedWindowTracker tracker(desktopWindowSystem());
+    int calls = 0;
+    tracker.onFocusChange = [&] { ++calls; };
+    QSignalSpy activations(&desktopWindowSystem(), &WindowSystem::activeWindowChanged);
+    tracker.start();
+
+    TextFieldProgram second;
+    ASSERT_TRUE(second.start());
+    QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(second.windowId)});
+    ASSERT_TRUE(test::spinUntil([&] { return activations.count() > 0; }, 5s)) << "no activation seen";
+    EXPECT_GT(calls, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return currentActiveApp(AppLookup::desktop())->pid == second.pid; }, 5s));
+
+    tracker.stop();
+    const int after = calls;
+    QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(field.windowId)});
+    test::spinUntil([] { return false; }, 600ms);
+    EXPECT_EQ(calls, after);
 }
 
 }  // namespace
