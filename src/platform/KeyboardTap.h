@@ -67,6 +67,10 @@ public:
     // program's own capture of that key is lifted while it is posted so it reaches the focused
     // application.
     virtual void postKey(KeyCode code, bool down) = 0;
+    // The modifiers of the session's keyboard held right now, as far as the running tap has
+    // seen them (none while it is stopped). Synthetic chords wait for these to be released:
+    // the desktop mixes held modifiers into posted keys.
+    virtual ModifierFlags heldModifiers() const = 0;
 };
 
 // The desktop's tap (X11). Never null; it may refuse to start.

@@ -22,6 +22,7 @@ public:
     bool inputAccessAvailable() const override { return accessAvailable.load(); }
     void setCaptures(const CaptureSet& captures) override { captures_ = captures; ++captureChanges; }
     void postKey(KeyCode code, bool down) override;
+    ModifierFlags heldModifiers() const override { return heldFlags(); }
 
     // What a test controls.
     bool refuseStart = false;

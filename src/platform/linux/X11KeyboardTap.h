@@ -38,6 +38,7 @@ public:
     bool inputAccessAvailable() const override;
     void setCaptures(const CaptureSet& captures) override;
     void postKey(KeyCode code, bool down) override;
+    ModifierFlags heldModifiers() const override { return heldFlags(); }
 
     struct Connection;
 

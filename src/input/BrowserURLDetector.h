@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace murvo {
+
+// Finds the page address in a browser's front window, for modes bound to web sites. It reads
+// the address field through the accessibility service only: nothing read from another
+// application ever becomes part of a command or a script. Blocking; runs on the accessibility
+// executor.
+namespace BrowserURLDetector {
+
+// Browsers whose address field is read (application identifiers as ActiveApp gives them).
+const QSet<QString>& firefoxBundleIDs();
+const QSet<QString>& chromiumBundleIDs();
+
+// The address of the page in the browser's focused window; nothing for other applications.
+std::optional<QString> browserURL(Accessibility& ax, const QString& bundleID, std::int32_t pid);
+
+std::optional<QString> urlViaAccessibility(Accessibility& ax, std::int32_t pid);
+// Depth first below `element`, at most 6 levels, never inside page content.
+std::optional<QString> findAddressField(Accessibility& ax, const AXRef& element, int depth);
+bool looksLikeURL(const QString& text);
+QString normalizeURL(const QString& text);
+
+}  // namespace BrowserURLDetector
+
+}  // namespace murvo

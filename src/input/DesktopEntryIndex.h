@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+namespace murvo {
+
+// One installed application's desktop file.
+struct DesktopEntry {
+    QString id;  // file name without ".desktop"; sub-folders joined with "-"
+    QString name;
+    QMap<QString, QString> localizedNames;  // "zh_TW" → name
+    QString startupWMClass;
+    QStringList categories;
+    bool noDisplay = false;
+};
+
+// The installed applications' desktop files ($XDG_DATA_HOME and $XDG_DATA_DIRS, in that order
+// of precedence: the first file of an id wins).
+class DesktopEntryIndex {
+public:
+    DesktopEntryIndex() = default;
+    // Reads the standard folders.
+    static DesktopEntryIndex scan();
+    // Reads the given "applications" folders, first one first.
+    static DesktopEntryIndex scanFolders(const QStringList& folders);
+    // Parses one desktop file's text; nothing when it is not an application entry.
+    static std::optional<DesktopEntry> parse(const QString& id, const QByteArray& contents);
+
+    void add(DesktopEntry entry);
+    const DesktopEntry* byId(const QString& id) const;
+    const std::map<QString, DesktopEntry>& entries() const { return entries_; }
+
+    // The display name of an entry in the user's language (zh_TW first), else its Name.
+    static QString displayName(const DesktopEntry& entry);
+
+private:
+    std::map<QString, DesktopEntry> entries_;
+};
+
+}  // namespace murvo

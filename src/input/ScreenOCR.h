@@ -1,0 +1,48 @@
+#pragma once
+
+#include "input/ActiveApp.h"
+#include "platform/Clock.h"
+#include "platform/SerialExecutor.h"
+#include "platform/TextRecognizer.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace murvo {
+
+class UserDefaults;
+
+// Reads the text the user can see in the target application's front window, as context for
+// the language model: a picture of the window and text recognition, on a worker thread of its
+// own with one recognition engine kept for the program's life. Never reports an error: any
+// missing piece gives nothing and a log line. The recognised text itself is never logged.
+class ScreenOCR {
+public:
+    ScreenOCR(AppLookup lookup, std::unique_ptr<TextRecognizer> recognizer, UserDefaults& defaults,
+              Clock& clock = defaultClock());
+    ~ScreenOCR();
+
+    QCoro::Task<std::optional<QString>> captureText(ActiveApp app);
+
+    // Recognition languages for a speech language ("zh-TW" when empty), in priority order.
+    static QStringList recognitionLanguages(const QString& speechLanguage);
+    // The recognised lines joined with line feeds, cut to 2,000 user-perceived characters;
+    // nothing when empty.
+    static std::optional<QString> joinRecognizedLines(const QStringList& lines);
+
+    static constexpr int kMaxCharacters = 2000;
+
+private:
+    AppLookup lookup_;
+    std::unique_ptr<TextRecognizer> recognizer_;
+    UserDefaults& defaults_;
+    Clock& clock_;
+    // Declared last: destroyed first, so queued work finishes while the engine still exists.
+    std::unique_ptr<SerialExecutor> worker_;
+};
+
+}  // namespace murvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace murvo {
+
+// What a pasteboard held: its types with their data, in the order the owner offered them.
+// The desktop clipboard holds one item, so a snapshot is that item's types.
+struct PasteboardSnapshot {
+    std::vector<std::pair<QString, QByteArray>> entries;
+    bool empty() const { return entries.empty(); }
+    friend bool operator==(const PasteboardSnapshot&, const PasteboardSnapshot&) = default;
+};
+
+// The desktop's general pasteboard (the clipboard). Main thread only.
+class Pasteboard : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Rises with every change of the contents, ours and other programs' alike.
+    virtual qint64 changeCount() const = 0;
+    // Every type whose data can be read; types that cannot be read are left out.
+    virtual PasteboardSnapshot snapshot() = 0;
+    // Replaces the contents; an empty snapshot clears the pasteboard.
+    virtual void write(const PasteboardSnapshot& contents) = 0;
+
+signals:
+    // Another program read data of the contents this program wrote last (with that change count).
+    void contentsRead(qint64 changeCount);
+};
+
+}  // namespace murvo
+
+namespace murvo {
+// The desktop clipboard; one instance, created on first use on the main thread (needs a
+// QGuiApplication).
+Pasteboard& desktopPasteboard();
+}  // namespace murvo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace murvo {
+
+// Recognises the text of a picture. Blocking; one engine is kept, so calls go one at a time
+// (the callers use one worker thread).
+class TextRecognizer {
+public:
+    virtual ~TextRecognizer() = default;
+    // languages: in priority order, as language tags ("zh-Hant", "en-US", ...); tags without a
+    // model here are skipped. Answers the lines found, top to bottom, or nothing on failure.
+    virtual std::optional<QStringList> recognize(const WindowImage& image, const QStringList& languages) = 0;
+};
+
+// Tesseract with the installed models; the engine is loaded on first use and kept.
+std::unique_ptr<TextRecognizer> createDesktopTextRecognizer();
+
+}  // namespace murvo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/TextRecognizer.h"
+#include "platform/WindowSystem.h"
+
+#include <map>
+#include <mutex>
+
+namespace murvo {
+
+// Windows the test lays out, front to back, and which one is active.
+class FakeWindowSystem final : public WindowSystem {
+public:
+    std::optional<DesktopWindow> activeWindow() override {
+        std::lock_guard lock(mutex_);
+        for (const auto& w : windows) {
+            if (active && w.id == *active) return w;
+        }
+        return std::nullopt;
+    }
+    std::vector<DesktopWindow> windowsFrontToBack() override {
+        std::lock_guard lock(mutex_);
+        return windows;
+    }
+    std::vector<QRect> screens() override {
+        std::lock_guard lock(mutex_);
+        return screenFrames;
+    }
+    bool canCaptureWindows() override { return captureAllowed; }
+    std::optional<WindowImage> captureWindow(std::uint64_t windowId) override {
+        std::lock_guard lock(mutex_);
+        auto it = images.find(windowId);
+        if (it == images.end()) return std::nullopt;
+        return it->second;
+    }
+    void setWatching(bool on) override {
+        watching = on;
+        ++watchChanges;
+    }
+    // The desktop reports a change of the active window.
+    void activate(std::optional<std::uint64_t> id) {
+        {
+            std::lock_guard lock(mutex_);
+            active = id;
+        }
+        if (watching) emit activeWindowChanged();
+    }
+
+    std::vector<DesktopWindow> windows;
+    std::optional<std::uint64_t> active;
+    std::vector<QRect> screenFrames{QRect(0, 0, 1280, 800)};
+    std::map<std::uint64_t, WindowImage> images;
+    bool captureAllowed = true;
+    bool watching = false;
+    int watchChanges = 0;
+
+private:
+    std::mutex mutex_;
+};
+
+// Recognition that answers what the test set and notes what it was asked.
+class FakeTextRecognizer final : public TextRecognizer {
+public:
+    std::optional<QStringList> recognize(const WindowImage&, const QStringList& languages) override {
+        askedLanguages = languages;
+        ++calls;
+        return lines;
+    }
+    std::optional<QStringList> lines;
+    QStringList askedLanguages;
+    int calls = 0;
+};
+
+}  // namespace murvo

@@ -1,0 +1,94 @@
+// Browser page addresses read from the address field, and what counts as an address.
+#include "input/BrowserURLDetector.h"
+#include "platform/fake/FakeAccessibility.h"
+
+#include <gtest/gtest.h>
+
+using namespace murvo;
+
+namespace {
+
+constexpr std::int32_t kPid = 9;
+
+FakeAccessibility::Node node(const char* role, const QString& parent, std::optional<QString> value = {}) {
+    FakeAccessibility::Node n;
+    n.role = role;
+    n.parent = parent;
+    n.value = std::move(value);
+    return n;
+}
+
+TEST(BrowserURLDetectorTest, AddressTests) {
+    struct Case {
+        const char* text;
+        bool looks;
+        const char* normalized;
+    } cases[] = {
+        {"example.com/path?q=1", true, "https://example.com/path?q=1"},
+        {"  http://intra.example.org  ", true, "http://intra.example.org"},
+        {"https://x", true, "https://x"},
+        {"sub.domain-name.co.uk", true, "https://sub.domain-name.co.uk"},
+        {"how to cook rice", false, nullptr},
+        {"a.b", false, nullptr},   // top-level part of one letter
+        {"ht", false, nullptr},
+        {"-bad.example.com", false, nullptr},
+        {"localhost:8080", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BrowserURLDetector::looksLikeURL(c.text), c.looks) << c.text;
+        if (c.normalized) EXPECT_EQ(BrowserURLDetector::normalizeURL(c.text), c.normalized) << c.text;
+    }
+}
+
+class AddressFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ax.add("win", node(axroles::window, ""));
+        ax.add("toolbar", node("atspi:tool bar", "win"));
+        ax.add("search", node(axroles::textField, "toolbar", QString("what is a dot")));
+        ax.add("address", node(axroles::comboBox, "toolbar"));
+        ax.add("entry", node(axroles::textField, "address", QString("example.org/news")));
+        ax.add("page", node(axroles::webArea, "win"));
+        ax.add("pagefield", node(axroles::textField, "page", QString("https://inside.page.example")));
+        ax.setFocus(kPid, "win", "entry");
+    }
+    FakeAccessibility ax;
+};
+
+TEST_F(AddressFieldTest, ReadsTheAddressFieldOfKnownBrowsersOnly) {
+    EXPECT_EQ(BrowserURLDetector::browserURL(ax, "firefox", kPid), QString("https://example.org/news"));
+    EXPECT_EQ(BrowserURLDetector::browserURL(ax, "chromium", kPid), QString("https://example.org/news"));
+    // Other applications are never searched: a field there may hold anything.
+    EXPECT_FALSE(BrowserURLDetector::browserURL(ax, "org.gnome.TextEditor", kPid));
+    ax.isAvailable = false;
+    EXPECT_FALSE(BrowserURLDetector::browserURL(ax, "firefox", kPid));
+}
+
+TEST_F(AddressFieldTest, PageContentAndDeepScrollAreasAreNotSearched) {
+    ax.update("entry", [](FakeAccessibility::Node& n) { n.value = "search words"; });
+    EXPECT_FALSE(BrowserURLDetector::browserURL(ax, "firefox", kPid));
+
+    // A field nested 7 levels below the window is too deep; 6 is found.
+    for (int levels : {6, 7}) {
+        FakeAccessibility deep;
+        deep.add("win", node(axroles::window, ""));
+        QString parent = "win";
+        for (int i = 1; i < levels; ++i) {
+            const QString id = QString("g%1").arg(i);
+            deep.add(id, node(i == 1 ? axroles::scrollArea : "atspi:panel", parent));
+            parent = id;
+        }
+        deep.add("field", node(axroles::textField, parent, QString("example.net")));
+        EXPECT_EQ(BrowserURLDetector::findAddressField(deep, deep.ref("win"), 0).has_value(), levels == 6) << levels;
+    }
+    // A scroll area below depth 2 is not entered.
+    FakeAccessibility scroll;
+    scroll.add("win", node(axroles::window, ""));
+    scroll.add("a", node("atspi:panel", "win"));
+    scroll.add("b", node("atspi:panel", "a"));
+    scroll.add("s", node(axroles::scrollArea, "b"));
+    scroll.add("field", node(axroles::textField, "s", QString("example.net")));
+    EXPECT_FALSE(BrowserURLDetector::findAddressField(scroll, scroll.ref("win"), 0));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Window text recognition over a fake desktop: the language choice, the cap and the log lines.
+#include "input/ScreenOCR.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeWindowSystem.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace murvo;
+
+namespace {
+
+TEST(ScreenOCRTest, LanguagesFollowTheSpeechLanguage) {
+    const QStringList chinese{"zh-Hant", "zh-Hans", "en-US", "ja-JP"};
+    const QStringList japanese{"ja-JP", "en-US", "zh-Hant"};
+    const QStringList english{"en-US", "zh-Hant", "ja-JP"};
+    struct Case {
+        const char* speech;
+        QStringList expected;
+    } cases[] = {{"zh-TW", chinese}, {"zh-Hans", chinese}, {"zh", chinese}, {"", chinese},
+                 {"ja-JP", japanese}, {"en-US", english}, {"fr", english}};
+    for (const Case& c : cases) EXPECT_EQ(ScreenOCR::recognitionLanguages(c.speech), c.expected) << c.speech;
+}
+
+TEST(ScreenOCRTest, TextIsCutAtTwoThousandCharacters) {
+    EXPECT_FALSE(ScreenOCR::joinRecognizedLines({}));
+    EXPECT_EQ(ScreenOCR::joinRecognizedLines({"第一行", "second line"}), QString("第一行\nsecond line"));
+    const QString longLine(2500, QChar('x'));
+    EXPECT_EQ(ScreenOCR::joinRecognizedLines({longLine})->size(), 2000);
+    // Characters, not UTF-16 units: an emoji is one character.
+    const QString emoji = QString::fromUtf8("😀").repeated(2100);
+    EXPECT_EQ(ScreenOCR::joinRecognizedLines({emoji})->size(), 4000);
+}
+
+class ScreenOCRCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DesktopWindow w;
+        w.id = 77;
+        w.pid = 30;
+        w.wmClassInstance = "Navigator";
+        w.wmClass = "firefox";
+        w.bounds = QRect(0, 0, 300, 200);
+        windows.windows = {w};
+        windows.images[77] = WindowImage{300, 200, QByteArray(300 * 200 * 4, '\xff')};
+        auto rec = std::make_unique<FakeTextRecognizer>();
+        recognizer = rec.get();
+        ocr = std::make_unique<ScreenOCR>(AppLookup{windows, apps, 1}, std::move(rec), defaults, clock);
+    }
+
+    std::optional<QString> capture(const QString& id = "firefox") {
+        return test::await(ocr->captureText(ActiveApp{id, "Firefox", 30, false, std::nullopt}));
+    }
+
+    FakeClock clock;
+    FakeWindowSystem windows;
+    DesktopEntryIndex apps;
+    test::TempFolder folder;
+    UserDefaults defaults{folder.path("defaults.json")};
+    FakeTextRecognizer* recognizer = nullptr;
+    std::unique_ptr<ScreenOCR> ocr;
+};
+
+TEST_F(ScreenOCRCaptureTest, RecognisesTheFrontWindowInTheUsersLanguages) {
+    recognizer->lines = QStringList{"會議記錄", "Meeting notes"};
+    defaults.setValue("speechLanguage", QString("en-US"));
+    LogCapture log;
+    EXPECT_EQ(capture(), QString("會議記錄\nMeeting notes"));
+    EXPECT_EQ(recognizer->askedLanguages, (QStringList{"en-US", "zh-Hant", "ja-JP"}));
+    EXPECT_TRUE(log.contains("📸 Screen OCR [<private>]: 18 chars", "ScreenOCR"));
+    EXPECT_FALSE(log.contains("Meeting notes"));  // the text itself is never logged
+}
+
+TEST_F(ScreenOCRCaptureTest, EveryMissingPieceGivesNothingAndALine) {
+    LogCapture log;
+    recognizer->lines = QStringList{};
+    EXPECT_FALSE(capture());
+    EXPECT_TRUE(log.contains("no text found", "ScreenOCR"));
+
+    EXPECT_FALSE(capture("org.telegram.desktop"));
+    EXPECT_TRUE(log.contains("No active window found for <private>, skipping OCR"));
+
+    windows.images.clear();
+    EXPECT_FALSE(capture());
+    EXPECT_TRUE(log.contains("Window capture failed for <private>"));
+
+    windows.captureAllowed = false;
+    const int calls = recognizer->calls;
+    EXPECT_FALSE(capture());
+    EXPECT_TRUE(log.contains("Screen recording permission not granted, skipping OCR"));
+    EXPECT_EQ(recognizer->calls, calls);
+}
+
+}  // namespace
