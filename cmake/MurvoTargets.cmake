@@ -58,6 +58,13 @@ function(murvo_add_tests name)
         list(APPEND environment "QT_QPA_PLATFORM=offscreen")
       endif()
       set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600 ENVIRONMENT "${environment}")
+      # One display and one sound server serve every test: tests that type keys, move the focus
+      # or play into the virtual microphone take turns instead of disturbing each other.
+      if(label STREQUAL "x11" OR label STREQUAL "e2e")
+        set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK desktop)
+      elseif(label STREQUAL "audio")
+        set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK sound)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -36,7 +36,9 @@ TEST(BrowserURLDetectorTest, AddressTests) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BrowserURLDetector::looksLikeURL(c.text), c.looks) << c.text;
-        if (c.normalized) EXPECT_EQ(BrowserURLDetector::normalizeURL(c.text), c.normalized) << c.text;
+        if (c.normalized) {
+            EXPECT_EQ(BrowserURLDetector::normalizeURL(c.text), c.normalized) << c.text;
+        }
     }
 }
 

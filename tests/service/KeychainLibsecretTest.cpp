@@ -87,7 +87,10 @@ QByteArray runInKeyringSession(const QString& daemonStart, const char* inner) {
                                "\"$0\" --gtest_filter=KeychainLibsecretTest.%2; s=$?; rm -rf \"$h\" \"$r\"; exit $s")
                                .arg(daemonStart, QLatin1String(inner));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"SECRET_BACKEND", "SECRET_FILE_TEST_PATH", "SECRET_FILE_TEST_PASSWORD", "DBUS_SESSION_BUS_ADDRESS"}) {
+    // No display either: a locked keyring then fails at once instead of putting up a password
+    // prompt on the test desktop that nobody answers.
+    for (const char* name : {"SECRET_BACKEND", "SECRET_FILE_TEST_PATH", "SECRET_FILE_TEST_PASSWORD", "DBUS_SESSION_BUS_ADDRESS",
+                             "DISPLAY", "WAYLAND_DISPLAY"}) {
         environment.remove(QString::fromLatin1(name));
     }
     environment.insert(QStringLiteral("MURVO_KEYRING_SESSION"), QStringLiteral("1"));
