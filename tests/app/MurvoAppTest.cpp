@@ -6,6 +6,7 @@
 #include "platform/fake/FakeClock.h"
 
 #include "TestSupport.h"
+#include "support/ShellFakes.h"
 #include "support/StoreFiles.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@ protected:
     NotificationCenter notifications;
     FakeClock clock;
     QStringList calls;
+    test::CallLog portCalls;
+    test::FakeWindows windows{portCalls};
     StoreOpener opener = [this](const QString& path) {
         calls << "open " + QFileInfo(path).fileName();
         return checkStoreWithSqlite(path);
@@ -45,6 +48,7 @@ protected:
         env.clock = &clock;
         env.dataHome = dataHome();
         env.openStore = [this](const QString& path) { return opener(path); };
+        env.windows = &windows;
         return std::make_unique<MurvoApp>(env);
     }
 
@@ -121,12 +125,10 @@ TEST_F(MurvoAppTest, SettingsCommandFollowsTheSpeechLanguageAndOpensTheSettingsP
         EXPECT_EQ(settings->text(), QString::fromUtf8(title)) << language;
     }
 
-    int shown = 0;
-    app->showMainWindow = [&] { ++shown; };
     std::vector<Notification> posted;
     notifications.observe("sidebarSwitchTab", &notifications, [&](const Notification& n) { posted.push_back(n); });
     settings->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(portCalls.count("windows.showMainWindow"), 1);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].object.toString(), "settings");
 }
