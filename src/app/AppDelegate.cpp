@@ -42,8 +42,10 @@ struct FirstAnswer {
     }
 };
 
+// Holds a plain pointer: the owner keeps the state alive across the wait, and a
+// trivially destructible awaiter stays clear of temporaries' lifetimes in coroutines.
 struct AwaitFirstAnswer {
-    std::shared_ptr<FirstAnswer> state;
+    FirstAnswer* state;
     bool await_ready() const noexcept { return state->settled; }
     void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
     bool await_resume() const noexcept { return state->value; }
@@ -247,16 +249,35 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
     return false;
 }
 
+namespace {
+
+// The drain of the secret store's queue against its deadline. Set up outside the
+// coroutine, and the waiter resumed on a later turn, so neither the finishing job nor the
+// deadline's timer is torn down from inside its own callback.
+struct DrainRace {
+    std::shared_ptr<FirstAnswer> answer = std::make_shared<FirstAnswer>();
+    std::shared_ptr<Timer> deadline;
+    Job<void> drain;
+};
+
+DrainRace startDrainRace(KeychainPort& keychain, Clock& clock, Duration timeout) {
+    DrainRace race;
+    const auto settleLater = [answer = race.answer](bool drained) {
+        runLaterOnMain([answer, drained] { answer->settle(drained); });
+    };
+    race.drain = Job<void>::start([&keychain](CancellationToken) { return keychain.flushWrites(); });
+    race.drain.onFinished([settleLater] { settleLater(true); });
+    race.deadline = clock.singleShot(timeout, [settleLater] { settleLater(false); });
+    return race;
+}
+
+}  // namespace
+
 QCoro::Task<bool> AppDelegate::applicationWillTerminate() {
     if (!deps_.keychain) co_return true;
-    auto answer = std::make_shared<FirstAnswer>();
-    const Job<void> drain = Job<void>::start([keychain = deps_.keychain](CancellationToken) { return keychain->flushWrites(); });
-    drain.onFinished([answer] { answer->settle(true); });
-    std::shared_ptr<Timer> deadline = deps_.clock->singleShot(kKeychainDrainTimeout, [answer] { answer->settle(false); });
-    const bool drained = co_await AwaitFirstAnswer{answer};
-    // This may run inside the deadline's own callback: let the timer go on a later turn.
-    deadline->stop();
-    runLaterOnMain([deadline] {});
+    DrainRace race = startDrainRace(*deps_.keychain, *deps_.clock, kKeychainDrainTimeout);
+    const bool drained = co_await AwaitFirstAnswer{race.answer.get()};
+    race.deadline->stop();
     if (!drained) qCCritical(lc()) << "Keychain write queue did not drain before terminate";
     co_return drained;
 }
