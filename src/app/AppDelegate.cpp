@@ -284,7 +284,9 @@ QCoro::Task<bool> AppDelegate::applicationWillTerminate() {
 
 void AppDelegate::handleGetURLEvent(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || !isCallbackURL(url)) return;
+    // The scheme is compared as written: QUrl would lower its case.
+    const bool schemeAsWritten = text.section(QLatin1Char(':'), 0, 0) == QLatin1String(MurvoApp::kCallbackURLScheme);
+    if (!url.isValid() || !schemeAsWritten || !isCallbackURL(url)) return;
     qCInfo(lc()).noquote() << "URL scheme received (argument):" << loggableURL(url);
     handOver(url);
 }
