@@ -43,7 +43,7 @@ QString secureInputHintTitle(const SecureInputBlock& block) {
     if (block.unknownCandidateName) {
         return uiText("⚠️ 快捷鍵暫時失效：「") + *block.unknownCandidateName + uiText("」占用安全輸入，先 ⌘Q 結束它再試");
     }
-    return uiText("⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束 Chrome 等瀏覽器再試");
+    return uiText("⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試");
 }
 
 std::vector<StatusMenuItem> buildStatusMenu(const StatusMenuInput& input) {

@@ -108,10 +108,26 @@ TEST(StatusMenuModelTest, MenuForEachState) {
          QStringList{"i11 就緒", "i10 v0.1.0", "-", "[ ] ⚠️ 快捷鍵暫時失效：「Notes」占用安全輸入，先 ⌘Q 結束它再試", "-"} + tail},
         {"secure input, nobody known", blockedUnknown,
          QStringList{"i11 就緒", "i10 v0.1.0", "-",
-                     "[ ] ⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束 Chrome 等瀏覽器再試", "-"} +
+                     "[ ] ⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試", "-"} +
              tail},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(buildStatusMenu(c.input)), c.expected) << c.name;
+}
+
+TEST(StatusMenuModelTest, TitlesFollowTheInterfaceLanguage) {
+    // The shared interface language follows the registered "speechLanguage" (never stored).
+    UserDefaults& standard = UserDefaults::standard();
+    ASSERT_FALSE(standard.hasStoredValue("speechLanguage"));
+    standard.registerDefaults({{"speechLanguage", "en"}});
+    StatusMenuInput input;
+    input.version = "1.0";
+    input.updateEntry = {"Check for Updates…", UpdateMenuEntry::Action::CheckForUpdates, false};
+    input.silentInputShortcut = "Alt+Shift+Space";
+    const QStringList english = describe(buildStatusMenu(input));
+    standard.registerDefaults({{"speechLanguage", "zh-TW"}});
+    EXPECT_EQ(english, (QStringList{"i11 Ready", "i10 v1.0", "-", "[x] Silent Input  Alt+Shift+Space (startSilentInput)", "-",
+                                    "[x] Open Murvo Voice (openMainWindow) Ctrl+,", "[x] Check for Updates… (checkForUpdates)",
+                                    "-", "[x] Quit Murvo Voice (quit) Ctrl+Q"}));
 }
 
 class StatusItemControllerTest : public ::testing::Test {
