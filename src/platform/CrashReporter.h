@@ -41,6 +41,12 @@ struct CrashScope {
     QMap<QString, QString> tags;
 };
 
+// Puts the audio stream's diagnostics on one capture's scope as the context "audio";
+// nothing without them.
+inline void setAudioContext(CrashScope& scope, const std::optional<QVariantMap>& context) {
+    if (context) scope.contexts.insert(QStringLiteral("audio"), *context);
+}
+
 // The crash and error reporter: breadcrumbs, the signed-in user and named contexts kept in
 // memory, crashes written out as report files, selected errors captured on purpose.
 // Everything here may be called from any thread.

@@ -149,23 +149,26 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
     ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
     ASSERT_TRUE(logged(murvo, "Status item shown; tray available: true")) << log(murvo);
 
-    // The icon is the program's only visible window, docked in the tray.
-    QString window;
-    ASSERT_TRUE(test::spinUntil([&] {
-        window = tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    })) << log(murvo);
-    QMap<QString, int> geometry;
-    for (const QString& line : tool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
-        geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    // The icon is the program's only visible window, docked in the tray at the bottom of the
+    // screen. The dock may still be placing it: a click that opened nothing is tried again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        QMap<QString, int> geometry;
+        ASSERT_TRUE(test::spinUntil([&] {
+            const QString window = tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).section('\n', 0, 0);
+            if (window.isEmpty()) return false;
+            geometry.clear();
+            for (const QString& line : tool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+                geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+            }
+            return geometry["WIDTH"] > 0 && geometry["HEIGHT"] > 0 && geometry["Y"] > 700;
+        })) << log(murvo);
+        const int x = geometry["X"] + geometry["WIDTH"] / 2;
+        const int y = geometry["Y"] + geometry["HEIGHT"] / 2;
+        tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+        opened = test::spinUntil([&] { return logged(murvo, "Status menu opened with 9 entries"); }, std::chrono::seconds(3));
     }
-    EXPECT_GT(geometry["WIDTH"], 0);
-    EXPECT_GT(geometry["HEIGHT"], 0);
-    const int x = geometry["X"] + geometry["WIDTH"] / 2;
-    const int y = geometry["Y"] + geometry["HEIGHT"] / 2;
-
-    tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
-    ASSERT_TRUE(waitForLog(murvo, "Status menu opened with 9 entries")) << log(murvo);
+    ASSERT_TRUE(opened) << log(murvo);
 
     // The menu holds the keyboard: Up selects the last entry, quit.
     QThread::msleep(300);

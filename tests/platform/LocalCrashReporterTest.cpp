@@ -77,6 +77,15 @@ TEST(LocalCrashReporterTest, CaptureWritesAReportWithItsOwnScope) {
     EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
+TEST(LocalCrashReporterTest, AudioContextGoesOnTheScopeOnlyWhenGiven) {
+    CrashScope without;
+    setAudioContext(without, std::nullopt);
+    EXPECT_TRUE(without.contexts.isEmpty());
+    CrashScope with;
+    setAudioContext(with, QVariantMap{{"component", "AudioStreamHub"}, {"attemptedDeviceIDs", "3,7"}});
+    EXPECT_EQ(with.contexts.value("audio").value("attemptedDeviceIDs"), "3,7");
+}
+
 void crashWithAReporter(const QString& folder) {
     static LocalCrashReporter reporter(folder, true);
     reporter.start([](CrashReporterOptions& options) { options.releaseName = "ai.murvo.app@9.9"; });
