@@ -7,7 +7,7 @@
 #include "app/PermissionManager.h"
 #include "app/SecureInputPort.h"
 #include "app/ServiceClientPort.h"
-#include "app/SettingsSnapshot.h"
+#include "app/SettingsSnapshotReport.h"
 #include "app/UpdatePort.h"
 #include "app/WindowPort.h"
 #include "data/SettingsKeys.h"
@@ -125,7 +125,7 @@ std::vector<AppDelegate::Step> AppDelegate::makeLaunchSteps() {
                      co_await account->awaitRestoredSession();
                  }
                  if (!self || !self->deps_.settingsSnapshot) co_return;
-                 SettingsSnapshot* snapshot = self->deps_.settingsSnapshot;
+                 SettingsSnapshotReport* snapshot = self->deps_.settingsSnapshot;
                  co_await snapshot->reportSettingsSnapshot();
              });
          }},

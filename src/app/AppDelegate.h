@@ -23,7 +23,7 @@ class KeychainPort;
 class PermissionManager;
 class SecureInputPort;
 class ServiceClientPort;
-class SettingsSnapshot;
+class SettingsSnapshotReport;
 class UpdatePort;
 class UserDefaults;
 class WindowPort;
@@ -52,7 +52,7 @@ public:
         UpdatePort* updates = nullptr;
         WindowPort* windows = nullptr;
         SecureInputPort* secureInput = nullptr;
-        SettingsSnapshot* settingsSnapshot = nullptr;
+        SettingsSnapshotReport* settingsSnapshot = nullptr;
         LaunchHooks hooks;
         std::function<void()> setUpStatusItem;
         // The language chosen for the system locale, registered as "speechLanguage".

@@ -10,7 +10,7 @@
 #include "app/PermissionManager.h"
 #include "app/SecureInputPort.h"
 #include "app/ServiceClientPort.h"
-#include "app/SettingsSnapshot.h"
+#include "app/SettingsSnapshotReport.h"
 #include "app/SingleInstance.h"
 #include "app/StatusItemController.h"
 #include "app/UpdatePort.h"
@@ -18,6 +18,7 @@
 #include "data/SettingsKeys.h"
 #include "data/UiLocalization.h"
 #include "pipeline/SpeechLanguage.h"
+#include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -72,7 +73,8 @@ MurvoApp::Environment MurvoApp::Environment::standard() {
     env.permissionProbe = probe.get();
     env.crashReporter = &murvo::crashReporter();
     env.legacySettingsPath = LegacySettingsImport::standardLegacyPath();
-    env.version = QCoreApplication::applicationVersion();
+    env.version = bundleShortVersion().value_or(QString());
+    env.bundleIdentifier = murvo::bundleIdentifier();
     env.quit = [] { QCoreApplication::quit(); };
     return env;
 }
@@ -109,12 +111,12 @@ MurvoApp::~MurvoApp() = default;
 
 void MurvoApp::makeAppDelegate() {
     permissionManager_ = std::make_unique<PermissionManager>(*env_.permissionProbe);
-    SettingsSnapshot::Sources sources;
+    SettingsSnapshotReport::Sources sources;
     sources.defaults = env_.defaults;
     sources.account = env_.account;
     sources.serviceClient = env_.serviceClient;
     sources.machine = MachineFacts::current();
-    settingsSnapshot_ = std::make_unique<SettingsSnapshot>(std::move(sources));
+    settingsSnapshot_ = std::make_unique<SettingsSnapshotReport>(std::move(sources));
 
     AppDelegate::Dependencies deps;
     deps.defaults = env_.defaults;
@@ -202,6 +204,7 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
              deps.secureInput = env_.secureInput;
              deps.windows = env_.windows;
              deps.version = env_.version;
+             deps.bundleIdentifier = env_.bundleIdentifier;
              deps.silentInputShortcut = env_.silentInputShortcut;
              deps.quit = env_.quit;
              statusItemController_ = std::make_unique<StatusItemController>(std::move(deps));
@@ -317,7 +320,7 @@ int runMurvo(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
     QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
-    QApplication::setApplicationVersion(QStringLiteral(MURVO_VERSION));
+    QApplication::setApplicationVersion(bundleShortVersion().value_or(QString()));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Every argument is an opened URL (the desktop's handler for murvo: URLs passes them).

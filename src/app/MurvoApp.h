@@ -72,6 +72,7 @@ public:
         std::function<QString()> silentInputShortcut;
         QString legacySettingsPath;
         QString version;
+        QString bundleIdentifier = QStringLiteral("ai.murvo.app");
         // The status menu's quit item.
         std::function<void()> quit;
 
@@ -141,7 +142,7 @@ private:
     struct StandIns;
     std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<PermissionManager> permissionManager_;
-    std::unique_ptr<class SettingsSnapshot> settingsSnapshot_;
+    std::unique_ptr<class SettingsSnapshotReport> settingsSnapshot_;
     std::unique_ptr<AppDelegate> appDelegate_;
     std::unique_ptr<MenuBarViewModel> menuBarViewModel_;
     std::unique_ptr<StatusItemController> statusItemController_;

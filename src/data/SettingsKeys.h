@@ -57,7 +57,8 @@ inline constexpr char relaunchInProgress[] = "glintRelaunchInProgress";
 inline constexpr char relaunchWindowWasVisible[] = "glintRelaunchWindowWasVisible";
 inline constexpr char legacyToggleRecordingShortcut[] = "Keyfold_toggleRecording";
 inline constexpr char sttProvider[] = "sttProvider";
-inline constexpr char polishProvider[] = "polishProvider";
+// Read for the snapshot member "polishProvider"; deliberately not that name.
+inline constexpr char polishProvider[] = "polishModelProvider";
 // Platform keys the program touches.
 inline constexpr char appleLanguages[] = "AppleLanguages";
 inline constexpr char mainWindowFrame[] = "NSWindow Frame MainWindow";

@@ -28,7 +28,7 @@ struct CrashReportUser {
 
 enum class BreadcrumbLevel { Debug, Info, Warning, Error };
 
-struct Breadcrumb {
+struct CrashBreadcrumb {
     QDateTime time;
     BreadcrumbLevel level = BreadcrumbLevel::Info;
     QString category;

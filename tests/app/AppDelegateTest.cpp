@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/PermissionManager.h"
-#include "app/SettingsSnapshot.h"
+#include "app/SettingsSnapshotReport.h"
 #include "data/SettingsKeys.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -35,7 +35,7 @@ protected:
     FakePermissionProbe probe;
     PermissionManager permissions{probe};
     LocalCrashReporter reporter{folder.path("reports"), false};
-    std::unique_ptr<SettingsSnapshot> snapshot;
+    std::unique_ptr<SettingsSnapshotReport> snapshot;
 
     // Waiting coroutines end, so nothing is left suspended.
     void TearDown() override {
@@ -45,11 +45,11 @@ protected:
     }
 
     std::unique_ptr<AppDelegate> makeDelegate() {
-        SettingsSnapshot::Sources sources;
+        SettingsSnapshotReport::Sources sources;
         sources.defaults = &defaults;
         sources.account = &account;
         sources.serviceClient = &client;
-        snapshot = std::make_unique<SettingsSnapshot>(sources);
+        snapshot = std::make_unique<SettingsSnapshotReport>(sources);
 
         AppDelegate::Dependencies deps;
         deps.defaults = &defaults;

@@ -152,7 +152,7 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
     // The icon is the program's only visible window, docked in the tray at the bottom of the
     // screen. The dock may still be placing it: a click that opened nothing is tried again.
     bool opened = false;
-    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         QMap<QString, int> geometry;
         ASSERT_TRUE(test::spinUntil([&] {
             const QString window = tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).section('\n', 0, 0);
@@ -166,7 +166,7 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
         const int x = geometry["X"] + geometry["WIDTH"] / 2;
         const int y = geometry["Y"] + geometry["HEIGHT"] / 2;
         tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
-        opened = test::spinUntil([&] { return logged(murvo, "Status menu opened with 9 entries"); }, std::chrono::seconds(3));
+        opened = test::spinUntil([&] { return logged(murvo, "Status menu opened with 9 entries"); }, std::chrono::seconds(10));
     }
     ASSERT_TRUE(opened) << log(murvo);
 

@@ -1,3 +1,4 @@
+#include "platform/Breadcrumbs.h"
 #include "platform/linux/LocalCrashReporter.h"
 
 #include "TestSupport.h"
@@ -90,6 +91,8 @@ void crashWithAReporter(const QString& folder) {
     static LocalCrashReporter reporter(folder, true);
     reporter.start([](CrashReporterOptions& options) { options.releaseName = "ai.murvo.app@9.9"; });
     reporter.addBreadcrumb(BreadcrumbLevel::Info, "update", "about to crash");
+    // Breadcrumbs left anywhere reach the program's reporter.
+    leaveBreadcrumb("audio.hub", "stream stopped", {{"deviceID", 7}});
     std::raise(SIGABRT);
 }
 
@@ -114,6 +117,7 @@ TEST(LocalCrashReporterDeathTest, CrashWritesAReportFileAndStillEndsTheProcess) 
     EXPECT_TRUE(text.startsWith("crash: signal 6\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("release: ai.murvo.app@9.9"));
     EXPECT_TRUE(text.contains("[update] about to crash"));
+    EXPECT_TRUE(text.contains("[audio.hub] stream stopped {\"deviceID\":7}")) << text.toStdString();
 }
 
 }  // namespace

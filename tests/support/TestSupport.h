@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <exception>
+#include <optional>
+#include <type_traits>
 #include <functional>
 
 namespace murvo::test {
@@ -17,10 +20,32 @@ bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Runs pending events (queued calls, zero timers) a few times over.
 void drainEvents();
 
-// Runs `task` to its end on the event loop and returns its result.
+// Runs `task` to its end on the event loop and returns its result, or rethrows its
+// exception (QCoro::waitFor alone would spin for ever on a task that throws).
 template <typename T>
 T await(QCoro::Task<T>&& task) {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        QCoro::waitFor([](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<void> {
+            try {
+                co_await std::move(t);
+            } catch (...) {
+                e = std::current_exception();
+            }
+        }(std::move(task), error));
+        if (error) std::rethrow_exception(error);
+    } else {
+        std::optional<T> result = QCoro::waitFor([](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
+            try {
+                co_return co_await std::move(t);
+            } catch (...) {
+                e = std::current_exception();
+            }
+            co_return std::nullopt;
+        }(std::move(task), error));
+        if (error) std::rethrow_exception(error);
+        return std::move(*result);
+    }
 }
 
 // A temporary folder removed with the fixture; path(name) gives a path inside it.

@@ -1,5 +1,7 @@
 #include "platform/linux/LocalCrashReporter.h"
 
+#include "platform/Breadcrumbs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -81,10 +83,12 @@ QString valuesText(const QVariantMap& values) {
 
 }  // namespace
 
-LocalCrashReporter::LocalCrashReporter(QString reportFolder, bool installHandler)
-    : folder_(std::move(reportFolder)), installHandler_(installHandler) {}
+LocalCrashReporter::LocalCrashReporter(QString reportFolder, bool processWide)
+    : folder_(std::move(reportFolder)), processWide_(processWide) {}
 
-LocalCrashReporter::~LocalCrashReporter() = default;
+LocalCrashReporter::~LocalCrashReporter() {
+    if (processWide_ && isStarted()) setBreadcrumbSink({});
+}
 
 QString LocalCrashReporter::standardReportFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ai.murvo.app/crash-reports");
@@ -96,7 +100,7 @@ void LocalCrashReporter::start(const std::function<void(CrashReporterOptions&)>&
     if (configure) configure(options_);
     started_ = true;
     QDir().mkpath(folder_);
-    if (installHandler_ && !handlerInstalled.exchange(true)) {
+    if (processWide_ && !handlerInstalled.exchange(true)) {
         const QByteArray path = QDir(folder_)
                                     .filePath(QStringLiteral("crash-%1-%2.txt")
                                                   .arg(QCoreApplication::applicationPid())
@@ -110,6 +114,13 @@ void LocalCrashReporter::start(const std::function<void(CrashReporterOptions&)>&
         for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
     }
     publishLocked();
+    if (processWide_) {
+        setBreadcrumbSink([this](const Breadcrumb& crumb) {
+            QString message = crumb.message;
+            if (!crumb.data.isEmpty()) message += QLatin1Char(' ') + valuesText(crumb.data);
+            addBreadcrumb(BreadcrumbLevel::Info, crumb.category, message);
+        });
+    }
 }
 
 bool LocalCrashReporter::isStarted() const {
@@ -181,7 +192,7 @@ void LocalCrashReporter::writeCapture(const char* kind, const QString& text,
     }
 }
 
-std::vector<Breadcrumb> LocalCrashReporter::breadcrumbs() const {
+std::vector<CrashBreadcrumb> LocalCrashReporter::breadcrumbs() const {
     std::lock_guard lock(mutex_);
     return {breadcrumbs_.begin(), breadcrumbs_.end()};
 }
@@ -221,7 +232,7 @@ QByteArray LocalCrashReporter::renderLocked() const {
     for (auto it = contexts_.cbegin(); it != contexts_.cend(); ++it) {
         text += "context " + it.key().toUtf8() + ": " + valuesText(it.value()).toUtf8() + "\n";
     }
-    for (const Breadcrumb& crumb : breadcrumbs_) {
+    for (const CrashBreadcrumb& crumb : breadcrumbs_) {
         text += "breadcrumb " + crumb.time.toString(Qt::ISODateWithMs).toUtf8() + " " + levelName(crumb.level) +
                 " [" + crumb.category.toUtf8() + "] " + crumb.message.toUtf8() + "\n";
     }
@@ -229,7 +240,7 @@ QByteArray LocalCrashReporter::renderLocked() const {
 }
 
 void LocalCrashReporter::publishLocked() {
-    if (!installHandler_ || !started_) return;
+    if (!processWide_ || !started_) return;
     // Write into the buffer the handler is not reading, then switch it over.
     const QByteArray text = renderLocked();
     const int next = publishedBuffer.load() == 0 ? 1 : 0;

@@ -18,9 +18,9 @@ class LocalCrashReporter final : public CrashReporter {
 public:
     static constexpr std::size_t kMaxBreadcrumbs = 100;
 
-    // `installHandler`: whether start() takes over the crash signals (only one reporter
-    // in a process should).
-    LocalCrashReporter(QString reportFolder, bool installHandler);
+    // `processWide`: whether start() takes over the crash signals and the breadcrumbs left
+    // anywhere in the program (only one reporter in a process should).
+    LocalCrashReporter(QString reportFolder, bool processWide);
     ~LocalCrashReporter() override;
 
     // "$XDG_DATA_HOME/ai.murvo.app/crash-reports".
@@ -38,7 +38,7 @@ public:
     void captureError(const QString& error, const std::function<void(CrashScope&)>& configure = {}) override;
 
     // What is kept, for tests and the report text.
-    std::vector<Breadcrumb> breadcrumbs() const;
+    std::vector<CrashBreadcrumb> breadcrumbs() const;
     std::optional<CrashReportUser> user() const;
     QVariantMap context(const QString& name) const;
     QMap<QString, QString> tags() const;
@@ -54,11 +54,11 @@ private:
     void writeCapture(const char* kind, const QString& text, const std::function<void(CrashScope&)>& configure);
 
     QString folder_;
-    bool installHandler_;
+    bool processWide_;
     mutable std::mutex mutex_;
     bool started_ = false;
     CrashReporterOptions options_;
-    std::deque<Breadcrumb> breadcrumbs_;
+    std::deque<CrashBreadcrumb> breadcrumbs_;
     std::optional<CrashReportUser> user_;
     QMap<QString, QVariantMap> contexts_;
     QMap<QString, QString> tags_;

@@ -37,7 +37,7 @@ struct MachineFacts {
 
 // The "app_settings_snapshot" event, sent once per launch after the session restore and
 // only while someone is signed in.
-class SettingsSnapshot {
+class SettingsSnapshotReport {
 public:
     struct Sources {
         UserDefaults* defaults = nullptr;
@@ -54,7 +54,7 @@ public:
 
     static constexpr char kEventType[] = "app_settings_snapshot";
 
-    explicit SettingsSnapshot(Sources sources) : sources_(std::move(sources)) {}
+    explicit SettingsSnapshotReport(Sources sources) : sources_(std::move(sources)) {}
 
     // "none" when no shortcut is stored or it does not decode.
     QString hotkeyDescription() const;

@@ -1,5 +1,5 @@
 #include "app/LegacySettingsImport.h"
-#include "app/SettingsSnapshot.h"
+#include "app/SettingsSnapshotReport.h"
 #include "data/SettingsKeys.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -16,7 +16,7 @@
 namespace murvo {
 namespace {
 
-class SettingsSnapshotTest : public ::testing::Test {
+class SettingsSnapshotReportTest : public ::testing::Test {
 protected:
     test::TempFolder folder;
     UserDefaults defaults{folder.path("defaults.json")};
@@ -24,8 +24,8 @@ protected:
     test::FakeAccount account{log};
     test::FakeServiceClient client{log};
 
-    SettingsSnapshot::Sources sources() {
-        SettingsSnapshot::Sources s;
+    SettingsSnapshotReport::Sources sources() {
+        SettingsSnapshotReport::Sources s;
         s.defaults = &defaults;
         s.account = &account;
         s.serviceClient = &client;
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(SettingsSnapshotTest, EventHoldsTheTwentyOneEntriesWithTheirFallbacks) {
+TEST_F(SettingsSnapshotReportTest, EventHoldsTheTwentyOneEntriesWithTheirFallbacks) {
     defaults.registerDefaults(registeredSettingDefaults("ja"));
     defaults.setValue("soundEffectVolume", 0.25);
     account.signedIn = true;
@@ -42,7 +42,7 @@ TEST_F(SettingsSnapshotTest, EventHoldsTheTwentyOneEntriesWithTheirFallbacks) {
     s.currentInputDevice = []() -> QCoro::Task<InputDeviceInfo> { co_return InputDeviceInfo{"USB Mic", false}; };
     s.dictionaryWordCount = [] { return std::optional<qint64>(12); };
     s.modeCount = [] { return std::optional<qint64>(); };  // the store failed to count
-    SettingsSnapshot snapshot(s);
+    SettingsSnapshotReport snapshot(s);
 
     test::await(snapshot.reportSettingsSnapshot());
     ASSERT_EQ(client.events.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(SettingsSnapshotTest, EventHoldsTheTwentyOneEntriesWithTheirFallbacks) {
     EXPECT_FALSE(metadata.value("osVersion").toString().isEmpty());
 }
 
-TEST_F(SettingsSnapshotTest, EntriesComeInTheirOrderAndReadStoredValues) {
+TEST_F(SettingsSnapshotReportTest, EntriesComeInTheirOrderAndReadStoredValues) {
     defaults.setValue("showIndicatorModeLabel", false);
     defaults.setValue("showIndicatorMicLabel", true);
     defaults.setValue("speechLanguage", 5);  // not text: the fallback
@@ -86,7 +86,7 @@ TEST_F(SettingsSnapshotTest, EntriesComeInTheirOrderAndReadStoredValues) {
         if (stored == "fn") return QString("fn");
         return std::nullopt;
     };
-    SettingsSnapshot snapshot(s);
+    SettingsSnapshotReport snapshot(s);
     const auto entries = snapshot.entries({}, 0, 0);
     QStringList keys;
     for (const auto& [key, value] : entries) keys << key;
@@ -108,14 +108,14 @@ TEST_F(SettingsSnapshotTest, EntriesComeInTheirOrderAndReadStoredValues) {
     EXPECT_EQ(snapshot.hotkeyDescription(), "none");
 }
 
-TEST_F(SettingsSnapshotTest, SignedOutSendsNothing) {
+TEST_F(SettingsSnapshotReportTest, SignedOutSendsNothing) {
     bool askedForDevice = false;
     auto s = sources();
     s.currentInputDevice = [&]() -> QCoro::Task<InputDeviceInfo> {
         askedForDevice = true;
         co_return InputDeviceInfo{};
     };
-    SettingsSnapshot snapshot(s);
+    SettingsSnapshotReport snapshot(s);
     test::await(snapshot.reportSettingsSnapshot());
     EXPECT_TRUE(client.events.empty());
     EXPECT_FALSE(askedForDevice);

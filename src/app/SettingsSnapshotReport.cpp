@@ -1,4 +1,4 @@
-#include "app/SettingsSnapshot.h"
+#include "app/SettingsSnapshotReport.h"
 
 #include "app/AccountPort.h"
 #include "app/ServiceClientPort.h"
@@ -53,14 +53,14 @@ MachineFacts MachineFacts::current() {
     return facts;
 }
 
-QString SettingsSnapshot::hotkeyDescription() const {
+QString SettingsSnapshotReport::hotkeyDescription() const {
     const QString key = QString::fromLatin1(keys::globalHotkeyShortcut);
     if (!sources_.defaults->hasStoredValue(key) || !sources_.shortcutDisplayText) return QStringLiteral("none");
     const auto text = sources_.shortcutDisplayText(sources_.defaults->dataValue(key));
     return text ? *text : QStringLiteral("none");
 }
 
-std::vector<std::pair<QString, QVariant>> SettingsSnapshot::entries(const InputDeviceInfo& device,
+std::vector<std::pair<QString, QVariant>> SettingsSnapshotReport::entries(const InputDeviceInfo& device,
                                                                     qint64 dictionaryCount, qint64 modeCount) const {
     const UserDefaults& d = *sources_.defaults;
     const auto boolean = [&d](const char* key) { return d.boolValue(QString::fromLatin1(key)); };
@@ -91,7 +91,7 @@ std::vector<std::pair<QString, QVariant>> SettingsSnapshot::entries(const InputD
     };
 }
 
-QCoro::Task<void> SettingsSnapshot::reportSettingsSnapshot() {
+QCoro::Task<void> SettingsSnapshotReport::reportSettingsSnapshot() {
     if (!sources_.account || !sources_.account->isAuthenticated()) co_return;
     InputDeviceInfo device;
     if (sources_.currentInputDevice) device = co_await sources_.currentInputDevice();

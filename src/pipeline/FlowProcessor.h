@@ -1,0 +1,34 @@
+#pragma once
+
+#include "audio/AudioEncodeOutcome.h"
+#include "pipeline/DictationFlow.h"
+#include "platform/CancellationToken.h"
+#include "platform/Job.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+
+namespace murvo {
+
+class RecordingOrchestrator;
+
+// What a stopped recording hands to its job.
+struct RecordingJobInput {
+    Job<AudioEncodeOutcome> encoding;  // started when the recording stopped
+    Duration duration{};               // from the start of the capture to the stop
+    QDateTime stopTime;
+};
+
+// The work of a dictation job after the recording stopped: request, validation, insertion
+// and record. It runs beside other jobs; before inserting it awaits
+// RecordingOrchestrator::waitForTurn() and checks `token`, then reports the paste with
+// RecordingOrchestrator::noteInsertion(). The orchestrator ends the flow when this returns,
+// so the work never ends it itself.
+class FlowProcessor {
+public:
+    virtual ~FlowProcessor() = default;
+    virtual QCoro::Task<void> processRecording(RecordingOrchestrator& orchestrator, DictationFlowPtr flow,
+                                               RecordingJobInput input, CancellationToken token) = 0;
+};
+
+}  // namespace murvo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+namespace murvo {
+
+// The key hooks of the running hotkey monitor. Setting an empty function removes a hook.
+class HotkeyMonitorHooks {
+public:
+    virtual ~HotkeyMonitorHooks() = default;
+
+    // A monitor's key capture is running; without one the hooks are not set.
+    virtual bool isRunning() const = 0;
+    // Esc (without other modifiers than the dictation hotkey's) is swallowed and reported.
+    virtual void setOnEscPressed(std::function<void()> handler) = 0;
+    // Return or keypad Enter, with whether Command is held; the answer says whether the key
+    // is consumed.
+    virtual void setOnEnterPressed(std::function<bool(bool command)> handler) = 0;
+};
+
+}  // namespace murvo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace murvo {
+
+// The message a finished or failed dictation job leaves for the user. The pipeline keeps at
+// most one, chosen by priority, and shows it when it falls idle.
+struct JobNotice {
+    enum class Kind { noSpeech, lowVolume, error, copyFallback, copyFallbackUnsure, accessibility };
+
+    Kind kind = Kind::noSpeech;
+    QString text;  // error: the message; the two copy fallbacks: the dictated text
+
+    static JobNotice noSpeech() { return {Kind::noSpeech, {}}; }
+    static JobNotice lowVolume() { return {Kind::lowVolume, {}}; }
+    static JobNotice error(QString message) { return {Kind::error, std::move(message)}; }
+    static JobNotice copyFallback(QString text) { return {Kind::copyFallback, std::move(text)}; }
+    static JobNotice copyFallbackUnsure(QString text) { return {Kind::copyFallbackUnsure, std::move(text)}; }
+    static JobNotice accessibility() { return {Kind::accessibility, {}}; }
+
+    // Only the order matters: a notice replaces a kept one of lower or equal priority.
+    int priority() const {
+        switch (kind) {
+        case Kind::noSpeech:
+        case Kind::lowVolume:
+            return -1;
+        case Kind::error:
+            return 0;
+        case Kind::copyFallback:
+        case Kind::copyFallbackUnsure:
+            return 1;
+        case Kind::accessibility:
+            return 3;
+        }
+        return 0;
+    }
+
+    friend bool operator==(const JobNotice&, const JobNotice&) = default;
+};
+
+}  // namespace murvo

@@ -1,0 +1,853 @@
+#include "pipeline/RecordingOrchestrator.h"
+
+#include "data/SettingsKeys.h"
+#include "pipeline/RecordingIndicatorViewModel.h"
+#include "platform/Job.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/Sleep.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+namespace murvo {
+
+namespace {
+
+const QLoggingCategory& lc() {
+    static const QLoggingCategory& category = logCategory("Orchestrator");
+    return category;
+}
+
+const QLoggingCategory& latencyLog() {
+    static const QLoggingCategory& category = logCategory("StartLatency");
+    return category;
+}
+
+double inSeconds(Duration d) { return std::chrono::duration<double>(d).count(); }
+
+QString appNameOrUnknown(const DictationFlow& flow) {
+    return flow.activeApp ? flow.activeApp->displayName : QStringLiteral("unknown");
+}
+
+}  // namespace
+
+RecordingOrchestrator::RecordingOrchestrator(Dependencies d, QObject* parent)
+    : QObject(parent),
+      clock_(*d.clock),
+      defaults_(*d.defaults),
+      recorder_(*d.recorder),
+      audio_(*d.audio),
+      account_(*d.account),
+      shell_(*d.shell),
+      panel_(*d.panel),
+      hotkeyMonitor_(*d.hotkeyMonitor),
+      focusTracker_(*d.focusTracker),
+      targetProbe_(*d.targetProbe),
+      pasteboard_(*d.pasteboard),
+      processor_(*d.processor),
+      holdController_(d.holdController),
+      localization_(d.localization ? std::move(d.localization) : std::function<LocalizationBundle()>(uiLocalizationBundle)) {}
+
+RecordingOrchestrator::~RecordingOrchestrator() = default;
+
+QString RecordingOrchestrator::text(const char* sourceText) const { return localization_().text(sourceText); }
+
+// ---------------------------------------------------------------------------------------------
+// Wiring
+
+void RecordingOrchestrator::setModeSource(ModeSource* source) { modeSource_ = source; }
+
+void RecordingOrchestrator::setUp() {
+    QPointer<RecordingOrchestrator> self(this);
+    if (holdController_) {
+        HotkeyHoldActions actions;
+        actions.recordingID = [self]() -> std::optional<quint64> {
+            return self ? self->recordingID() : std::nullopt;
+        };
+        actions.toggle = [self](MonoTime hostTime) {
+            if (self) self->toggleRecording(hostTime);
+        };
+        actions.stop = [self] {
+            if (self) self->stopRecording();
+        };
+        actions.cancel = [self] {
+            if (self) self->cancelDictation();
+        };
+        actions.prewarmMic = [self] {
+            // A Bluetooth headset switches to its call profile when the microphone opens; only
+            // open it once a recording really starts.
+            if (self && !self->audio_.inputIsBluetooth()) self->audio_.prewarm();
+        };
+        actions.releaseMic = [self] {
+            if (self) self->audio_.releaseUnusedPrewarm();
+        };
+        holdController_->setActions(std::move(actions));
+        holdController_->setPress(std::nullopt);
+    }
+
+    auto& viewModel = panel_.viewModel();
+    viewModel.setOnCancel([self] {
+        if (!self) return;
+        runLater(self, [self] {
+            if (self) self->cancelDictation();
+        });
+    });
+    viewModel.setOnConfirm([self] {
+        if (!self) return;
+        runLater(self, [self] {
+            if (self) self->confirmPressed();
+        });
+    });
+
+    // The capsule exists, invisible and off-screen, before the first dictation.
+    viewModel.setState(RecordingState::recording());
+    panel_.prime();
+
+    AudioControls* audio = &audio_;
+    panel_.setPeakLevelProvider([audio] { return audio->takePeakLevel(); });
+    panel_.setOnPromptDismissed([self] {
+        if (self) self->promptDismissed();
+    });
+    isSetUp_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+void RecordingOrchestrator::setState(const RecordingState& state) {
+    if (state == state_) return;
+    state_ = state;
+    emit stateChanged();
+}
+
+QString RecordingOrchestrator::statusText() const { return state_.statusText(localization_()); }
+
+std::optional<quint64> RecordingOrchestrator::recordingID() const {
+    if (state_.is(RecordingState::Kind::recording) && currentFlow_) return currentFlow_->id;
+    return std::nullopt;
+}
+
+void RecordingOrchestrator::setBlockingPrompt(bool blocking) {
+    if (isBlockingPrompt_ == blocking) return;
+    isBlockingPrompt_ = blocking;
+    emit isBlockingPromptChanged();
+}
+
+void RecordingOrchestrator::setStartPendingRestore(bool pending) {
+    if (isStartPendingRestore_ == pending) return;
+    isStartPendingRestore_ = pending;
+    emit isStartPendingRestoreChanged();
+}
+
+void RecordingOrchestrator::setManualOverrideMode(const std::optional<ModeSnapshot>& mode) {
+    if (manualOverrideMode_ == mode) return;
+    manualOverrideMode_ = mode;
+    emit manualOverrideModeChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries
+
+void RecordingOrchestrator::hotkeyDown(std::optional<MonoTime> hostTime) {
+    if (!holdController_ || !isSetUp_) {
+        toggleRecording(hostTime);
+        return;
+    }
+    const auto before = recordingID();
+    toggleRecording(hostTime);
+    const auto after = recordingID();
+    if (after) {
+        holdController_->setPress(HotkeyHoldPress{HotkeyHoldPress::Kind::owns, *after});
+    } else {
+        holdController_->setPress(std::nullopt);
+        if (!before) audio_.releaseUnusedPrewarm();
+    }
+}
+
+void RecordingOrchestrator::toggleRecording(std::optional<MonoTime> hostTime) {
+    using Kind = RecordingState::Kind;
+    switch (state_.kind) {
+    case Kind::idle:
+    case Kind::error:
+    case Kind::processing:
+        startDictation(hostTime);
+        return;
+    case Kind::recording:
+        stopRecording();
+        return;
+    case Kind::typing:
+        qCInfo(lc()) << "Hotkey during silent input — cancelling typing, starting recording";
+        returnToIdle(false);
+        startDictation(hostTime);
+        return;
+    case Kind::prompt:
+        if (isBlockingPrompt_) {
+            panel_.shake();
+            return;
+        }
+        panel_.dismiss(false);
+        setState(RecordingState::idle());
+        startDictation(hostTime);
+        return;
+    }
+}
+
+void RecordingOrchestrator::confirmPressed() {
+    QPointer<RecordingOrchestrator> self(this);
+    Job<>::start([self](CancellationToken) -> QCoro::Task<void> {
+        if (!self) co_return;
+        using Kind = RecordingState::Kind;
+        const MonoTime now = self->clock_.monotonicNow();
+        switch (self->state_.kind) {
+        case Kind::idle:
+        case Kind::error:
+        case Kind::processing:
+            co_await self->startDictationAsync(now);
+            break;
+        case Kind::recording:
+            self->stopRecording();
+            break;
+        case Kind::typing:
+            qCInfo(lc()) << "Hotkey during silent input — cancelling typing, starting recording";
+            self->returnToIdle(false);
+            co_await self->startDictationAsync(now);
+            break;
+        case Kind::prompt:
+            if (self->isBlockingPrompt_) {
+                self->panel_.shake();
+                break;
+            }
+            self->panel_.dismiss(false);
+            self->setState(RecordingState::idle());
+            co_await self->startDictationAsync(now);
+            break;
+        }
+    });
+}
+
+void RecordingOrchestrator::stopRecording() {
+    const QDateTime stopTime = clock_.wallNow();
+    const MonoTime stopMonoTime = clock_.monotonicNow();
+    if (!currentFlow_) return;
+    const DictationFlowPtr flow = currentFlow_;
+
+    recordStartLatency(flow);
+    std::optional<CapturedAudio> captured = recorder_.stopCapture();
+
+    setState(RecordingState::processing());
+    panel_.update(RecordingState::processing(), flow->modeName());
+
+    audio_.restoreSystemVolume();
+    audio_.play(SoundEffect::recordingStop);
+
+    // Measured on the monotonic clock: a wall-clock change during the recording must not turn
+    // a real dictation into an accidental tap or the other way round.
+    const Duration duration =
+        flow->recordingStartMonoTime ? stopMonoTime - *flow->recordingStartMonoTime : Duration::zero();
+
+    if (!captured) {
+        qCCritical(lc()) << "No audio data captured";
+        returnToIdle(true);
+        return;
+    }
+    if (duration < minimumRecording) {
+        qCInfo(lc()).noquote() << QStringLiteral("Accidental tap (%1s < 0.3s), discarding")
+                                      .arg(QString::number(inSeconds(duration), 'f', 2));
+        returnToIdle(true);
+        return;
+    }
+    startRecordingJob(flow, std::move(*captured), duration, stopTime);
+}
+
+void RecordingOrchestrator::startRecordingJob(const DictationFlowPtr& flow, CapturedAudio audio, Duration duration,
+                                              QDateTime stopTime) {
+    DictationRecorder* recorder = &recorder_;
+    auto encoding = Job<AudioEncodeOutcome>::start(
+        [recorder, audio = std::move(audio)](CancellationToken) -> QCoro::Task<AudioEncodeOutcome> {
+            co_return co_await recorder->encodeRecording(audio);
+        });
+
+    RecordingJobInput input{encoding, duration, std::move(stopTime)};
+    QPointer<RecordingOrchestrator> self(this);
+    FlowProcessor* processor = &processor_;
+    enqueueFlow(flow, [self, processor, flow, input](CancellationToken token) -> QCoro::Task<void> {
+        if (self) {
+            try {
+                co_await processor->processRecording(*self, flow, input, token);
+            } catch (const std::exception& e) {
+                qCWarning(lc()) << "Dictation job failed:" << e.what();
+            } catch (...) {
+                qCWarning(lc()) << "Dictation job failed";
+            }
+        }
+        // Every job ends its flow exactly once, whichever way its work ended.
+        if (self) self->endFlow(flow);
+    });
+}
+
+void RecordingOrchestrator::cancelDictation() {
+    using Kind = RecordingState::Kind;
+    switch (state_.kind) {
+    case Kind::recording:
+        // The captured audio is simply dropped: nothing is sent, saved or inserted.
+        recorder_.stopCapture();
+        qCInfo(lc()) << "Recording cancelled by user";
+        returnToIdle(true);
+        return;
+    case Kind::typing:
+        qCInfo(lc()) << "Silent input cancelled by user";
+        returnToIdle(true);
+        return;
+    case Kind::processing:
+        qCInfo(lc()).noquote() << QStringLiteral("Processing cancelled by user — %1 job(s)").arg(jobs_.size());
+        cancelAllJobs();
+        returnToIdle(true);
+        return;
+    case Kind::idle:
+    case Kind::error:
+    case Kind::prompt:
+        return;
+    }
+}
+
+void RecordingOrchestrator::promptDismissed() {
+    isShowingAccessibilityPrompt_ = false;
+    setBlockingPrompt(false);
+    if (!jobs_.empty()) {
+        setState(RecordingState::processing());
+        return;
+    }
+    setState(RecordingState::idle());
+    if (!deferredNotice_) return;
+    // After the capsule has finished hiding the prompt, and only if nothing started meanwhile.
+    runLater(this, [this] {
+        if (state_.is(RecordingState::Kind::idle) && !currentFlow_ && jobs_.empty() && deferredNotice_) {
+            const JobNotice notice = *deferredNotice_;
+            deferredNotice_.reset();
+            presentNotice(notice);
+        }
+    });
+}
+
+void RecordingOrchestrator::hotkeyUnavailable() {
+    if (state_.is(RecordingState::Kind::idle) || state_.is(RecordingState::Kind::error)) {
+        showAccessibilityPrompt();
+        return;
+    }
+    // Whatever runs goes on; the prompt waits for the next fall to idle.
+    deferredNotice_ = JobNotice::accessibility();
+}
+
+void RecordingOrchestrator::hotkeyRecovered() {
+    if (deferredNotice_ && deferredNotice_->kind == JobNotice::Kind::accessibility) deferredNotice_.reset();
+    if (isShowingAccessibilityPrompt_ && state_.is(RecordingState::Kind::prompt)) panel_.dismiss(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start gate
+
+bool RecordingOrchestrator::onboardingCompleted() const { return readBool(defaults_, keys::onboardingCompleted); }
+
+bool RecordingOrchestrator::startIsSuperseded() const {
+    using Kind = RecordingState::Kind;
+    return state_.is(Kind::recording) || state_.is(Kind::typing) || state_.is(Kind::prompt);
+}
+
+void RecordingOrchestrator::refuseForMicrophone() { setState(RecordingState::error(text("麥克風權限未授予"))); }
+
+bool RecordingOrchestrator::ensureSignedIn() {
+    if (account_.isAuthenticated()) return true;
+    qCCritical(lc()) << "Not authenticated";
+    showSignInPrompt();
+    return false;
+}
+
+void RecordingOrchestrator::startDictation(std::optional<MonoTime> hostTime) {
+    if (!onboardingCompleted()) return;
+    if (shell_.isUpdateRequired()) {
+        showUpdatePrompt();
+        return;
+    }
+    account_.refreshProfileIfStale();
+
+    QPointer<RecordingOrchestrator> self(this);
+    if (!account_.hasRestoredSession()) {
+        if (isStartPendingRestore_) {
+            qCInfo(lc()) << "Start already pending session restore — ignoring hotkey";
+            return;
+        }
+        setStartPendingRestore(true);
+        Job<>::start([self, hostTime](CancellationToken) -> QCoro::Task<void> {
+            if (!self) co_return;
+            co_await self->startDictationAsync(hostTime);
+            if (self) self->setStartPendingRestore(false);
+        });
+        return;
+    }
+
+    if (!ensureSignedIn()) return;
+
+    switch (shell_.microphoneAuthorization()) {
+    case MicrophoneAuthorization::notDetermined:
+        Job<>::start([self, hostTime](CancellationToken) -> QCoro::Task<void> {
+            if (self) co_await self->startDictationAsync(hostTime);
+        });
+        return;
+    case MicrophoneAuthorization::authorized: {
+        DictationFlowPtr flow = beginRecording(hostTime);
+        // Its own task, so the hotkey handler returns at once; late results of it are dropped
+        // by the flow's ended flag.
+        Job<>::start([self, flow](CancellationToken) -> QCoro::Task<void> {
+            if (self) co_await self->startFlow(flow);
+        });
+        return;
+    }
+    case MicrophoneAuthorization::denied:
+    case MicrophoneAuthorization::restricted:
+        refuseForMicrophone();
+        return;
+    }
+}
+
+QCoro::Task<void> RecordingOrchestrator::startDictationAsync(std::optional<MonoTime> hostTime) {
+    QPointer<RecordingOrchestrator> self(this);
+    if (!onboardingCompleted()) co_return;
+    if (shell_.isUpdateRequired()) {
+        showUpdatePrompt();
+        co_return;
+    }
+
+    co_await account_.awaitRestoredSession();
+    if (!self) co_return;
+    // The user may have started something else while this start waited.
+    if (startIsSuperseded()) {
+        qCInfo(lc()) << "Start superseded while awaiting session restore — ignoring";
+        co_return;
+    }
+    if (!ensureSignedIn()) co_return;
+
+    switch (shell_.microphoneAuthorization()) {
+    case MicrophoneAuthorization::authorized: {
+        DictationFlowPtr flow = beginRecording(hostTime);
+        co_await startFlow(flow);
+        co_return;
+    }
+    case MicrophoneAuthorization::notDetermined: {
+        const bool granted = co_await shell_.requestMicrophoneAccess();
+        if (!self) co_return;
+        if (!granted) {
+            refuseForMicrophone();
+            co_return;
+        }
+        if (startIsSuperseded()) {
+            qCInfo(lc()) << "Start superseded while awaiting microphone access — ignoring";
+            co_return;
+        }
+        DictationFlowPtr flow = beginRecording(hostTime);
+        co_await startFlow(flow);
+        co_return;
+    }
+    case MicrophoneAuthorization::denied:
+    case MicrophoneAuthorization::restricted:
+        refuseForMicrophone();
+        co_return;
+    }
+}
+
+DictationFlowPtr RecordingOrchestrator::beginRecording(std::optional<MonoTime> hostTime) {
+    audio_.prewarm();
+    audio_.play(SoundEffect::recordingStart);
+
+    auto flow = std::make_shared<DictationFlow>(nextFlowId_++);
+    flow->triggerHostTime = hostTime;
+    currentFlow_ = flow;
+
+    setState(RecordingState::recording());
+    captureTarget(flow, true);
+
+    panel_.update(RecordingState::recording(), flow->modeName());
+    panel_.showRecording();
+    armKeyHandlers();
+    return flow;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flow start and target
+
+void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool readSelection) {
+    auto& viewModel = panel_.viewModel();
+    if (viewModel.isRewriteTarget()) viewModel.setIsRewriteTarget(false);
+
+    flow->activeApp = targetProbe_.currentActiveApp();
+    flow->startFocusTask = Job<FocusSnapshot>();
+
+    // Probe only when the desktop's front application is the one just captured (and not this
+    // program): otherwise the focus would be read from the wrong place.
+    const auto front = targetProbe_.frontmostApplication();
+    const QString capturedBundle = flow->activeApp ? flow->activeApp->bundleID : QString();
+    if (front && front->processId != targetProbe_.ownProcessId() && front->bundleID == capturedBundle) {
+        const qint64 pid = front->processId;
+        TargetAppProbe* probe = &targetProbe_;
+        flow->startFocusTask = Job<FocusSnapshot>::start([probe, pid](CancellationToken) -> QCoro::Task<FocusSnapshot> {
+            co_return co_await probe->captureFocus(pid, true);
+        });
+        if (readSelection) {
+            QPointer<RecordingOrchestrator> self(this);
+            Job<>::start([self, probe, pid, flow](CancellationToken) -> QCoro::Task<void> {
+                const TargetSelection selection = co_await probe->readSelection(pid);
+                if (self) self->applyRewriteTarget(selection, flow);
+            });
+        }
+    }
+
+    if (manualOverrideMode_) {
+        flow->resolvedMode = ResolvedMode{*manualOverrideMode_, ModeMatchReason{}};
+    } else if (modeSource_ && flow->activeApp) {
+        flow->resolvedMode = modeSource_->resolve(flow->activeApp->bundleID, flow->activeApp->browserURL);
+    } else {
+        flow->resolvedMode.reset();
+    }
+    viewModel.setModeIsManualOverride(manualOverrideMode_.has_value());
+    resolveBrowserURL(flow);
+}
+
+void RecordingOrchestrator::applyRewriteTarget(const TargetSelection& selection, const DictationFlowPtr& flow) {
+    if (selection.isNone() || flow->isEnded) return;
+    flow->selection = selection;
+    const QString bundle = flow->activeApp && !flow->activeApp->bundleID.isEmpty() ? flow->activeApp->bundleID
+                                                                                  : QStringLiteral("?");
+    qCInfo(lc()).noquote() << "Rewrite target:" << redacted(selection.describe().left(40)) << "| app:"
+                           << redacted(bundle);
+    if (flow == currentFlow_ && state_.is(RecordingState::Kind::recording)) {
+        panel_.viewModel().setIsRewriteTarget(true);
+        panel_.reposition();
+    }
+}
+
+void RecordingOrchestrator::resolveBrowserURL(const DictationFlowPtr& flow) {
+    if (manualOverrideMode_ || !flow->activeApp) return;
+    QPointer<RecordingOrchestrator> self(this);
+    TargetAppProbe* probe = &targetProbe_;
+    const TargetApp app = *flow->activeApp;
+    Job<>::start([self, probe, flow, app](CancellationToken) -> QCoro::Task<void> {
+        const std::optional<QString> url = co_await probe->browserURL(app.bundleID);
+        if (!url || !self) co_return;
+        TargetApp withURL = app;
+        withURL.browserURL = *url;
+        self->applyBrowserURL(withURL, flow);
+    });
+}
+
+void RecordingOrchestrator::applyBrowserURL(const TargetApp& app, const DictationFlowPtr& flow) {
+    if (flow->isEnded || manualOverrideMode_) return;
+    flow->activeApp = app;
+    if (!modeSource_) return;
+    flow->resolvedMode = modeSource_->resolve(app.bundleID, app.browserURL);
+    if (flow == currentFlow_ && (state_.is(RecordingState::Kind::recording) || state_.is(RecordingState::Kind::typing))) {
+        panel_.viewModel().setModeName(flow->modeName());
+        panel_.reposition();
+    }
+}
+
+QCoro::Task<void> RecordingOrchestrator::startFlow(DictationFlowPtr flow) {
+    recorder_.startCapture(flow->triggerHostTime);
+    flow->recordingStartTime = clock_.wallNow();
+    flow->recordingStartMonoTime = clock_.monotonicNow();
+
+    // Opens a connection to the service while the user speaks; nothing waits for it.
+    ServiceAccount* account = &account_;
+    Job<>::start([account](CancellationToken) -> QCoro::Task<void> { co_await account->warmUpDictate(); });
+
+    audio_.applySystemVolumeMode();
+    qCInfo(lc()) << "Recording started";
+
+    if (flow->activeApp) {
+        const TargetApp& app = *flow->activeApp;
+        targetProbe_.recordScreenTextUsage(app.bundleID, app.displayName);
+        // Which application and page the user dictates into is private.
+        if (app.browserURL) {
+            qCInfo(lc()).noquote() << "Active app —" << redacted(app.displayName) << "| bundleID:"
+                                   << redacted(app.bundleID) << "| browserURL:" << redacted(*app.browserURL);
+        } else {
+            qCInfo(lc()).noquote() << "Active app —" << redacted(app.displayName) << "| bundleID:"
+                                   << redacted(app.bundleID) << "| browserURL: nil";
+        }
+        if (flow->resolvedMode) {
+            qCInfo(lc()).noquote().nospace() << "Mode resolved: " << flow->resolvedMode->mode.name << " (reason: "
+                                             << redacted(flow->resolvedMode->matchReason.describe()) << ")";
+        }
+    } else {
+        qCCritical(lc()) << "Active app detection failed — no frontmost app found";
+    }
+
+    co_await captureScreenContext(flow);
+}
+
+QCoro::Task<void> RecordingOrchestrator::captureScreenContext(DictationFlowPtr flow, CancellationToken token) {
+    QPointer<RecordingOrchestrator> self(this);
+    if (!readBool(defaults_, keys::screenContextEnabled)) {
+        qCInfo(lc()).noquote() << "Screen context disabled | App:" << redacted(appNameOrUnknown(*flow));
+        co_return;
+    }
+    qCInfo(lc()) << "Screen context enabled, capturing OCR...";
+
+    std::optional<QString> recognised;
+    if (flow->activeApp) {
+        TargetAppProbe* probe = &targetProbe_;
+        recognised = co_await probe->captureScreenText(*flow->activeApp);
+    }
+    if (!self) co_return;
+    if (token.isCancelled() || flow->isEnded) {
+        qCInfo(lc()) << "Screen context discarded — flow ended before OCR finished";
+        co_return;
+    }
+    flow->screenContext = recognised;
+    const QString size = recognised ? QStringLiteral("%1 chars").arg(recognised->size()) : QStringLiteral("nil");
+    qCInfo(lc()).noquote() << "Screen context:" << size << "| App:" << redacted(appNameOrUnknown(*flow));
+}
+
+void RecordingOrchestrator::recordStartLatency(const DictationFlowPtr& flow) {
+    const auto latency = recorder_.computeStartLatency();
+    if (!latency) return;
+    flow->startLatency = latency;
+    qCInfo(latencyLog()).noquote() << QStringLiteral("headGapMs=%1 keyToDrainMs=%2 uiPathMs=%3 preRollMs=%4 cold=%5")
+                                          .arg(latency->headGapMs)
+                                          .arg(latency->keyToDrainMs)
+                                          .arg(latency->uiPathMs)
+                                          .arg(latency->preRollMs)
+                                          .arg(latency->coldStart ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jobs
+
+void RecordingOrchestrator::updateJobCount() {
+    panel_.viewModel().setBackgroundJobCount(static_cast<int>(jobs_.size()));
+}
+
+void RecordingOrchestrator::enqueueFlow(DictationFlowPtr flow, JobWork work) {
+    Job<> predecessor = jobs_.empty() ? Job<>() : jobs_.back()->task;
+    flow->predecessor = predecessor;
+    currentFlow_.reset();
+    jobs_.push_back(flow);
+    updateJobCount();
+
+    Job<> job = Job<>::start([work = std::move(work), predecessor](CancellationToken token) -> QCoro::Task<void> {
+        co_await work(token);
+        // Ending only after the predecessor makes awaiting this job await every earlier one.
+        if (predecessor.isValid()) co_await predecessor;
+    });
+    // A job whose work finished at once has already ended its flow.
+    if (!flow->isEnded) flow->task = job;
+}
+
+QCoro::Task<void> RecordingOrchestrator::waitForTurn(DictationFlowPtr flow, CancellationToken token) {
+    QPointer<RecordingOrchestrator> self(this);
+    if (flow->predecessor.isValid()) {
+        Job<> predecessor = flow->predecessor;
+        co_await predecessor;
+        if (!self) co_return;
+        flow->predecessor = Job<>();
+    }
+    if (token.isCancelled() || !lastInsertAt_) co_return;
+
+    // On the monotonic clock, and never longer than the spacing itself: a wall clock set back
+    // must not hold the text back.
+    const Duration sinceLast = clock_.monotonicNow() - *lastInsertAt_;
+    const Duration wait = std::clamp(insertionSpacing - sinceLast, Duration::zero(), insertionSpacing);
+    if (wait > Duration::zero()) co_await sleepFor(clock_, wait, token);
+}
+
+void RecordingOrchestrator::noteInsertion() { lastInsertAt_ = clock_.monotonicNow(); }
+
+void RecordingOrchestrator::finishFlow(const DictationFlowPtr&, const std::optional<AudioLevelStats>& levels,
+                                       const CancellationToken& token) {
+    // A ratio that is not a number compares false and leaves no notice.
+    if (levels && levels->snrDb < lowVolumeSnrDb) deferNotice(JobNotice::lowVolume(), token);
+    qCInfo(lc()) << "Flow complete";
+}
+
+void RecordingOrchestrator::endFlow(const DictationFlowPtr& flow) {
+    flow->isEnded = true;
+    flow->task = Job<>();
+    flow->predecessor = Job<>();
+    jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), flow), jobs_.end());
+    updateJobCount();
+    emit flowEnded(flow->id);
+
+    if (!jobs_.empty()) return;
+    if (currentFlow_) return;
+    if (state_.is(RecordingState::Kind::processing) ||
+        panel_.viewModel().state().is(RecordingState::Kind::processing)) {
+        returnToIdle(true);
+    }
+}
+
+void RecordingOrchestrator::resetCurrentFlow() {
+    setBlockingPrompt(false);
+    panel_.viewModel().setIsRewriteTarget(false);
+    audio_.restoreSystemVolume();
+    if (currentFlow_) {
+        currentFlow_->screenContextTask.cancel();
+        currentFlow_->screenContextTask = Job<>();
+        currentFlow_->isEnded = true;
+        currentFlow_.reset();
+    }
+    disarmKeyHandlers();
+}
+
+void RecordingOrchestrator::returnToIdle(bool animated) {
+    resetCurrentFlow();
+    if (!jobs_.empty()) {
+        setState(RecordingState::processing());
+        panel_.update(RecordingState::processing(), std::nullopt);
+        // Esc still cancels the remaining jobs and the capsule follows the front window.
+        armKeyHandlers();
+        return;
+    }
+    if (deferredNotice_) {
+        const JobNotice notice = *deferredNotice_;
+        deferredNotice_.reset();
+        presentNotice(notice);
+        return;
+    }
+    setState(RecordingState::idle());
+    panel_.dismiss(animated);
+}
+
+void RecordingOrchestrator::cancelAllJobs() {
+    for (const auto& flow : jobs_) {
+        flow->isEnded = true;
+        flow->task.cancel();
+    }
+    jobs_.clear();
+    updateJobCount();
+    if (deferredNotice_ && deferredNotice_->kind != JobNotice::Kind::accessibility) deferredNotice_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notices and prompts
+
+void RecordingOrchestrator::applyPriorityRule(const JobNotice& notice) {
+    if (!deferredNotice_ || notice.priority() >= deferredNotice_->priority()) deferredNotice_ = notice;
+}
+
+void RecordingOrchestrator::deferNotice(const JobNotice& notice, const CancellationToken& token) {
+    if (token.isCancelled()) return;
+    // Only the last job still running, with nobody recording, may leave such a notice.
+    if (currentFlow_) return;
+    if (jobs_.size() > 1) return;
+    applyPriorityRule(notice);
+}
+
+void RecordingOrchestrator::keepNotice(const JobNotice& notice) { applyPriorityRule(notice); }
+
+void RecordingOrchestrator::presentNotice(const JobNotice& notice) {
+    switch (notice.kind) {
+    case JobNotice::Kind::error:
+        setState(RecordingState::error(notice.text));
+        audio_.play(SoundEffect::error);
+        panel_.showNotice(notice.text, false, errorNoticeTime);
+        return;
+    case JobNotice::Kind::copyFallback:
+        showCopyFallbackPrompt(notice.text, false);
+        return;
+    case JobNotice::Kind::copyFallbackUnsure:
+        showCopyFallbackPrompt(notice.text, true);
+        return;
+    case JobNotice::Kind::accessibility:
+        showAccessibilityPrompt();
+        return;
+    case JobNotice::Kind::noSpeech:
+        setState(RecordingState::idle());
+        panel_.showNotice(text("沒有聽到說話內容"), true, neutralNoticeTime);
+        return;
+    case JobNotice::Kind::lowVolume:
+        setState(RecordingState::idle());
+        panel_.showNotice(text("講話有點小聲，靠近麥克風一點"), true, neutralNoticeTime);
+        return;
+    }
+}
+
+void RecordingOrchestrator::showPrompt(const QString& title, const QString& message, const QString& actionLabel,
+                                       std::function<void()> action) {
+    setState(RecordingState::prompt(title, message, actionLabel));
+    panel_.showPrompt(title, message, actionLabel, std::move(action));
+}
+
+void RecordingOrchestrator::showSignInPrompt() {
+    isShowingAccessibilityPrompt_ = false;
+    setBlockingPrompt(true);
+    QPointer<RecordingOrchestrator> self(this);
+    showPrompt(text("請先登入"), text("登入以使用語音輸入功能"), text("登入"), [self] {
+        if (self) self->account_.signIn(false);
+    });
+}
+
+void RecordingOrchestrator::showUpdatePrompt() {
+    isShowingAccessibilityPrompt_ = false;
+    setBlockingPrompt(true);
+    QPointer<RecordingOrchestrator> self(this);
+    if (shell_.isReadyToInstall()) {
+        showPrompt(text("需要重新啟動"), text("新版本已準備好，重新啟動即可完成更新"), text("重新啟動"), [self] {
+            if (self) self->shell_.installAndRelaunch(true);
+        });
+        return;
+    }
+    shell_.triggerBackgroundCheck();
+    showPrompt(text("需要更新"), text("正在準備更新⋯"), text("更新"), [self] {
+        if (self) self->shell_.showMainWindow();
+    });
+}
+
+void RecordingOrchestrator::showAccessibilityPrompt() {
+    isShowingAccessibilityPrompt_ = false;
+    setBlockingPrompt(true);
+    QPointer<RecordingOrchestrator> self(this);
+    showPrompt(text("需要輔助使用權限"), text("快捷鍵與文字插入需要此權限"), text("前往設定"), [self] {
+        if (self) self->shell_.showAccessibilityTrustPrompt();
+    });
+    isShowingAccessibilityPrompt_ = true;
+}
+
+void RecordingOrchestrator::showCopyFallbackPrompt(const QString& dictated, bool unsure) {
+    isShowingAccessibilityPrompt_ = false;
+    setBlockingPrompt(false);
+    QPointer<RecordingOrchestrator> self(this);
+    const QString title = unsure ? text("已切換 App，文字已複製，不確定是否已貼上") : text("已切換 App，文字已複製");
+    showPrompt(title, dictated, text("複製"), [self, dictated] {
+        if (self) self->pasteboard_.writePlainText(dictated);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key handlers
+
+void RecordingOrchestrator::armKeyHandlers() {
+    QPointer<RecordingOrchestrator> self(this);
+    if (hotkeyMonitor_.isRunning()) {
+        hotkeyMonitor_.setOnEscPressed([self] {
+            if (self) self->cancelDictation();
+        });
+    }
+    focusTracker_.setOnFocusChange([self] {
+        if (!self) return;
+        IndicatorPanel& panel = self->panel_;
+        if (panel.followQueryInFlight()) return;
+        panel.setFollowQueryInFlight(true);
+        panel.followActiveScreen();
+    });
+    focusTracker_.start();
+}
+
+void RecordingOrchestrator::disarmKeyHandlers() {
+    hotkeyMonitor_.setOnEscPressed({});
+    hotkeyMonitor_.setOnEnterPressed({});
+    focusTracker_.stop();
+    focusTracker_.setOnFocusChange({});
+}
+
+}  // namespace murvo

@@ -1,0 +1,187 @@
+#include "service/KeychainManager.h"
+
+#include "data/SettingsKeys.h"
+#include "platform/BundleInfo.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoroFuture>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace murvo {
+
+namespace {
+
+const QLoggingCategory& log() {
+    static const QLoggingCategory& category = logCategory("KeychainManager");
+    return category;
+}
+
+struct AccountEntry {
+    APIKeyType type;
+    const char* account;
+};
+
+constexpr std::array<AccountEntry, 10> kAccounts{{
+    {APIKeyType::openAI, "openai-api-key"},
+    {APIKeyType::gemini, "gemini-api-key"},
+    {APIKeyType::grok, "grok-api-key"},
+    {APIKeyType::groq, "groq-api-key"},
+    {APIKeyType::jwtToken, "jwt-token"},
+    {APIKeyType::refreshToken, "refresh-token"},
+    {APIKeyType::accessExpiresAt, "access-expires-at"},
+    {APIKeyType::userEmail, "user-email"},
+    {APIKeyType::userName, "user-name"},
+    {APIKeyType::userImage, "user-image"},
+}};
+
+using Place = SecretStore::Place;
+
+}  // namespace
+
+QString accountName(APIKeyType type) {
+    for (const auto& entry : kAccounts) {
+        if (entry.type == type) return QString::fromLatin1(entry.account);
+    }
+    return {};
+}
+
+std::optional<APIKeyType> apiKeyTypeForAccount(const QString& account) {
+    for (const auto& entry : kAccounts) {
+        if (account == QLatin1String(entry.account)) return entry.type;
+    }
+    return std::nullopt;
+}
+
+const std::vector<APIKeyType>& allAPIKeyTypes() {
+    static const std::vector<APIKeyType> types = [] {
+        std::vector<APIKeyType> list;
+        for (const auto& entry : kAccounts) list.push_back(entry.type);
+        return list;
+    }();
+    return types;
+}
+
+KeychainError::KeychainError(Kind kind, int status) : kind_(kind), status_(status), what_(localizedDescription().toUtf8()) {}
+
+QString KeychainError::localizedDescription() const {
+    return (kind_ == Kind::saveFailed ? QStringLiteral("Keychain save failed with status: ")
+                                      : QStringLiteral("Keychain delete failed with status: ")) +
+           QString::number(status_);
+}
+
+KeychainManager::KeychainManager(std::shared_ptr<SecretStore> store, UserDefaults& defaults, const QString& bundleIdentifier)
+    : store_(std::move(store)),
+      defaults_(defaults),
+      defaultService_(keychainService(bundleIdentifier)),
+      writeQueue_(QStringLiteral("ai.murvo.keychain.writes")) {}
+
+KeychainManager::~KeychainManager() = default;
+
+KeychainManager& KeychainManager::shared() {
+    static KeychainManager* manager = new KeychainManager(makeLibsecretStore(), UserDefaults::standard(), bundleIdentifier());
+    return *manager;
+}
+
+QString KeychainManager::keychainService(const QString& bundleIdentifier) {
+    const QString id = bundleIdentifier.isEmpty() ? QStringLiteral("ai.murvo.app") : bundleIdentifier;
+    if (id.endsWith(QLatin1String(".dev"))) return QStringLiteral("ai.murvo.keychain.dev");
+    if (id.endsWith(QLatin1String(".beta"))) return QStringLiteral("ai.murvo.keychain.beta");
+    if (id.endsWith(QLatin1String(".sandbox"))) return QStringLiteral("ai.murvo.keychain.sandbox");
+    return QStringLiteral("ai.murvo.keychain");
+}
+
+KeychainManager::ReadResult KeychainManager::readItem(APIKeyType type) const {
+    const QString account = accountName(type);
+    int firstFailure = SecretStore::kNotFound;
+    for (Place place : {Place::current, Place::legacy}) {
+        const SecretStore::Lookup lookup = store_->lookup(place, defaultService_, account);
+        int status = lookup.status;
+        if (status == SecretStore::kOk) {
+            auto decoder = QStringDecoder(QStringDecoder::Utf8);
+            const QString text = decoder.decode(lookup.value);
+            if (!decoder.hasError()) return ReadResult::found(text);
+            status = SecretStore::kOk;  // found, but unreadable: a failure with status 0
+        }
+        if (status != SecretStore::kNotFound && firstFailure == SecretStore::kNotFound) firstFailure = status;
+    }
+    if (firstFailure == SecretStore::kNotFound) return ReadResult::notFound();
+    return ReadResult::failed(firstFailure);
+}
+
+void KeychainManager::saveItem(const QString& value, APIKeyType type) {
+    const QString account = accountName(type);
+    // The store replaces an item in place, so a failed save keeps the old value; the
+    // legacy copy goes only once the new one is stored.
+    const int status = store_->store(defaultService_, account, value.toUtf8(), QStringLiteral("Murvo Voice: ") + account);
+    if (status != SecretStore::kOk) throw KeychainError(KeychainError::Kind::saveFailed, status);
+    store_->remove(Place::legacy, defaultService_, account);
+}
+
+std::optional<KeychainError> KeychainManager::applyWrites(const std::vector<Write>& batch) {
+    std::optional<KeychainError> first;
+    for (const Write& write : batch) {
+        std::optional<KeychainError> error;
+        if (write.value && !write.value->isEmpty()) {
+            try {
+                saveItem(*write.value, write.type);
+            } catch (const KeychainError& e) {
+                error = e;
+            }
+        } else {
+            const QString account = accountName(write.type);
+            const int s1 = store_->remove(Place::current, defaultService_, account);
+            const int s2 = store_->remove(Place::legacy, defaultService_, account);
+            if (s1 != SecretStore::kOk && s1 != SecretStore::kNotFound) {
+                error = KeychainError(KeychainError::Kind::deleteFailed, s1);
+            } else if (s2 != SecretStore::kOk && s2 != SecretStore::kNotFound) {
+                error = KeychainError(KeychainError::Kind::deleteFailed, s2);
+            }
+        }
+        if (error && !first) first = error;
+    }
+    return first;
+}
+
+void KeychainManager::enqueueWrites(std::vector<Write> writes) {
+    if (writes.empty()) return;
+    writeQueue_.post([this, writes = std::move(writes)] { applyWrites(writes); });
+}
+
+QCoro::Task<void> KeychainManager::writeAsync(std::vector<std::vector<Write>> batches) {
+    std::erase_if(batches, [](const auto& batch) { return batch.empty(); });
+    if (batches.empty()) co_return;
+    // Named, not a temporary of the co_await: g++ 12 may destroy those twice.
+    auto work = [this, batches = std::move(batches)] {
+        for (const auto& batch : batches) {
+            if (auto failure = applyWrites(batch)) return failure;
+        }
+        return std::optional<KeychainError>{};
+    };
+    QFuture<std::optional<KeychainError>> done = writeQueue_.run(std::move(work));
+    const std::optional<KeychainError> error = co_await done;
+    if (error) throw *error;
+}
+
+bool KeychainManager::flushWrites(std::chrono::milliseconds timeout) { return writeQueue_.drain(timeout); }
+
+void KeychainManager::migrateLegacyServices() {
+    if (defaults_.boolValue(QString::fromLatin1(keys::keychainMigratedV3))) return;
+    for (const char* service : {"com.murvo.api", "com.murvo.keychain"}) {
+        store_->removeAll(Place::legacy, QString::fromLatin1(service));
+        store_->removeAll(Place::current, QString::fromLatin1(service));
+    }
+    qCInfo(log()) << "Deleted legacy keychain services (V1 + V2)";
+    defaults_.setValue(QString::fromLatin1(keys::keychainMigratedV3), true);
+}
+
+void KeychainManager::fixKeychainACL() {
+    if (defaults_.boolValue(QString::fromLatin1(keys::keychainACLFixedV1))) return;
+    store_->removeAll(Place::legacy, defaultService_);
+    qCInfo(log()) << "Deleted standard keychain items for ACL fix";
+    defaults_.setValue(QString::fromLatin1(keys::keychainACLFixedV1), true);
+}
+
+}  // namespace murvo

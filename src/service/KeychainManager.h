@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/SecretStore.h"
+#include "platform/SerialExecutor.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace murvo {
+
+class UserDefaults;
+
+// The stored items, by account name.
+enum class APIKeyType { openAI, gemini, grok, groq, jwtToken, refreshToken, accessExpiresAt, userEmail, userName, userImage };
+
+QString accountName(APIKeyType type);
+std::optional<APIKeyType> apiKeyTypeForAccount(const QString& account);
+const std::vector<APIKeyType>& allAPIKeyTypes();
+
+// A failed write.
+class KeychainError : public std::exception {
+public:
+    enum class Kind { saveFailed, deleteFailed };
+    KeychainError(Kind kind, int status);
+    Kind kind() const { return kind_; }
+    int status() const { return status_; }
+    QString localizedDescription() const;
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    Kind kind_;
+    int status_;
+    QByteArray what_;
+};
+
+// The only code that touches the secret store: the session's tokens and the signed-in
+// user's e-mail, name and avatar address, each a text item under the program's service.
+// Reads block on the caller's thread; every write runs, in queue order, on one worker
+// ("ai.murvo.keychain.writes").
+class KeychainManager {
+public:
+    struct Write {
+        APIKeyType type;
+        std::optional<QString> value;  // absent or empty: delete the item
+    };
+
+    struct ReadResult {
+        enum class Kind { found, failed, notFound };
+        Kind kind = Kind::notFound;
+        QString value;   // found
+        int status = 0;  // failed
+
+        static ReadResult found(QString v) { return {Kind::found, std::move(v), 0}; }
+        static ReadResult failed(int s) { return {Kind::failed, {}, s}; }
+        static ReadResult notFound() { return {Kind::notFound, {}, 0}; }
+    };
+
+    KeychainManager(std::shared_ptr<SecretStore> store, UserDefaults& defaults, const QString& bundleIdentifier);
+    ~KeychainManager();
+
+    // Over libsecret and the standard user defaults; created on first use, kept until exit.
+    static KeychainManager& shared();
+
+    // The service of every item, chosen from the bundle identifier's ending
+    // (".dev", ".beta", ".sandbox" get their own).
+    static QString keychainService(const QString& bundleIdentifier);
+    const QString& defaultService() const { return defaultService_; }
+
+    // The program's items first, then the legacy layout. Never throws.
+    ReadResult readItem(APIKeyType type) const;
+
+    // Queues one batch and returns; its failures are dropped.
+    void enqueueWrites(std::vector<Write> writes);
+    // Runs the batches in order on the write queue; throws the KeychainError of the first
+    // failing batch, whose successors are not applied.
+    QCoro::Task<void> writeAsync(std::vector<std::vector<Write>> batches);
+    // True when everything queued before the call has run within `timeout`.
+    bool flushWrites(std::chrono::milliseconds timeout);
+
+    // One-time clean-ups at launch, each remembered in the user defaults: items of the
+    // services older builds used, and legacy copies of the program's own items.
+    void migrateLegacyServices();
+    void fixKeychainACL();
+
+    SerialExecutor& writeQueue() { return writeQueue_; }
+
+private:
+    void saveItem(const QString& value, APIKeyType type);
+    std::optional<KeychainError> applyWrites(const std::vector<Write>& batch);
+
+    std::shared_ptr<SecretStore> store_;
+    UserDefaults& defaults_;
+    QString defaultService_;
+    SerialExecutor writeQueue_;
+};
+
+}  // namespace murvo
