@@ -139,7 +139,10 @@ TEST_F(ProgramX11Test, StoreThatCannotBeOpenedEndsTheProgramWithTheMessage) {
 QString tool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(10000);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
