@@ -1,17 +1,37 @@
 #include "app/MurvoApp.h"
 
+#include "app/AccountPort.h"
+#include "app/AppDelegate.h"
+#include "app/HotkeyPort.h"
+#include "app/KeychainPort.h"
+#include "app/LegacySettingsImport.h"
+#include "app/MenuBarViewModel.h"
+#include "app/OrchestratorPort.h"
+#include "app/PermissionManager.h"
+#include "app/SecureInputPort.h"
+#include "app/ServiceClientPort.h"
+#include "app/SettingsSnapshotReport.h"
 #include "app/SingleInstance.h"
+#include "app/StatusItemController.h"
+#include "app/UpdatePort.h"
+#include "app/WindowPort.h"
 #include "data/SettingsKeys.h"
 #include "data/UiLocalization.h"
 #include "pipeline/SpeechLanguage.h"
+#include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/CrashReporter.h"
+#include "platform/PermissionProbe.h"
 #include "platform/UserDefaults.h"
+#include "platform/fake/FakePermissionProbe.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -49,14 +69,77 @@ MurvoApp::Environment MurvoApp::Environment::standard() {
     env.clock = &defaultClock();
     env.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     env.openStore = checkStoreWithSqlite;
+    static const std::unique_ptr<PermissionProbe> probe = makeSystemPermissionProbe();
+    env.permissionProbe = probe.get();
+    env.crashReporter = &murvo::crashReporter();
+    env.legacySettingsPath = LegacySettingsImport::standardLegacyPath();
+    env.version = bundleShortVersion().value_or(QString());
+    env.bundleIdentifier = murvo::bundleIdentifier();
+    env.quit = [] { QCoreApplication::quit(); };
     return env;
 }
 
-MurvoApp::MurvoApp(Environment environment, QObject* parent) : QObject(parent), env_(std::move(environment)) {
+// What stands in for each neighbour that was not given.
+struct MurvoApp::StandIns {
+    IdleOrchestrator orchestrator;
+    NoHotkeys hotkeys;
+    SignedOutAccount account;
+    NoKeychain keychain;
+    NoServiceClient serviceClient;
+    NoUpdates updates;
+    LoggingWindows windows;
+    NoSecureInput secureInput;
+    FakePermissionProbe permissionProbe;
+};
+
+MurvoApp::MurvoApp(Environment environment, QObject* parent)
+    : QObject(parent), env_(std::move(environment)), standIns_(std::make_unique<StandIns>()) {
+    if (!env_.orchestrator) env_.orchestrator = &standIns_->orchestrator;
+    if (!env_.hotkeys) env_.hotkeys = &standIns_->hotkeys;
+    if (!env_.account) env_.account = &standIns_->account;
+    if (!env_.keychain) env_.keychain = &standIns_->keychain;
+    if (!env_.serviceClient) env_.serviceClient = &standIns_->serviceClient;
+    if (!env_.updates) env_.updates = &standIns_->updates;
+    if (!env_.windows) env_.windows = &standIns_->windows;
+    if (!env_.secureInput) env_.secureInput = &standIns_->secureInput;
+    if (!env_.permissionProbe) env_.permissionProbe = &standIns_->permissionProbe;
+    connect(this, &MurvoApp::callbackURLOpened, this, [this](const QUrl& url) { env_.account->handleCallback(url); });
     steps_ = makeConstructionSteps();
 }
 
 MurvoApp::~MurvoApp() = default;
+
+void MurvoApp::makeAppDelegate() {
+    permissionManager_ = std::make_unique<PermissionManager>(*env_.permissionProbe);
+    SettingsSnapshotReport::Sources sources;
+    sources.defaults = env_.defaults;
+    sources.account = env_.account;
+    sources.serviceClient = env_.serviceClient;
+    sources.machine = MachineFacts::current();
+    settingsSnapshot_ = std::make_unique<SettingsSnapshotReport>(std::move(sources));
+
+    AppDelegate::Dependencies deps;
+    deps.defaults = env_.defaults;
+    deps.clock = env_.clock;
+    deps.crashReporter = env_.crashReporter;
+    deps.permissions = permissionManager_.get();
+    deps.account = env_.account;
+    deps.keychain = env_.keychain;
+    deps.serviceClient = env_.serviceClient;
+    deps.updates = env_.updates;
+    deps.windows = env_.windows;
+    deps.secureInput = env_.secureInput;
+    deps.settingsSnapshot = settingsSnapshot_.get();
+    deps.hooks = env_.hooks;
+    deps.setUpStatusItem = [this] {
+        if (statusItemController_) statusItemController_->setup();
+    };
+    deps.speechLanguageForLocale = SpeechLanguage::systemDefault(false).localeCode;
+    deps.legacySettingsPath = env_.legacySettingsPath;
+    deps.crashReporterDataSource = QStringLiteral(MURVO_CRASH_REPORTER_DSN);
+    deps.appVersion = env_.version;
+    appDelegate_ = std::make_unique<AppDelegate>(std::move(deps));
+}
 
 // The order matters: the store must be placed and open before anything that reads it is
 // wired, and the wiring comes before the jobs that run on the store. A step that answers
@@ -64,8 +147,25 @@ MurvoApp::~MurvoApp() = default;
 std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
     const auto later = [] { return true; };  // a place kept for a component not built yet
     return {
-        {QStringLiteral("appDelegate"), later},       // delegate, update manager and updater
-        {QStringLiteral("menuBarViewModel"), later},  // the shared menu-bar view model
+        {QStringLiteral("appDelegate"),
+         [this] {
+             makeAppDelegate();
+             return true;
+         }},
+        {QStringLiteral("menuBarViewModel"),
+         [this] {
+             MenuBarViewModel::Dependencies deps;
+             deps.orchestrator = env_.orchestrator;
+             deps.hotkeys = env_.hotkeys;
+             deps.permissions = permissionManager_.get();
+             deps.updates = env_.updates;
+             deps.secureInput = env_.secureInput;
+             deps.defaults = env_.defaults;
+             deps.notifications = env_.notifications;
+             deps.clock = env_.clock;
+             menuBarViewModel_ = std::make_unique<MenuBarViewModel>(deps);
+             return true;
+         }},
         {QStringLiteral("speechLanguageSetting"),
          [this] {
              env_.localization->setInterfaceLocaleResolver(interfaceLocaleForSpeechLanguage);
@@ -92,8 +192,25 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
              return true;
          }},
         {QStringLiteral("modelContainer"), [this] { return openModelStore(); }},
-        {QStringLiteral("setUpMenuBarViewModel"), later},        // pipeline, panels, hotkey wiring
-        {QStringLiteral("statusItemController"), later},         // gets the view model
+        {QStringLiteral("setUpMenuBarViewModel"),
+         [this] {
+             menuBarViewModel_->setup();
+             return true;
+         }},
+        {QStringLiteral("statusItemController"),
+         [this] {
+             StatusItemController::Dependencies deps;
+             deps.updates = env_.updates;
+             deps.secureInput = env_.secureInput;
+             deps.windows = env_.windows;
+             deps.version = env_.version;
+             deps.bundleIdentifier = env_.bundleIdentifier;
+             deps.silentInputShortcut = env_.silentInputShortcut;
+             deps.quit = env_.quit;
+             statusItemController_ = std::make_unique<StatusItemController>(std::move(deps));
+             statusItemController_->setViewModel(menuBarViewModel_.get());
+             return true;
+         }},
         {QStringLiteral("mainWindowManager"), later},            // gets the store
         {QStringLiteral("syncManager"), later},                  // gets the main context
         {QStringLiteral("dictionaryCategoryMigration"), later},  // one-time
@@ -161,12 +278,10 @@ void MurvoApp::handleLaterLaunch(const QStringList& urls) {
     for (const auto& url : urls) handleOpenedURL(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
 }
 
+void MurvoApp::showMainWindow() { env_.windows->showMainWindow(); }
+
 void MurvoApp::openSettings() {
-    if (showMainWindow) {
-        showMainWindow();
-    } else {
-        qCWarning(lc()) << "Settings asked for before the main window exists";
-    }
+    showMainWindow();
     env_.notifications->post(QString::fromLatin1(notifications::sidebarSwitchTab), QStringLiteral("settings"));
 }
 
@@ -205,6 +320,7 @@ int runMurvo(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
     QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
+    QApplication::setApplicationVersion(bundleShortVersion().value_or(QString()));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Every argument is an opened URL (the desktop's handler for murvo: URLs passes them).
@@ -228,19 +344,40 @@ int runMurvo(int argc, char** argv) {
     quitOnTerminationSignals(app);
 
     qCInfo(lc()) << "Murvo Voice starting";
-    MurvoApp murvo(MurvoApp::Environment::standard());
+    MurvoApp::Environment environment = MurvoApp::Environment::standard();
+    // Until onboarding can be run, scripts start the program as if it had been completed
+    // (in memory only: nothing is stored).
+    if (qEnvironmentVariable("MURVO_ASSUME_ONBOARDED") == QLatin1String("1")) {
+        qCInfo(lc()) << "Onboarding assumed complete (MURVO_ASSUME_ONBOARDED=1)";
+        environment.defaults->registerDefaults({{QString::fromLatin1(keys::onboardingCompleted), true}});
+    }
+    MurvoApp murvo(std::move(environment));
     if (!murvo.construct()) {
         qCCritical(lc()).noquote() << murvo.fatalError();
         return 1;
     }
+    AppDelegate& delegate = *murvo.appDelegate();
     QObject::connect(&instance, &SingleInstance::urlsReceived, &murvo, &MurvoApp::handleLaterLaunch);
+    QObject::connect(&murvo, &MurvoApp::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(false); });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            delegate.applicationDidBecomeActive();
+        } else {
+            delegate.applicationDidResignActive();
+        }
+    });
+
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
     // URLs this launch was started with are handled once the event loop runs.
-    runLater(&murvo, [&murvo, urls] {
-        for (const auto& url : urls) murvo.handleOpenedURL(QUrl(url));
+    runLater(&murvo, [&delegate, urls] {
+        for (const auto& url : urls) delegate.handleGetURLEvent(url);
     });
 
     qCInfo(lc()) << "Murvo Voice started";
     const int status = app.exec();
+    QCoro::waitFor(delegate.applicationWillTerminate());
     qCInfo(lc()) << "Murvo Voice stopped";
     return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LaunchHooks.h"
 #include "app/StoreStartup.h"
 
 #include <QObject>
@@ -15,10 +16,24 @@ class QAction;
 
 namespace murvo {
 
+class AccountPort;
+class AppDelegate;
 class Clock;
+class CrashReporter;
+class HotkeyPort;
+class KeychainPort;
+class MenuBarViewModel;
 class NotificationCenter;
+class OrchestratorPort;
+class PermissionManager;
+class PermissionProbe;
+class SecureInputPort;
+class ServiceClientPort;
+class StatusItemController;
 class UiLocalization;
+class UpdatePort;
 class UserDefaults;
+class WindowPort;
 
 // The application object: places and opens the model store and wires the shared
 // components to it and to each other, in one fixed order of named steps. It also owns the
@@ -38,6 +53,28 @@ public:
         QString dataHome;  // $XDG_DATA_HOME
         StoreOpener openStore;
         StoreStartup::FileMover moveFile;  // empty: rename
+
+        // The neighbouring subsystems; each one left empty gets a stand-in that does the
+        // least (idle pipeline, no hotkeys, signed out, no updates, windows only logged,
+        // every permission granted, no crash reporter).
+        OrchestratorPort* orchestrator = nullptr;
+        HotkeyPort* hotkeys = nullptr;
+        AccountPort* account = nullptr;
+        KeychainPort* keychain = nullptr;
+        ServiceClientPort* serviceClient = nullptr;
+        UpdatePort* updates = nullptr;
+        WindowPort* windows = nullptr;
+        SecureInputPort* secureInput = nullptr;
+        PermissionProbe* permissionProbe = nullptr;
+        CrashReporter* crashReporter = nullptr;
+        LaunchHooks hooks;
+        // The silent-input shortcut's key labels, joined (the status menu shows them).
+        std::function<QString()> silentInputShortcut;
+        QString legacySettingsPath;
+        QString version;
+        QString bundleIdentifier = QStringLiteral("ai.murvo.app");
+        // The status menu's quit item.
+        std::function<void()> quit;
 
         // The program's: standard defaults, shared localisation, $XDG_DATA_HOME, SQLite.
         static Environment standard();
@@ -72,8 +109,14 @@ public:
     // Shows the main window on the settings page.
     void openSettings();
 
-    // Shows the main window; set by the window manager once it exists.
-    std::function<void()> showMainWindow;
+    // Shows the main window (or onboarding while it is not complete).
+    void showMainWindow();
+
+    // The shared components construction created (none before their step ran).
+    AppDelegate* appDelegate() const { return appDelegate_.get(); }
+    MenuBarViewModel* menuBarViewModel() const { return menuBarViewModel_.get(); }
+    StatusItemController* statusItemController() const { return statusItemController_.get(); }
+    PermissionManager* permissionManager() const { return permissionManager_.get(); }
 
 signals:
     // A callback URL of the program's scheme (the sign-in callback).
@@ -88,6 +131,7 @@ private:
     };
     std::vector<Step> makeConstructionSteps();
     bool openModelStore();
+    void makeAppDelegate();
     void retitleSettingsCommand();
 
     Environment env_;
@@ -95,6 +139,13 @@ private:
     QString storePath_;
     QString fatalError_;
     std::unique_ptr<QAction> settingsAction_;
+    struct StandIns;
+    std::unique_ptr<StandIns> standIns_;
+    std::unique_ptr<PermissionManager> permissionManager_;
+    std::unique_ptr<class SettingsSnapshotReport> settingsSnapshot_;
+    std::unique_ptr<AppDelegate> appDelegate_;
+    std::unique_ptr<MenuBarViewModel> menuBarViewModel_;
+    std::unique_ptr<StatusItemController> statusItemController_;
 };
 
 // The log form of a URL: scheme, host and path only. The query and fragment can carry

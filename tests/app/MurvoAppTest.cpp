@@ -1,4 +1,7 @@
+#include "app/AppDelegate.h"
+#include "app/MenuBarViewModel.h"
 #include "app/MurvoApp.h"
+#include "app/StatusItemController.h"
 #include "data/UiLocalization.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -6,6 +9,7 @@
 #include "platform/fake/FakeClock.h"
 
 #include "TestSupport.h"
+#include "support/ShellFakes.h"
 #include "support/StoreFiles.h"
 
 #include <QAction>
@@ -27,6 +31,13 @@ protected:
     NotificationCenter notifications;
     FakeClock clock;
     QStringList calls;
+    test::CallLog portCalls;
+    test::FakeWindows windows{portCalls};
+    test::FakeOrchestrator orchestrator{portCalls};
+    test::FakeHotkeys hotkeys{portCalls};
+    test::FakeAccount account{portCalls};
+    test::FakeUpdates updates{portCalls};
+    test::FakeSecureInput secureInput{portCalls};
     StoreOpener opener = [this](const QString& path) {
         calls << "open " + QFileInfo(path).fileName();
         return checkStoreWithSqlite(path);
@@ -45,6 +56,12 @@ protected:
         env.clock = &clock;
         env.dataHome = dataHome();
         env.openStore = [this](const QString& path) { return opener(path); };
+        env.windows = &windows;
+        env.orchestrator = &orchestrator;
+        env.hotkeys = &hotkeys;
+        env.account = &account;
+        env.updates = &updates;
+        env.secureInput = &secureInput;
         return std::make_unique<MurvoApp>(env);
     }
 
@@ -121,14 +138,41 @@ TEST_F(MurvoAppTest, SettingsCommandFollowsTheSpeechLanguageAndOpensTheSettingsP
         EXPECT_EQ(settings->text(), QString::fromUtf8(title)) << language;
     }
 
-    int shown = 0;
-    app->showMainWindow = [&] { ++shown; };
     std::vector<Notification> posted;
     notifications.observe("sidebarSwitchTab", &notifications, [&](const Notification& n) { posted.push_back(n); });
     settings->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(portCalls.count("windows.showMainWindow"), 1);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].object.toString(), "settings");
+}
+
+TEST_F(MurvoAppTest, ConstructionWiresTheHotkeysToThePipelineAndGivesTheTrayItsViewModel) {
+    defaults.setValue("onboardingCompleted", true);
+    auto app = makeApp();
+    ASSERT_TRUE(construct(*app));
+    ASSERT_NE(app->appDelegate(), nullptr);
+    ASSERT_NE(app->menuBarViewModel(), nullptr);
+    ASSERT_NE(app->statusItemController(), nullptr);
+    EXPECT_TRUE(app->menuBarViewModel()->didSetup());
+    // The view model is set up once the store is open, before the tray gets it.
+    EXPECT_LT(calls.indexOf("modelContainer"), calls.indexOf("setUpMenuBarViewModel"));
+    EXPECT_EQ(portCalls.calls, (QStringList{"orchestrator.setUp", "hotkeys.setCallbacks", "hotkeys.start",
+                                            "updates.setOrchestratorStateProvider",
+                                            "secureInput.setOrchestratorStateProvider"}));
+    hotkeys.callbacks.onToggleRecording(5);
+    EXPECT_EQ(portCalls.calls.last(), "orchestrator.toggle 5");
+
+    // The tray is made at launch, not before.
+    EXPECT_EQ(app->statusItemController()->trayIcon(), nullptr);
+    app->appDelegate()->applicationDidFinishLaunching();
+    EXPECT_NE(app->statusItemController()->trayIcon(), nullptr);
+
+    // A callback URL from the scene route reaches the account manager.
+    app->handleOpenedURL(QUrl("murvo://auth/callback?token=x"));
+    test::drainEvents();
+    EXPECT_EQ(portCalls.count("account.handleCallback"), 1);
+    account.restore.open();
+    test::drainEvents();
 }
 
 TEST_F(MurvoAppTest, CallbackURLIsPassedOnLaterAndLoggedWithoutItsQuery) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <memory>
 
@@ -19,6 +20,7 @@ protected:
     test::TempFolder home;
     std::vector<std::unique_ptr<QProcess>> processes;
     std::map<QProcess*, QByteArray> output;
+    std::map<QString, QString> extraEnvironment;
 
     void SetUp() override {
         for (const char* sub : {"runtime", "data", "config", "cache"}) QDir().mkpath(home.path(sub));
@@ -42,6 +44,7 @@ protected:
         env.insert("XDG_CONFIG_HOME", home.path("config"));
         env.insert("XDG_CACHE_HOME", home.path("cache"));
         env.remove("QT_QPA_PLATFORM");
+        for (const auto& [name, value] : extraEnvironment) env.insert(name, value);
         process->setProcessEnvironment(env);
         QProcess* raw = process.get();
         QObject::connect(raw, &QProcess::readyReadStandardError, [this, raw] {
@@ -130,6 +133,57 @@ TEST_F(ProgramX11Test, StoreThatCannotBeOpenedEndsTheProgramWithTheMessage) {
     EXPECT_EQ(murvo->exitCode(), 1);
     EXPECT_TRUE(logged(murvo, "Failed to create ModelContainer: ")) << log(murvo);
     EXPECT_FALSE(logged(murvo, "Murvo Voice started")) << log(murvo);
+}
+
+// Runs a test tool and answers its standard output.
+QString tool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
+    extraEnvironment["MURVO_ASSUME_ONBOARDED"] = "1";
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    ASSERT_TRUE(logged(murvo, "Status item shown; tray available: true")) << log(murvo);
+
+    // The icon is the program's only visible window, docked in the tray at the bottom of the
+    // screen. The dock may still be placing it: a click that opened nothing is tried again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        QMap<QString, int> geometry;
+        ASSERT_TRUE(test::spinUntil([&] {
+            const QString window = tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).section('\n', 0, 0);
+            if (window.isEmpty()) return false;
+            geometry.clear();
+            for (const QString& line : tool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+                geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+            }
+            return geometry["WIDTH"] > 0 && geometry["HEIGHT"] > 0 && geometry["Y"] > 700;
+        })) << log(murvo);
+        const int x = geometry["X"] + geometry["WIDTH"] / 2;
+        const int y = geometry["Y"] + geometry["HEIGHT"] / 2;
+        tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+        opened = test::spinUntil([&] { return logged(murvo, "Status menu opened with 9 entries"); }, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(opened) << log(murvo);
+
+    // The menu holds the keyboard: Up selects the last entry, quit.
+    QThread::msleep(300);
+    tool("xdotool", {"key", "Up", "Return"});
+    ASSERT_TRUE(test::spinUntil([&] { return murvo->state() == QProcess::NotRunning; }, std::chrono::seconds(30)))
+        << log(murvo);
+    output[murvo] += murvo->readAllStandardError();
+    EXPECT_EQ(murvo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(murvo->exitCode(), 0) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Quit chosen from the status menu")) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Murvo Voice stopped")) << log(murvo);
+    EXPECT_FALSE(logged(murvo, "did not drain")) << log(murvo);
 }
 
 }  // namespace

@@ -71,5 +71,93 @@
         <source>專案</source>
         <translation>Projects</translation>
     </message>
+    <message>
+        <source>就緒</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>錄音中⋯</source>
+        <translation>Recording…</translation>
+    </message>
+    <message>
+        <source>輸入中⋯</source>
+        <translation>Typing…</translation>
+    </message>
+    <message>
+        <source>處理中⋯</source>
+        <translation>Processing…</translation>
+    </message>
+    <message>
+        <source>錯誤：</source>
+        <translation>Error: </translation>
+    </message>
+    <message>
+        <source>靜音輸入</source>
+        <translation>Silent Input</translation>
+    </message>
+    <message>
+        <source>打開 </source>
+        <translation>Open </translation>
+    </message>
+    <message>
+        <source>結束 </source>
+        <translation>Quit </translation>
+    </message>
+    <message>
+        <source>檢查更新…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：</source>
+        <translation>⚠️ Shortcut unavailable: </translation>
+    </message>
+    <message>
+        <source>，前往處理</source>
+        <translation> — fix it</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：「</source>
+        <translation>⚠️ Shortcut unavailable: “</translation>
+    </message>
+    <message>
+        <source>」占用安全輸入，先 ⌘Q 結束它再試</source>
+        <translation>” holds secure input; quit it and try again</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試</source>
+        <translation>⚠️ Shortcut unavailable: a background app holds secure input; quit your browser and try again</translation>
+    </message>
+    <message>
+        <source>麥克風</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>錄音需要</source>
+        <translation>needed to record</translation>
+    </message>
+    <message>
+        <source>輔助使用</source>
+        <translation>Accessibility</translation>
+    </message>
+    <message>
+        <source>快捷鍵與文字插入需要</source>
+        <translation>needed for the shortcut and text insertion</translation>
+    </message>
+    <message>
+        <source>螢幕錄製</source>
+        <translation>Screen Recording</translation>
+    </message>
+    <message>
+        <source>螢幕上下文需要</source>
+        <translation>needed for screen context</translation>
+    </message>
+    <message>
+        <source>部分權限未授予</source>
+        <translation>Some permissions are missing</translation>
+    </message>
+    <message>
+        <source>前往設定</source>
+        <translation>Open Settings</translation>
+    </message>
 </context>
 </TS>

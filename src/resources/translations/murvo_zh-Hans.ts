@@ -71,5 +71,93 @@
         <source>專案</source>
         <translation>项目</translation>
     </message>
+    <message>
+        <source>就緒</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>錄音中⋯</source>
+        <translation>录音中⋯</translation>
+    </message>
+    <message>
+        <source>輸入中⋯</source>
+        <translation>输入中⋯</translation>
+    </message>
+    <message>
+        <source>處理中⋯</source>
+        <translation>处理中⋯</translation>
+    </message>
+    <message>
+        <source>錯誤：</source>
+        <translation>错误：</translation>
+    </message>
+    <message>
+        <source>靜音輸入</source>
+        <translation>静音输入</translation>
+    </message>
+    <message>
+        <source>打開 </source>
+        <translation>打开 </translation>
+    </message>
+    <message>
+        <source>結束 </source>
+        <translation>退出 </translation>
+    </message>
+    <message>
+        <source>檢查更新…</source>
+        <translation>检查更新…</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：</source>
+        <translation>⚠️ 快捷键暂时失效：</translation>
+    </message>
+    <message>
+        <source>，前往處理</source>
+        <translation>，前往处理</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：「</source>
+        <translation>⚠️ 快捷键暂时失效：“</translation>
+    </message>
+    <message>
+        <source>」占用安全輸入，先 ⌘Q 結束它再試</source>
+        <translation>”占用安全输入，先退出它再试</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試</source>
+        <translation>⚠️ 快捷键暂时失效：后台 App 占用安全输入，先退出浏览器再试</translation>
+    </message>
+    <message>
+        <source>麥克風</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>錄音需要</source>
+        <translation>录音需要</translation>
+    </message>
+    <message>
+        <source>輔助使用</source>
+        <translation>辅助功能</translation>
+    </message>
+    <message>
+        <source>快捷鍵與文字插入需要</source>
+        <translation>快捷键与文字插入需要</translation>
+    </message>
+    <message>
+        <source>螢幕錄製</source>
+        <translation>屏幕录制</translation>
+    </message>
+    <message>
+        <source>螢幕上下文需要</source>
+        <translation>屏幕上下文需要</translation>
+    </message>
+    <message>
+        <source>部分權限未授予</source>
+        <translation>部分权限未授予</translation>
+    </message>
+    <message>
+        <source>前往設定</source>
+        <translation>前往设置</translation>
+    </message>
 </context>
 </TS>

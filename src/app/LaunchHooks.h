@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace murvo {
+
+// Start-up and activation jobs of other subsystems that the shell only starts; each
+// returns at once (or, for the awaitable ones, when its work ends) and reports its own
+// failures. An empty hook is skipped.
+struct LaunchHooks {
+    std::function<void()> preloadInstalledApps;   // warms the application picker's list
+    std::function<void()> refreshSystemHotkeys;   // reads the desktop's own shortcuts
+    std::function<void()> startDevicePing;        // the daily install ping
+    std::function<void()> pullSync;               // pulls synchronised data
+    std::function<QCoro::Task<void>()> fetchSystemDictionary;
+};
+
+}  // namespace murvo

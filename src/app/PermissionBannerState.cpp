@@ -1,0 +1,77 @@
+#include "app/PermissionBannerState.h"
+
+#include "app/PermissionManager.h"
+#include "data/UiLocalization.h"
+#include "platform/Clock.h"
+#include "platform/Job.h"
+#include "platform/MainQueue.h"
+
+#include <QPointer>
+
+namespace murvo {
+
+PermissionBannerState::PermissionBannerState(PermissionManager& permissions, Clock& clock, QObject* parent)
+    : QObject(parent), permissions_(permissions), clock_(clock) {}
+
+PermissionBannerState::~PermissionBannerState() = default;
+
+bool PermissionBannerState::isPolling() const { return timer_ && timer_->isActive(); }
+
+void PermissionBannerState::refresh() {
+    const bool mic = permissions_.isMicrophoneGranted();
+    const bool accessibility = permissions_.isAccessibilityGranted();
+    const bool screen = permissions_.isScreenRecordingGranted();
+    if (mic != micGranted_) {
+        micGranted_ = mic;
+        emit micGrantedChanged();
+    }
+    if (accessibility != accessibilityGranted_) {
+        accessibilityGranted_ = accessibility;
+        emit accessibilityGrantedChanged();
+    }
+    if (screen != screenRecordingGranted_) {
+        screenRecordingGranted_ = screen;
+        emit screenRecordingGrantedChanged();
+    }
+}
+
+void PermissionBannerState::startPolling() {
+    refresh();
+    timer_ = clock_.createTimer();
+    timer_->setCallback([this] { schedulePollRefresh(); });
+    timer_->startRepeating(kPollInterval);
+}
+
+void PermissionBannerState::stopPolling() { timer_.reset(); }
+
+void PermissionBannerState::schedulePollRefresh() {
+    runLater(this, [self = QPointer(this)] {
+        if (self) self->refresh();
+    });
+}
+
+bool PermissionBannerState::isBannerVisible(bool screenContextEnabled) const {
+    return !rows(screenContextEnabled).empty();
+}
+
+std::vector<PermissionBannerState::Row> PermissionBannerState::rows(bool screenContextEnabled) const {
+    std::vector<Row> rows;
+    if (!micGranted_) rows.push_back({uiText("麥克風"), uiText("錄音需要")});
+    if (!accessibilityGranted_) rows.push_back({uiText("輔助使用"), uiText("快捷鍵與文字插入需要")});
+    if (screenContextEnabled && !screenRecordingGranted_) rows.push_back({uiText("螢幕錄製"), uiText("螢幕上下文需要")});
+    return rows;
+}
+
+QString PermissionBannerState::title() { return uiText("部分權限未授予"); }
+QString PermissionBannerState::buttonTitle() { return uiText("前往設定"); }
+
+void PermissionBannerState::requestMissingPermissions(bool screenContextEnabled) {
+    if (!micGranted_) {
+        // The answer is not used: the next tick picks the state up.
+        Job<bool>::start([this](CancellationToken) { return permissions_.requestMicrophoneAccess(); });
+    }
+    if (!accessibilityGranted_) permissions_.promptAccessibility();
+    if (screenContextEnabled && !screenRecordingGranted_) permissions_.requestScreenRecording();
+}
+
+}  // namespace murvo

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace murvo {
+
+// The program's windows, as far as the shell opens them.
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+    // The main window, or the onboarding window while onboarding is not complete.
+    virtual void showMainWindow() = 0;
+    // The update dialog that shows a check's progress.
+    virtual void showUpdateWindow() = 0;
+};
+
+// Until the windows exist: a request is logged and nothing else happens.
+class LoggingWindows final : public WindowPort {
+public:
+    void showMainWindow() override;
+    void showUpdateWindow() override;
+};
+
+}  // namespace murvo

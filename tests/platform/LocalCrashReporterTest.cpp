@@ -1,0 +1,124 @@
+#include "platform/Breadcrumbs.h"
+#include "platform/linux/LocalCrashReporter.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace murvo {
+namespace {
+
+TEST(LocalCrashReporterTest, StartsOnceWithTheOptionsItWasGiven) {
+    test::TempFolder folder;
+    LocalCrashReporter reporter(folder.path("reports"), false);
+    EXPECT_FALSE(reporter.isStarted());
+    int configured = 0;
+    reporter.start([&](CrashReporterOptions& options) {
+        ++configured;
+        options.tracesSampleRate = 0.1;
+        options.releaseName = "ai.murvo.app@1.0";
+    });
+    reporter.start([&](CrashReporterOptions& options) {
+        ++configured;
+        options.releaseName.reset();
+    });
+    EXPECT_EQ(configured, 1);
+    EXPECT_TRUE(reporter.isStarted());
+    EXPECT_EQ(reporter.options().releaseName, std::optional<QString>("ai.murvo.app@1.0"));
+}
+
+TEST(LocalCrashReporterTest, KeepsTheNewestBreadcrumbsTheUserAndContexts) {
+    test::TempFolder folder;
+    LocalCrashReporter reporter(folder.path("reports"), false);
+    reporter.start({});
+    for (int i = 0; i < 130; ++i) reporter.addBreadcrumb(BreadcrumbLevel::Info, "update", QString("step %1").arg(i));
+    const auto crumbs = reporter.breadcrumbs();
+    ASSERT_EQ(crumbs.size(), LocalCrashReporter::kMaxBreadcrumbs);
+    EXPECT_EQ(crumbs.front().message, "step 30");
+    EXPECT_EQ(crumbs.back().message, "step 129");
+
+    reporter.setUser(CrashReportUser{"a@b.c", "A"});
+    EXPECT_TRUE(reporter.reportText().contains("user: a@b.c (A)"));
+    reporter.setUser(std::nullopt);
+    EXPECT_FALSE(reporter.user().has_value());
+    EXPECT_FALSE(reporter.reportText().contains("user:"));
+
+    reporter.setContext("audio", {{"component", "AudioStreamHub"}, {"requestedDeviceAlive", false}});
+    EXPECT_EQ(reporter.context("audio").value("component"), "AudioStreamHub");
+    EXPECT_TRUE(reporter.reportText().contains("context audio: {\"component\":\"AudioStreamHub\""));
+}
+
+TEST(LocalCrashReporterTest, CaptureWritesAReportWithItsOwnScope) {
+    test::TempFolder folder;
+    LocalCrashReporter reporter(folder.path("reports"), false);
+    reporter.start({});
+    reporter.addBreadcrumb(BreadcrumbLevel::Warning, "audio.hub", "start failed");
+    reporter.captureError("stream start failed", [](CrashScope& scope) {
+        scope.contexts.insert("audio", {{"deviceID", 7}});
+        scope.tags.insert("auth_code", "401");
+    });
+    // A scope belongs to its capture only.
+    EXPECT_TRUE(reporter.context("audio").isEmpty());
+    EXPECT_TRUE(reporter.tags().isEmpty());
+
+    ASSERT_EQ(reporter.capturedReports().size(), 1);
+    QFile file(reporter.capturedReports().first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("error: stream start failed\n"));
+    EXPECT_TRUE(text.contains("scope context audio: {\"deviceID\":7}"));
+    EXPECT_TRUE(text.contains("scope tag auth_code: 401"));
+    EXPECT_TRUE(text.contains("[audio.hub] start failed"));
+    EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST(LocalCrashReporterTest, AudioContextGoesOnTheScopeOnlyWhenGiven) {
+    CrashScope without;
+    setAudioContext(without, std::nullopt);
+    EXPECT_TRUE(without.contexts.isEmpty());
+    CrashScope with;
+    setAudioContext(with, QVariantMap{{"component", "AudioStreamHub"}, {"attemptedDeviceIDs", "3,7"}});
+    EXPECT_EQ(with.contexts.value("audio").value("attemptedDeviceIDs"), "3,7");
+}
+
+void crashWithAReporter(const QString& folder) {
+    static LocalCrashReporter reporter(folder, true);
+    reporter.start([](CrashReporterOptions& options) { options.releaseName = "ai.murvo.app@9.9"; });
+    reporter.addBreadcrumb(BreadcrumbLevel::Info, "update", "about to crash");
+    // Breadcrumbs left anywhere reach the program's reporter.
+    leaveBreadcrumb("audio.hub", "stream stopped", {{"deviceID", 7}});
+    std::raise(SIGABRT);
+}
+
+TEST(LocalCrashReporterDeathTest, CrashWritesAReportFileAndStillEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this test again from the start: it finds the folder in the environment.
+    std::optional<test::TempFolder> folder;
+    QString reports = qEnvironmentVariable("MURVO_TEST_CRASH_REPORTS");
+    if (reports.isEmpty()) {
+        folder.emplace();
+        reports = folder->path("reports");
+        qputenv("MURVO_TEST_CRASH_REPORTS", reports.toLocal8Bit());
+    }
+    EXPECT_EXIT(crashWithAReporter(reports), ::testing::KilledBySignal(SIGABRT), "");
+    qunsetenv("MURVO_TEST_CRASH_REPORTS");
+
+    const QStringList files = QDir(reports).entryList({"crash-*.txt"});
+    ASSERT_EQ(files.size(), 1);
+    QFile file(QDir(reports).filePath(files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("crash: signal 6\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("release: ai.murvo.app@9.9"));
+    EXPECT_TRUE(text.contains("[update] about to crash"));
+    EXPECT_TRUE(text.contains("[audio.hub] stream stopped {\"deviceID\":7}")) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace murvo
