@@ -15,6 +15,10 @@
 #include "app/StatusItemController.h"
 #include "app/UpdatePort.h"
 #include "app/WindowPort.h"
+#include "data/DictionaryCategoryMigration.h"
+#include "data/LegacyDefaultsPin.h"
+#include "data/ModelContainer.h"
+#include "data/RetentionManager.h"
 #include "data/SettingsKeys.h"
 #include "data/UiLocalization.h"
 #include "pipeline/SpeechLanguage.h"
@@ -213,9 +217,23 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
          }},
         {QStringLiteral("mainWindowManager"), later},            // gets the store
         {QStringLiteral("syncManager"), later},                  // gets the main context
-        {QStringLiteral("dictionaryCategoryMigration"), later},  // one-time
-        {QStringLiteral("pinLegacyDefaults"), later},            // settings pin for existing installs
-        {QStringLiteral("purgeExpiredRecords"), later},          // history retention ("retentionDays")
+        {QStringLiteral("dictionaryCategoryMigration"),
+         [this] {
+             DictionaryCategoryMigration::migrate(modelContainer_->mainContext(), *env_.defaults);
+             return true;
+         }},
+        {QStringLiteral("pinLegacyDefaults"),
+         [this] {
+             pinLegacyDefaults(
+                 *env_.defaults, [this] { return isExistingInstall(*env_.defaults, modelContainer_->mainContext()); },
+                 [] { return SpeechLanguage::systemDefault(true).localeCode; });
+             return true;
+         }},
+        {QStringLiteral("purgeExpiredRecords"),
+         [this] {
+             RetentionManager::purgeExpiredRecords(*modelContainer_, readRetentionDays(*env_.defaults));
+             return true;
+         }},
         {QStringLiteral("dictionaryUsageStats"), later},
         {QStringLiteral("audioDeviceListener"), later},
         {QStringLiteral("settingsSnapshotObserver"), later},
@@ -250,9 +268,17 @@ bool MurvoApp::construct(const std::function<void(const QString& step)>& onStep)
 bool MurvoApp::openModelStore() {
     const StoreOpenResult result = StoreStartup(env_.dataHome, *env_.clock, env_.moveFile)
                                        .openStore(storePath_, env_.openStore);
-    if (result.status == StoreOpenResult::Status::Opened) return true;
-    fatalError_ = QStringLiteral("Failed to create ModelContainer: ") + result.error;
-    return false;
+    if (result.status != StoreOpenResult::Status::Opened) {
+        fatalError_ = QStringLiteral("Failed to create ModelContainer: ") + result.error;
+        return false;
+    }
+    auto container = ModelContainer::open(storePath_, *env_.clock);
+    if (!container) {
+        fatalError_ = QStringLiteral("Failed to create ModelContainer: ") + container.error().message;
+        return false;
+    }
+    modelContainer_ = std::move(*container);
+    return true;
 }
 
 void MurvoApp::retitleSettingsCommand() {

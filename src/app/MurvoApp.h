@@ -19,6 +19,7 @@ namespace murvo {
 class AccountPort;
 class AppDelegate;
 class Clock;
+class ModelContainer;
 class CrashReporter;
 class HotkeyPort;
 class KeychainPort;
@@ -94,6 +95,8 @@ public:
 
     // "<data home>/ai.murvo.app/murvo.store", known once construction placed it.
     const QString& storePath() const { return storePath_; }
+    // The model store, once the "modelContainer" step opened it.
+    ModelContainer* modelContainer() const { return modelContainer_.get(); }
 
     // The opened-URL entry: logs the URL without its query and passes a URL of the
     // callback scheme on, through callbackURLOpened() on a later turn; others are ignored.
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<AppDelegate> appDelegate_;
     std::unique_ptr<MenuBarViewModel> menuBarViewModel_;
     std::unique_ptr<StatusItemController> statusItemController_;
+    std::unique_ptr<ModelContainer> modelContainer_;
 };
 
 // The log form of a URL: scheme, host and path only. The query and fragment can carry

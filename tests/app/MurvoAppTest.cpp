@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 #include "app/MenuBarViewModel.h"
 #include "app/MurvoApp.h"
+#include "data/DictionaryCategoryMeta.h"
+#include "data/ModelContainer.h"
+#include "data/SettingsKeys.h"
 #include "app/StatusItemController.h"
 #include "data/UiLocalization.h"
 #include "platform/Log.h"
@@ -113,13 +116,27 @@ TEST_F(MurvoAppTest, ConstructionMovesTheOlderStoreAndSetsADamagedOneAside) {
     EXPECT_FALSE(defaults.hasStoredValue("AppleLanguages"));
 
     // The next launch finds the store damaged: it starts fresh instead of failing.
-    test::writeFile(storePath(), QByteArray(8192, '\x01'));
+    const QString path = storePath();
+    app.reset();  // the first run ends and closes its store
+    test::writeFile(path, QByteArray(8192, '\x01'));
     LogCapture log;
     auto next = makeApp();
     ASSERT_TRUE(construct(*next)) << next->fatalError().toStdString();
     EXPECT_TRUE(log.contains("moved it aside", "MurvoApp"));
     const auto aside = QDir(folder.path("data/ai.murvo.app")).entryList({"murvo.store.corrupt-*"});
     EXPECT_EQ(aside.size(), 1);
+}
+
+TEST_F(MurvoAppTest, ConstructionOpensTheStoreAndRunsTheDataStartUpSteps) {
+    auto app = makeApp();
+    ASSERT_TRUE(construct(*app));
+    ASSERT_NE(app->modelContainer(), nullptr);
+    // A fresh install: the built-in categories are seeded and both one-time steps are marked done.
+    auto categories = app->modelContainer()->mainContext().fetchCount<DictionaryCategoryMeta>();
+    ASSERT_TRUE(categories);
+    EXPECT_EQ(*categories, static_cast<qint64>(builtInCategories().size()));
+    EXPECT_TRUE(defaults.boolValue(keys::dictionaryCategoryMigrationCompleted));
+    EXPECT_TRUE(defaults.boolValue(keys::legacyPinnedV1));
 }
 
 TEST_F(MurvoAppTest, SettingsCommandFollowsTheSpeechLanguageAndOpensTheSettingsPage) {
