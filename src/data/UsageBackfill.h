@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DailyUsageDay.h"
 #include "data/ModelContainer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace murvo {
-
-// One day of an account's usage as the service reports it ("api/v1/usage/daily").
-struct DailyUsageDay {
-    QString day;  // "yyyy-MM-dd"
-    qint64 characters = 0;
-    double seconds = 0;
-    qint64 count = 0;
-};
 
 // The service's answer: the days, or why the request failed.
 struct DailyUsageResult {

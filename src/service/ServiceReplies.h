@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DailyUsageDay.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,13 +46,6 @@ struct PolishResponse {
     std::optional<QString> model;
 
     static PolishResponse decode(const QByteArray& json);
-};
-
-struct DailyUsageDay {
-    QString day;
-    qint64 characters = 0;
-    double seconds = 0;
-    qint64 count = 0;
 };
 
 // The daily-usage reply.

@@ -1,20 +1,41 @@
 #include "support/RecordingServer.h"
+#include "ServiceHarness.h"
 #include "TestSupport.h"
 
 #include "service/HttpSession.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace murvo::test {
 namespace {
 
-TEST(HttpSessionTest, TimingsOfFirstAndReusedConnection) {
-    RecordingServer server;
+// Against the stand-in service, one per suite.
+class HttpSessionServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { harness_ = new ServiceHarness(); }
+    static void TearDownTestSuite() {
+        delete harness_;
+        harness_ = nullptr;
+    }
+    void SetUp() override { harness_->reset(); }
+
+    static QUrl url(const QString& path) { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(harness_->port()).arg(path)); }
+    static void script(const std::string& path, const QJsonObject& reply) { harness_->script(path, QJsonArray{reply}); }
+    static QJsonArray log(const std::string& path = {}) { return harness_->log(path); }
+
+    static inline ServiceHarness* harness_ = nullptr;
+};
+
+TEST_F(HttpSessionServiceTest, TimingsOfFirstAndReusedConnection) {
     HttpSession session;
     auto post = [&](QByteArray body) {
+        script("/api/v1/timing", QJsonObject{{"status", 200}, {"json", QJsonObject{}}});
         HttpRequest request;
         request.method = "POST";
-        request.url = server.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/dictate")));
+        request.url = url(QStringLiteral("/api/v1/timing"));
         request.setHeader("Content-Type", "application/octet-stream");
         request.body = std::move(body);
         return await(session.perform(request));
@@ -40,41 +61,43 @@ TEST(HttpSessionTest, TimingsOfFirstAndReusedConnection) {
         EXPECT_GE(t.waitMs, 0);
         EXPECT_GE(t.downloadMs, 0);
     }
-    ASSERT_EQ(server.requests().size(), 2u);
-    EXPECT_EQ(server.requests()[0].body.size(), static_cast<size_t>(big.size()));
+    // What the service received is what was counted as sent.
+    const QJsonArray sent = log("/api/v1/timing");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].toObject().value(QStringLiteral("bodySize")).toInteger(), first.timings.requestBytes);
+    EXPECT_EQ(sent[1].toObject().value(QStringLiteral("bodySize")).toInteger(), second.timings.requestBytes);
 }
 
-TEST(HttpSessionTest, ReplyHeadersStatusAndMethods) {
-    RecordingServer server;
+TEST_F(HttpSessionServiceTest, ReplyHeadersStatusAndMethods) {
     HttpSession session;
-    server.reply("/icon.svg", {404, "missing", "text/plain"});
+    script("/icon.svg", QJsonObject{{"status", 404}, {"body", "missing"}, {"contentType", "text/plain"}});
     HttpRequest head;
     head.method = "HEAD";
-    head.url = server.baseUrl().resolved(QUrl(QStringLiteral("/icon.svg")));
+    head.url = url(QStringLiteral("/icon.svg"));
     const HttpResponse response = await(session.perform(head));
     EXPECT_EQ(response.status, 404);
     EXPECT_TRUE(response.body.isEmpty());
     EXPECT_EQ(response.header("content-type"), QByteArray("text/plain"));
-    EXPECT_EQ(server.requests().at(0).method, "HEAD");
+    EXPECT_EQ(log("/icon.svg").at(0).toObject().value(QStringLiteral("method")).toString(), QStringLiteral("HEAD"));
 
     // A POST without body carries no made-up form content type.
     HttpRequest empty;
     empty.method = "POST";
-    empty.url = server.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/dictate")));
-    EXPECT_EQ(await(session.perform(empty)).status, 200);
-    const RecordedRequest sent = server.requests().at(1);
-    EXPECT_EQ(sent.method, "POST");
-    EXPECT_FALSE(sent.header("Content-Type"));
-    EXPECT_EQ(sent.header("Content-Length"), "0");
+    empty.url = url(QStringLiteral("/api/v1/dictate"));
+    await(session.perform(empty));
+    const QJsonObject sent = log("/api/v1/dictate").at(0).toObject();
+    EXPECT_EQ(sent.value(QStringLiteral("method")).toString(), QStringLiteral("POST"));
+    const QJsonObject headers = sent.value(QStringLiteral("headers")).toObject();
+    EXPECT_FALSE(headers.contains(QStringLiteral("content-type")));
+    EXPECT_EQ(headers.value(QStringLiteral("content-length")).toString(), QStringLiteral("0"));
 }
 
-TEST(HttpSessionTest, CancellationEndsTheRequest) {
-    RecordingServer server;
+TEST_F(HttpSessionServiceTest, CancellationEndsTheRequest) {
     HttpSession session;
-    server.reply("/slow", {200, "{}", "application/json", std::chrono::seconds(30)});
+    script("/slow", QJsonObject{{"status", 200}, {"json", QJsonObject{}}, {"delayMs", 3000}});
     CancellationToken token;
     HttpRequest request;
-    request.url = server.baseUrl().resolved(QUrl(QStringLiteral("/slow")));
+    request.url = url(QStringLiteral("/slow"));
     bool failed = false;
     HttpError::Kind kind{};
     auto task = [&]() -> QCoro::Task<void> {
@@ -85,13 +108,14 @@ TEST(HttpSessionTest, CancellationEndsTheRequest) {
             kind = e.kind();
         }
     }();
-    ASSERT_TRUE(spinUntil([&] { return !server.requests().empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !log("/slow").isEmpty(); }));
     token.cancel();
     ASSERT_TRUE(spinUntil([&] { return failed; }));
     EXPECT_EQ(kind, HttpError::Kind::cancelled);
     EXPECT_EQ(session.activeTransfers(), 0);
 }
 
+// The stand-in sends a reply in one piece, so a body that trickles in needs the in-test server.
 TEST(HttpSessionTest, TimeOutIsAnInactivityLimitNotATotal) {
     RecordingServer server;
     HttpSession session;

@@ -41,9 +41,10 @@ struct ScriptedReply {
     int chunks = 1;
 };
 
-// A loopback HTTP server for the client's tests: it records every request and answers the
-// replies scripted per path, in order, then 200 "{}". The tests only use baseUrl(), reply()
-// and requests(), so the stand-in service's request log can take its place.
+// A loopback HTTP server for the few client tests the stand-in service cannot serve: it keeps
+// the raw bytes of every request (the service logs multipart forms as parts) and can send a
+// reply in pieces spread over time. It answers the replies scripted per path, in order, then
+// 200 "{}". Every other client test runs against the stand-in service.
 class RecordingServer {
 public:
     RecordingServer();
