@@ -173,7 +173,13 @@ TEST_F(AudioStreamHubAudioTest, ASourceThatVanishesEndsTheCaptureWithWhatWasReco
     recorder->startCapture(hostTimeNow());
     ASSERT_EQ(hub->currentDeviceID(), mic);
     startPlaying();
-    ASSERT_TRUE(test::spinUntil([&] { return recorder->captureState().buffers.size() >= 100; }));
+    // Half a second of audio, however the server sizes its buffers.
+    const auto framesSoFar = [&] {
+        std::size_t frames = 0;
+        for (const auto& buffer : recorder->captureState().buffers) frames += std::size_t(buffer.frameLength());
+        return frames;
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return framesSoFar() >= 24000; }));
 
     ASSERT_TRUE(test::unloadModule(*module));
     ASSERT_TRUE(test::spinUntil([&] { return endings == 1; })) << "the capture was not told that its input ended";
@@ -185,7 +191,7 @@ TEST_F(AudioStreamHubAudioTest, ASourceThatVanishesEndsTheCaptureWithWhatWasReco
     ASSERT_TRUE(captured);
     EXPECT_EQ(captured->buffers.size(), atEnd) << "nothing is added after the input ended";
     const auto samples = samplesOf(captured->buffers);
-    EXPECT_GE(samples.size(), 100u * 480 / 2);
+    EXPECT_GE(samples.size(), 24000u);
     EXPECT_GE(captured->voiceProbabilities.size(), samples.size() / 480);
     // What was recorded is the start of what was played.
     const qsizetype first = test::firstAbove(samples, 0.01f);
