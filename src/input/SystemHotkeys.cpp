@@ -48,8 +48,10 @@ void SystemHotkeys::prefetch() {
             std::lock_guard guard(state->lock);
             state->cachedEntries = std::move(entries);
         }
-        NotificationCenter* center = state->center;
-        runLaterOnMain([center] { center->post(QString::fromLatin1(notifications::systemHotkeysDidLoad)); });
+        // Announced only while the instance lives: its centre may be gone with it.
+        runLaterOnMain([weak] {
+            if (auto alive = weak.lock()) alive->center->post(QString::fromLatin1(notifications::systemHotkeysDidLoad));
+        });
     });
 }
 

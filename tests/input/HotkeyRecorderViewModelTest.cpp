@@ -239,12 +239,16 @@ TEST_F(Recorder, EscEndsRecordingAndSwallowsItsKeyUp) {
     FakeKeyboardTap tap(clock);
     GlobalHotkeyMonitor realMonitor(tap, clock);
     monitor = &realMonitor;
+    ASSERT_TRUE(realMonitor.startEventTap());
     model->startRecording();
     EXPECT_TRUE(realMonitor.desiredCaptures().wholeKeyboard);
-    play({down(keycodes::escape)});
+    EXPECT_EQ(tap.press(keycodes::escape), KeyVerdict::consume);
+    test::drainEvents();
     EXPECT_FALSE(model->isRecording());
-    EXPECT_FALSE(realMonitor.desiredCaptures().wholeKeyboard);
     EXPECT_TRUE(realMonitor.suppressUntilKeyUp());
+    EXPECT_EQ(tap.release(keycodes::escape), KeyVerdict::consume);
+    EXPECT_FALSE(realMonitor.suppressUntilKeyUp());
+    EXPECT_FALSE(realMonitor.desiredCaptures().wholeKeyboard);
     EXPECT_EQ(stored(), std::nullopt);
 
     model->startRecording();
