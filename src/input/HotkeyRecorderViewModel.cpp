@@ -125,6 +125,7 @@ void HotkeyRecorderViewModel::startRecording() {
     pendingKeyCode_.reset();
     pendingModifiers_ = {};
     pendingModifierKeyCodes_.clear();
+    lastSeenModifiers_ = {};
     const ModifierFlags held = deps_.heldModifiers ? (deps_.heldModifiers() & modifiers::mask) : ModifierFlags{};
     if (!held.empty()) {
         pendingModifiers_ = held;
@@ -188,6 +189,7 @@ void HotkeyRecorderViewModel::mouseClicked() {
 void HotkeyRecorderViewModel::handleKeyEvent(KeyCode code, ModifierFlags flags, KeyEventType type) {
     if (!isRecording_) return;
     const ModifierFlags masked = flags & modifiers::mask;
+    lastSeenModifiers_ = masked;
     if (type == KeyEventType::flagsChanged) {
         handleModifierChange(code, flags, masked);
         return;
@@ -296,7 +298,9 @@ void HotkeyRecorderViewModel::commitPending() {
         for (KeyCode c : candidate.modifierKeyCodes) candidate.modifiers |= modifierFlagOfKey(c);
     }
     if (const auto rejection = KeyShortcut::recordingRejection(candidate.keyCode, candidate.modifiers)) {
-        const ModifierFlags held = deps_.heldModifiers ? (deps_.heldModifiers() & modifiers::mask) : ModifierFlags{};
+        // Without a reader of the desktop's state, the last event's flags tell what is held.
+        const ModifierFlags held =
+            deps_.heldModifiers ? (deps_.heldModifiers() & modifiers::mask) : lastSeenModifiers_;
         cancelSettle();
         refuse(*rejection, candidate.keyCode, candidate.modifiers, !held.empty());
         return;

@@ -43,7 +43,8 @@ public:
         Clock* clock = nullptr;
         // The running monitor (GlobalHotkeyMonitor::current by default).
         std::function<GlobalHotkeyMonitor*()> monitor;
-        // The modifiers held right now, in the four bits that count (none when unknown).
+        // The modifiers held right now, in the four bits that count. Unset: none at the start,
+        // and the flags of the last key event while recording.
         std::function<ModifierFlags()> heldModifiers;
     };
 
@@ -119,6 +120,7 @@ private:
     std::optional<KeyShortcut::RecordingRejection> recordingRejection_;
     QString rejectedDisplayName_;
     bool rejectedKeyWhileHeld_ = false;
+    ModifierFlags lastSeenModifiers_;
 };
 
 }  // namespace murvo

@@ -69,7 +69,7 @@ protected:
         deps.systemHotkeys = &hotkeys;
         deps.clock = &clock;
         deps.monitor = [this] { return monitor; };
-        deps.heldModifiers = [this] { return held; };
+        if (injectHeld) deps.heldModifiers = [this] { return held; };
         model = std::make_unique<HotkeyRecorderViewModel>(deps);
     }
 
@@ -100,6 +100,7 @@ protected:
     SystemHotkeys hotkeys;
     GlobalHotkeyMonitor* monitor = nullptr;
     ModifierFlags held;
+    bool injectHeld = true;
     std::unique_ptr<HotkeyRecorderViewModel> model;
 };
 
@@ -221,6 +222,22 @@ TEST_F(Recorder, ARefusedCombinationsModifiersAreDroppedNotRecordedAlone) {
     // An accepted key afterwards clears the note and records normally.
     play({mods(keycodes::leftOption, kOpt), down(kK, kOpt), up(kK, kOpt), wait(300ms)});
     EXPECT_EQ(stored(), (KeyShortcut{kK, kOpt, {keycodes::leftOption}}));
+}
+
+TEST_F(Recorder, WithoutADesktopReaderTheLastEventsFlagsCountAsHeld) {
+    injectHeld = false;
+    makeModel();
+    model->startRecording();
+    play({mods(keycodes::leftOption, kOpt), down(kQ, kOpt), mods(keycodes::leftCommand, kOpt | kCmd), up(kQ, kOpt | kCmd),
+          wait(300ms)});
+    EXPECT_EQ(model->recordingRejection(), KeyShortcut::RecordingRejection::reservedAppShortcut);
+    // Both modifiers are still down: their caps stay until every one is up, and are not recorded.
+    EXPECT_EQ(model->pendingDisplay(),
+              (QStringList{KeyShortcut::keyName(keycodes::leftOption), KeyShortcut::keyName(keycodes::leftCommand)}));
+    play({mods(keycodes::leftCommand, kOpt), mods(keycodes::leftOption, {}), wait(1s)});
+    EXPECT_TRUE(model->isRecording());
+    EXPECT_TRUE(model->pendingDisplay().isEmpty());
+    EXPECT_EQ(stored(), std::nullopt);
 }
 
 TEST_F(Recorder, MediaKeysShowAHintAndAreNeverRecorded) {
