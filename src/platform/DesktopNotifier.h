@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace murvo {
+
+// One local notification. A later one with the same identifier replaces it on screen.
+struct DesktopNotice {
+    QString identifier;
+    QString title;
+    QString body;
+    bool sound = true;
+};
+
+// Shows local notifications. Main thread; never blocks, and a notice the desktop refuses or
+// the user has turned off is simply not shown.
+class DesktopNotifier {
+public:
+    virtual ~DesktopNotifier() = default;
+    virtual void post(const DesktopNotice& notice) = 0;
+};
+
+// The desktop's notifier (org.freedesktop.Notifications on the session bus).
+std::unique_ptr<DesktopNotifier> createDesktopNotifier();
+
+}  // namespace murvo
