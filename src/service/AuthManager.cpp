@@ -176,7 +176,8 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
     const QUrlQuery query(url);
     const auto items = query.queryItems(QUrl::FullyDecoded);
     const std::optional<QString> token = firstItem(items, QStringLiteral("token"));
-    if (!url.isValid() || url.scheme() != authCallbackScheme() || url.host() != QLatin1String("auth") ||
+    const QString scheme = deps_.callbackScheme.isEmpty() ? authCallbackScheme() : deps_.callbackScheme;
+    if (!url.isValid() || url.scheme() != scheme || url.host() != QLatin1String("auth") ||
         url.path() != QLatin1String("/callback") || items.isEmpty() || !token || token->isEmpty()) {
         qCCritical(lc()) << "Invalid callback URL:" << redacted(callbackForLog(url));
         co_return;

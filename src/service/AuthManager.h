@@ -58,6 +58,7 @@ public:
         BrowserOpener* browser = nullptr;  // none: the default browser (xdg-open)
         AccountSync* sync = nullptr;       // none: no cloud sync (no context)
         QUrl baseURL;                      // empty: apiBaseURL()
+        QString callbackScheme;            // empty: authCallbackScheme()
         AccountReporter reporter;
         // The force-update gate, given the profile's "minimumAppVersion".
         std::function<void(const std::optional<QString>& minimumVersion)> checkMinimumVersion;

@@ -276,7 +276,6 @@ TEST_F(AuthManagerTest, SignOutWhileTheCallbackIsStoredWins) {
 }
 
 TEST_F(AuthManagerTest, RestoreRetriesAFailingKeychainInVirtualTime) {
-    const auto account = standIn().createAccount("back@murvo.test", "Back");
     struct Row {
         const char* name;
         int tokenFailures;
@@ -290,6 +289,8 @@ TEST_F(AuthManagerTest, RestoreRetriesAFailingKeychainInVirtualTime) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // Fresh tokens: a renewal of an earlier row has spent that row's refresh token.
+        const auto account = standIn().createAccount("back@murvo.test", "Back");
         store = std::make_shared<test::FlakySecretStore>();
         keychain = std::make_unique<KeychainManager>(store, defaults, QStringLiteral("ai.murvo.app"));
         reportedMessages.clear();

@@ -139,6 +139,7 @@ protected:
         deps.browser = &browser;
         deps.sync = &sync;
         deps.baseURL = standInURL();
+        deps.callbackScheme = QStringLiteral("murvo");
         deps.reporter.setUser = [this](const std::optional<AccountReporter::User>& user) { reportedUsers.push_back(user); };
         deps.reporter.captureMessage = [this](const QString& message, const QVariantMap& tags) {
             reportedMessages.push_back({message, tags});
