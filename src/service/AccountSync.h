@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace murvo {
+
+class ModelContext;
+
+// What the account needs of the cloud sync: the store context it works on, a sync run
+// after a sign-in or restore, and forgetting its state at sign-out. The sync code fills it
+// in; until then NoAccountSync stands in.
+class AccountSync {
+public:
+    virtual ~AccountSync() = default;
+    // The store's main context once the program handed it over; null until then, and then
+    // the account neither claims nor deletes local data.
+    virtual ModelContext* modelContext() const = 0;
+    // Pushes and pulls the synchronised data; failures stay inside.
+    virtual QCoro::Task<void> sync() = 0;
+    // Forgets pending changes and the sync bookkeeping.
+    virtual void resetSyncState() = 0;
+};
+
+// No cloud sync: no context, nothing to run or reset.
+class NoAccountSync final : public AccountSync {
+public:
+    ModelContext* modelContext() const override { return nullptr; }
+    QCoro::Task<void> sync() override { co_return; }
+    void resetSyncState() override {}
+};
+
+}  // namespace murvo

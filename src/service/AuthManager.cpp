@@ -1,0 +1,604 @@
+#include "service/AuthManager.h"
+
+#include "data/ModelContainer.h"
+#include "data/ModelContext.h"
+#include "data/SettingsKeys.h"
+#include "platform/BrowserOpener.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Sleep.h"
+#include "platform/UserDefaults.h"
+#include "service/AccountHandOver.h"
+#include "service/AccountSync.h"
+#include "service/HttpSession.h"
+#include "service/MurvoAPIClient.h"
+#include "service/ServiceAddress.h"
+
+#include <QCoroFuture>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace murvo {
+
+namespace {
+
+const QLoggingCategory& lc() {
+    static const QLoggingCategory& category = logCategory("AuthManager");
+    return category;
+}
+
+using Write = KeychainManager::Write;
+using Batches = std::vector<std::vector<Write>>;
+
+// The account's items, in the order a sign-out deletes them; provider keys stay.
+std::vector<Write> sessionDeletes() {
+    return {{APIKeyType::jwtToken, std::nullopt},  {APIKeyType::userEmail, std::nullopt},
+            {APIKeyType::userName, std::nullopt},  {APIKeyType::userImage, std::nullopt},
+            {APIKeyType::refreshToken, std::nullopt}, {APIKeyType::accessExpiresAt, std::nullopt}};
+}
+
+// The first item called `name`, percent-decoded.
+std::optional<QString> firstItem(const QList<std::pair<QString, QString>>& items, const QString& name) {
+    for (const auto& [key, value] : items) {
+        if (key == name) return value;
+    }
+    return std::nullopt;
+}
+
+QString randomState() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    QString text;
+    for (quint32 word : words) text += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+    return text;
+}
+
+std::optional<QString> nonEmptyString(const QJsonObject& object, const char* key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isString() || value.toString().isEmpty()) return std::nullopt;
+    return value.toString();
+}
+
+constexpr std::chrono::milliseconds kProfileTimeout{60'000};
+constexpr qint64 kProfileFreshMs = 300'000;
+
+}  // namespace
+
+QString callbackForLog(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePort | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString(QUrl::FullyEncoded)
+        .left(80);
+}
+
+AuthManager::AuthManager(Dependencies dependencies, QObject* parent) : QObject(parent), deps_(std::move(dependencies)) {
+    if (!deps_.keychain) deps_.keychain = &KeychainManager::shared();
+    if (!deps_.defaults) deps_.defaults = &UserDefaults::standard();
+    if (!deps_.session) deps_.session = &HttpSession::shared();
+    if (!deps_.clock) deps_.clock = &defaultClock();
+    if (!deps_.notifications) deps_.notifications = &NotificationCenter::defaultCenter();
+    if (!deps_.browser) {
+        ownBrowser_ = makeXdgBrowserOpener();
+        deps_.browser = ownBrowser_.get();
+    }
+    if (!deps_.sync) {
+        ownSync_ = std::make_unique<NoAccountSync>();
+        deps_.sync = ownSync_.get();
+    }
+    if (deps_.baseURL.isEmpty()) deps_.baseURL = apiBaseURL();
+    if (!deps_.startBackfill) {
+        UserDefaults* defaults = deps_.defaults;
+        deps_.startBackfill = [defaults](ModelContainer& container, const QString& email) {
+            AccountHandOver::startUsageBackfill(container, email, *defaults);
+        };
+    }
+
+    TokenRefresher::Dependencies refresherDeps;
+    refresherDeps.session = deps_.session;
+    refresherDeps.keychain = deps_.keychain;
+    refresherDeps.clock = deps_.clock;
+    refresherDeps.baseURL = deps_.baseURL;
+    refresherDeps.didApply = [this](const TokenRefresher::Tokens& tokens) {
+        if (isAuthenticated_) cachedToken_ = tokens.access;
+    };
+    refresherDeps.signOut = [this](const QString& code, const QString& endpoint, const QString& source) {
+        deps_.reporter.report(QStringLiteral("Auth signed out by server"), {{QStringLiteral("auth_code"), code},
+                                                                            {QStringLiteral("auth_endpoint"), endpoint},
+                                                                            {QStringLiteral("auth_source"), source}});
+        signOut();
+    };
+    refresherDeps.reporter.captureMessage = [this](const QString& message, const QVariantMap& tags) {
+        deps_.reporter.report(message, tags);
+    };
+    refresher_ = std::make_unique<TokenRefresher>(std::move(refresherDeps));
+}
+
+AuthManager::~AuthManager() { *alive_ = false; }
+
+AuthManager& AuthManager::shared() {
+    static AuthManager* manager = [] {
+        auto* created = new AuthManager(Dependencies{});
+        // The service client's one recovery after a 401 is this account's renewal.
+        MurvoAPIClient::shared().setRecoverAuth(created->tokenRefresher().recovery());
+        return created;
+    }();
+    return *manager;
+}
+
+void AuthManager::setSync(AccountSync* sync) {
+    if (sync) {
+        deps_.sync = sync;
+        ownSync_.reset();
+    }
+}
+
+void AuthManager::setReporter(AccountReporter reporter) { deps_.reporter = std::move(reporter); }
+
+void AuthManager::setMinimumVersionCheck(std::function<void(const std::optional<QString>&)> check) {
+    deps_.checkMinimumVersion = std::move(check);
+}
+
+bool AuthManager::isSignInPending() const {
+    return pendingSignIn_ && deps_.clock->monotonicNow() - pendingSignIn_->openedAt <= kSignInValidity;
+}
+
+// --- sign-in -------------------------------------------------------------------------------
+
+void AuthManager::signIn(bool forceFreshLogin) {
+    const bool fresh = forceFreshLogin || readBool(*deps_.defaults, keys::authNeedsFreshWebLogin);
+    const QString state = randomState();
+    QUrl page;
+    if (fresh) {
+        // The service ends the browser's web session first, then continues to the sign-in,
+        // which must carry the state as well.
+        page = serviceURL(deps_.baseURL, QStringLiteral("api/auth/clear-session"));
+        const QString next = QStringLiteral("/api/auth/app-signin?refresh=1&state=") + state;
+        page.setQuery(QStringLiteral("next=") + QString::fromLatin1(QUrl::toPercentEncoding(next)));
+    } else {
+        page = serviceURL(deps_.baseURL, QStringLiteral("login/app"));
+        page.setQuery(QStringLiteral("refresh=1&state=") + state);
+    }
+    pendingSignIn_ = PendingSignIn{state, deps_.clock->monotonicNow()};
+    qCInfo(lc()) << "Opening sign-in URL in the browser:" << redacted(page.toString(QUrl::FullyEncoded));
+    deps_.browser->openURL(page);
+}
+
+void AuthManager::acceptCallback(const QUrl& url) {
+    Job<void>::start([this, url](CancellationToken) { return handleCallback(url); });
+}
+
+QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
+    auto alive = alive_;
+    qCInfo(lc()) << "handleCallback invoked:" << redacted(callbackForLog(url));
+
+    const QUrlQuery query(url);
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    const std::optional<QString> token = firstItem(items, QStringLiteral("token"));
+    const QString scheme = deps_.callbackScheme.isEmpty() ? authCallbackScheme() : deps_.callbackScheme;
+    if (!url.isValid() || url.scheme() != scheme || url.host() != QLatin1String("auth") ||
+        url.path() != QLatin1String("/callback") || items.isEmpty() || !token || token->isEmpty()) {
+        qCCritical(lc()) << "Invalid callback URL:" << redacted(callbackForLog(url));
+        co_return;
+    }
+    if (isAuthenticated_ && cachedToken_ && cachedToken_->reveal() == *token) {
+        qCInfo(lc()) << "Duplicate auth callback ignored";
+        co_return;
+    }
+    if (!isSignInPending()) {
+        qCWarning(lc()) << "Sign-in callback ignored: no sign-in is pending";
+        co_return;
+    }
+    if (const auto state = firstItem(items, QStringLiteral("state")); state && *state != pendingSignIn_->state) {
+        qCWarning(lc()) << "Sign-in callback ignored: its state does not match the pending sign-in";
+        co_return;
+    }
+    pendingSignIn_.reset();
+
+    const std::optional<QString> email = firstItem(items, QStringLiteral("email"));
+    std::optional<QString> refresh = firstItem(items, QStringLiteral("refresh"));
+    if (refresh && refresh->isEmpty()) refresh.reset();
+    const auto expiresText = firstItem(items, QStringLiteral("access_expires_at"));
+    const std::optional<QDateTime> expiry = expiresText ? parseExpiry(*expiresText) : std::nullopt;
+
+    bumpGeneration();
+    const quint64 generation = sessionGeneration_;
+
+    // Who signed in is learnt from the profile: the previous user's identity goes now.
+    Batches first{{Write{APIKeyType::refreshToken, refresh}}};
+    Batches second{{Write{APIKeyType::accessExpiresAt, expiry ? std::optional(expiryText(*expiry)) : std::nullopt},
+                    Write{APIKeyType::jwtToken, *token}, Write{APIKeyType::userEmail, std::nullopt},
+                    Write{APIKeyType::userName, std::nullopt}, Write{APIKeyType::userImage, std::nullopt}}};
+    // Two steps, each tried twice, but only while no newer sign-in or sign-out came: their
+    // writes queue behind ours and decide what stays.
+    std::optional<KeychainError> failure;
+    bool secondFailed = false;
+    for (int step = 0; step < 2 && !failure; ++step) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!*alive || sessionGeneration_ != generation) break;
+            Batches batches = step == 0 ? first : second;
+            failure.reset();
+            try {
+                co_await deps_.keychain->writeAsync(std::move(batches));
+            } catch (const KeychainError& error) {
+                failure = error;
+            }
+            if (!failure) break;
+        }
+        if (failure && step == 1) secondFailed = true;
+    }
+    if (!*alive) co_return;
+    if (failure) {
+        qCCritical(lc()).noquote() << "Failed to save JWT token:" << failure->localizedDescription();
+        if (secondFailed && sessionGeneration_ == generation) {
+            // Put back the session still held, so a restart does not mix two sessions.
+            const TokenRefresher& held = *refresher_;
+            const bool signedIn = isAuthenticated_;
+            const auto text = [](const std::optional<Secret>& s) {
+                return s ? std::optional(s->reveal()) : std::optional<QString>();
+            };
+            Batches undo{{Write{APIKeyType::refreshToken, signedIn ? text(held.refreshToken()) : std::nullopt},
+                          Write{APIKeyType::accessExpiresAt, signedIn && held.accessExpiresAt()
+                                                                 ? std::optional(expiryText(*held.accessExpiresAt()))
+                                                                 : std::nullopt},
+                          Write{APIKeyType::jwtToken, signedIn ? text(cachedToken_) : std::nullopt},
+                          Write{APIKeyType::userEmail, signedIn ? userEmail_ : std::nullopt},
+                          Write{APIKeyType::userName, signedIn ? userName_ : std::nullopt},
+                          Write{APIKeyType::userImage, signedIn ? userImage_ : std::nullopt}}};
+            bool undone = true;
+            try {
+                co_await deps_.keychain->writeAsync(std::move(undo));
+            } catch (const KeychainError&) {
+                undone = false;
+            }
+            if (!undone) qCCritical(lc()) << "Could not restore the previous session in the keychain";
+        }
+        co_return;
+    }
+    if (sessionGeneration_ != generation) {
+        qCInfo(lc()) << "Auth callback superseded by a newer auth action — discarded";
+        co_return;
+    }
+
+    deps_.defaults->setValue(QString::fromLatin1(keys::authSignedOut), false);
+    deps_.defaults->setValue(QString::fromLatin1(keys::authNeedsFreshWebLogin), false);
+    const Secret accessToken(*token);
+    cachedToken_ = accessToken;
+    refresher_->adopt(accessToken, refresh ? std::optional(Secret(*refresh)) : std::nullopt, expiry, false);
+    setAuthenticated(true);
+    setUserEmail(std::nullopt);
+    setUserName(std::nullopt);
+    setUserImage(std::nullopt);
+    claimedFor_.reset();
+    qCInfo(lc()) << "Sign-in successful (email:" << redacted(email.value_or(QStringLiteral("unknown"))) << ")";
+    deps_.notifications->post(QString::fromLatin1(notifications::authStateDidChange));
+    Job<void>::startLater([this, alive, accessToken](CancellationToken) -> QCoro::Task<void> {
+        if (*alive) co_await signInFollowUp(accessToken);
+    });
+}
+
+QCoro::Task<void> AuthManager::signInFollowUp(Secret token) {
+    auto alive = alive_;
+    // The profile first: it names the user who owns the local records before the sync.
+    co_await fetchProfile(token, true);
+    if (!*alive) co_return;
+    co_await deps_.sync->sync();
+}
+
+void AuthManager::signOut() {
+    bumpGeneration();
+    clearSessionState();
+    refresher_->reset();
+    deps_.defaults->setValue(QString::fromLatin1(keys::authSignedOut), true);
+    deps_.defaults->setValue(QString::fromLatin1(keys::authNeedsFreshWebLogin), true);
+    deps_.keychain->enqueueWrites(sessionDeletes());
+    setProfileFetchedAt(std::nullopt);
+    claimedFor_.reset();
+    deps_.sync->resetSyncState();
+    deps_.reporter.reportUser(std::nullopt);
+    deps_.notifications->post(QString::fromLatin1(notifications::authStateDidChange));
+    runLater(this, [this] { clearLocalSyncedData(); });
+    qCInfo(lc()) << "Signed out";
+}
+
+void AuthManager::clearSessionState() {
+    cachedToken_.reset();
+    setAuthenticated(false);
+    setUserEmail(std::nullopt);
+    setUserName(std::nullopt);
+    setUserImage(std::nullopt);
+}
+
+// --- restore ---------------------------------------------------------------------------------
+
+QCoro::Task<void> AuthManager::awaitRestoredSession() {
+    if (!restoreTask_) restoreTask_ = Job<void>::start([this](CancellationToken) { return restoreSession(); });
+    const Job<void> task = *restoreTask_;
+    co_await task;
+}
+
+QCoro::Task<KeychainManager::ReadResult> AuthManager::readOnce(APIKeyType type) {
+    KeychainManager* keychain = deps_.keychain;
+    // The store may sit behind D-Bus: never block the main thread on it.
+    QFuture<KeychainManager::ReadResult> read = QtConcurrent::run([keychain, type] { return keychain->readItem(type); });
+    co_return co_await read;
+}
+
+QCoro::Task<KeychainManager::ReadResult> AuthManager::readWithRetries(APIKeyType type) {
+    auto alive = alive_;
+    KeychainManager::ReadResult result;
+    for (int attempt = 1;; ++attempt) {
+        result = co_await readOnce(type);
+        if (result.kind != KeychainManager::ReadResult::Kind::failed || attempt == kRestoreReadAttempts) break;
+        if (!*alive) break;
+        co_await sleepFor(*deps_.clock, kRestoreReadPause);
+        if (!*alive) break;
+    }
+    co_return result;
+}
+
+QCoro::Task<AuthManager::SessionSnapshot> AuthManager::readSnapshot() {
+    using Kind = KeychainManager::ReadResult::Kind;
+    SessionSnapshot snapshot;
+    snapshot.tokenResult = co_await readWithRetries(APIKeyType::jwtToken);
+    if (snapshot.tokenResult.kind != Kind::found) co_return snapshot;
+    const auto text = [](const KeychainManager::ReadResult& r) {
+        return r.kind == Kind::found ? std::optional(r.value) : std::nullopt;
+    };
+    snapshot.userEmail = text(co_await readOnce(APIKeyType::userEmail));
+    snapshot.userName = text(co_await readOnce(APIKeyType::userName));
+    snapshot.userImage = text(co_await readOnce(APIKeyType::userImage));
+    const KeychainManager::ReadResult refresh = co_await readWithRetries(APIKeyType::refreshToken);
+    if (refresh.kind == Kind::found) snapshot.refreshToken = refresh.value;
+    snapshot.refreshReadFailed = refresh.kind == Kind::failed;
+    const KeychainManager::ReadResult expiry = co_await readOnce(APIKeyType::accessExpiresAt);
+    if (expiry.kind == Kind::found) snapshot.accessExpiresAt = parseExpiry(expiry.value);
+    co_return snapshot;
+}
+
+QCoro::Task<void> AuthManager::restoreSession() {
+    auto alive = alive_;
+    const quint64 generation = sessionGeneration_;
+
+    if (readBool(*deps_.defaults, keys::authSignedOut)) {
+        qCInfo(lc()) << "Sign-out tombstone present — ignoring residual keychain session";
+        std::optional<KeychainError> failure;
+        try {
+            Batches deletes{sessionDeletes()};
+            co_await deps_.keychain->writeAsync(std::move(deletes));
+        } catch (const KeychainError& error) {
+            failure = error;
+        }
+        if (!*alive) co_return;
+        if (failure) {
+            qCCritical(lc()) << "Sign-out tombstone cleanup failed, keeping tombstone:"
+                             << redacted(failure->localizedDescription());
+        }
+        if (sessionGeneration_ == generation) {
+            if (!failure) deps_.defaults->setValue(QString::fromLatin1(keys::authSignedOut), false);
+            clearSessionState();
+            qCInfo(lc()) << "No saved session";
+        }
+        setHasRestoredSession();
+        co_return;
+    }
+
+    const SessionSnapshot snapshot = co_await readSnapshot();
+    if (!*alive) co_return;
+    if (sessionGeneration_ != generation) {
+        qCInfo(lc()).noquote() << QStringLiteral("Startup snapshot is stale (generation %1 != %2) — discarded")
+                                      .arg(generation)
+                                      .arg(sessionGeneration_);
+        setHasRestoredSession();
+        co_return;
+    }
+
+    switch (snapshot.tokenResult.kind) {
+    case KeychainManager::ReadResult::Kind::failed:
+        qCCritical(lc()).noquote() << QStringLiteral("Keychain read failed after retries (status %1) — session state left untouched")
+                                          .arg(snapshot.tokenResult.status);
+        deps_.reporter.report(QStringLiteral("Keychain jwtToken read failed (OSStatus %1)").arg(snapshot.tokenResult.status));
+        break;
+    case KeychainManager::ReadResult::Kind::notFound:
+        clearSessionState();
+        qCInfo(lc()) << "No saved session";
+        break;
+    case KeychainManager::ReadResult::Kind::found: {
+        if (snapshot.tokenResult.value.isEmpty()) {
+            clearSessionState();
+            qCInfo(lc()) << "No saved session";
+            break;
+        }
+        const Secret token(snapshot.tokenResult.value);
+        cachedToken_ = token;
+        setAuthenticated(true);
+        setUserEmail(snapshot.userEmail);
+        setUserName(snapshot.userName);
+        setUserImage(snapshot.userImage);
+        refresher_->adopt(token, snapshot.refreshToken ? std::optional(Secret(*snapshot.refreshToken)) : std::nullopt,
+                          snapshot.accessExpiresAt, snapshot.refreshReadFailed);
+        qCInfo(lc()) << "Session restored (email:" << redacted(userEmail_.value_or(QStringLiteral("unknown"))) << ")";
+        // The stored e-mail was written from a verified profile.
+        setCrashReporterUser();
+        claimOrphanedRecords();
+        if (userEmail_ && !userEmail_->isEmpty()) claimedFor_ = std::pair(sessionGeneration_, *userEmail_);
+        startProfileFetch(token);
+        Job<void>::startLater([this, alive](CancellationToken) -> QCoro::Task<void> {
+            if (*alive) co_await deps_.sync->sync();
+        });
+        break;
+    }
+    }
+    setHasRestoredSession();
+}
+
+// --- profile ---------------------------------------------------------------------------------
+
+void AuthManager::startProfileFetch(Secret token) {
+    auto alive = alive_;
+    Job<void>::startLater([this, alive, token](CancellationToken) -> QCoro::Task<void> {
+        if (*alive) co_await fetchProfile(token, true);
+    });
+}
+
+void AuthManager::refreshProfile() {
+    if (!cachedToken_ || cachedToken_->isEmpty()) return;
+    refresher_->refreshProactivelyIfNeeded();
+    setProfileFetchedAt(std::nullopt);
+    startProfileFetch(*cachedToken_);
+}
+
+void AuthManager::refreshProfileIfStale() {
+    if (!cachedToken_ || cachedToken_->isEmpty()) return;
+    refresher_->refreshProactivelyIfNeeded();
+    if (profileFetchedAt_ && profileFetchedAt_->msecsTo(deps_.clock->wallNow()) < kProfileFreshMs) return;
+    startProfileFetch(*cachedToken_);
+}
+
+QCoro::Task<void> AuthManager::fetchProfile(Secret token, bool allowRenewal) {
+    auto alive = alive_;
+    const quint64 generation = sessionGeneration_;
+    const quint64 seq = ++profileRequestSeq_;
+
+    HttpRequest request;
+    request.url = serviceURL(deps_.baseURL, QStringLiteral("api/v1/me"));
+    request.timeout = kProfileTimeout;
+    request.setHeader("Authorization", "Bearer " + token.reveal().toUtf8());
+    HttpResponse response;
+    std::optional<QString> transportError;
+    try {
+        response = co_await deps_.session->perform(std::move(request));
+    } catch (const HttpError& error) {
+        transportError = error.localizedDescription();
+    }
+    if (!*alive) co_return;
+    if (transportError) {
+        qCCritical(lc()).noquote() << "Failed to fetch profile:" << *transportError;
+        co_return;
+    }
+    if (sessionGeneration_ != generation) {
+        qCInfo(lc()).noquote()
+            << QStringLiteral("Profile response belongs to a stale session (generation %1) — discarded").arg(generation);
+        co_return;
+    }
+    if (response.status <= 0) co_return;
+    if (response.status == 401) {
+        qCCritical(lc()) << "/me 401 — renewing token";
+        if (!allowRenewal) co_return;
+        const TokenRefreshOutcome outcome = co_await refresher_->refreshOnDemand(token, QStringLiteral("/api/v1/me"));
+        if (!*alive) co_return;
+        if (outcome.kind == TokenRefreshOutcome::Kind::refreshed && sessionGeneration_ == generation) {
+            co_await fetchProfile(outcome.accessToken, false);
+        }
+        co_return;
+    }
+    if (response.status != 200) {
+        qCCritical(lc()).noquote() << "Failed to fetch profile: HTTP" << response.status;
+        co_return;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(response.body);
+    if (!document.isObject()) co_return;
+    if (lastAppliedProfileSeq_ >= seq) {
+        qCInfo(lc()).noquote() << QStringLiteral("Profile response #%1 arrived after #%2 — discarded").arg(seq).arg(lastAppliedProfileSeq_);
+        co_return;
+    }
+    lastAppliedProfileSeq_ = seq;
+
+    const QJsonObject profile = document.object();
+    std::vector<Write> writes;
+    if (auto email = nonEmptyString(profile, "email")) {
+        writes.push_back({APIKeyType::userEmail, *email});
+        setUserEmail(email);
+    }
+    if (auto name = nonEmptyString(profile, "name")) {
+        writes.push_back({APIKeyType::userName, *name});
+        setUserName(name);
+    }
+    if (auto image = nonEmptyString(profile, "image")) {
+        writes.push_back({APIKeyType::userImage, *image});
+        setUserImage(image);
+    }
+    deps_.keychain->enqueueWrites(std::move(writes));
+    const QJsonValue minimum = profile.value(QStringLiteral("minimumAppVersion"));
+    if (deps_.checkMinimumVersion) {
+        deps_.checkMinimumVersion(minimum.isString() ? std::optional(minimum.toString()) : std::nullopt);
+    }
+    setProfileFetchedAt(deps_.clock->wallNow());
+    qCInfo(lc()) << "Profile fetched and cached (name:" << redacted(userName_.value_or(QStringLiteral("nil")))
+                 << "email:" << redacted(userEmail_.value_or(QStringLiteral("nil"))) << ")";
+    claimAfterProfile();
+}
+
+void AuthManager::claimAfterProfile() {
+    if (!isAuthenticated_ || !userEmail_ || userEmail_->isEmpty()) return;
+    const auto key = std::pair(sessionGeneration_, *userEmail_);
+    if (claimedFor_ == key) return;
+    claimedFor_ = key;
+    setCrashReporterUser();
+    claimOrphanedRecords();
+}
+
+// --- account data hand-over ------------------------------------------------------------------
+
+void AuthManager::claimOrphanedRecords() {
+    if (!userEmail_ || userEmail_->isEmpty()) return;
+    ModelContext* context = deps_.sync->modelContext();
+    if (!context) return;
+    const QString email = *userEmail_;
+    if (!AccountHandOver::claimOrphanedRecords(*context, email)) return;
+    if (ModelContainer* container = context->container()) deps_.startBackfill(*container, email);
+}
+
+void AuthManager::clearLocalSyncedData() {
+    ModelContext* context = deps_.sync->modelContext();
+    if (!context) return;
+    AccountHandOver::clearLocalSyncedData(*context);
+}
+
+void AuthManager::setCrashReporterUser() { deps_.reporter.reportUser(AccountReporter::User{userEmail_, userName_}); }
+
+// --- fields ------------------------------------------------------------------------------------
+
+void AuthManager::setAuthenticated(bool value) {
+    if (isAuthenticated_ == value) return;
+    isAuthenticated_ = value;
+    emit isAuthenticatedChanged();
+}
+
+void AuthManager::setUserEmail(std::optional<QString> value) {
+    if (userEmail_ == value) return;
+    userEmail_ = std::move(value);
+    emit userEmailChanged();
+}
+
+void AuthManager::setUserName(std::optional<QString> value) {
+    if (userName_ == value) return;
+    userName_ = std::move(value);
+    emit userNameChanged();
+}
+
+void AuthManager::setUserImage(std::optional<QString> value) {
+    if (userImage_ == value) return;
+    userImage_ = std::move(value);
+    emit userImageChanged();
+}
+
+void AuthManager::setProfileFetchedAt(std::optional<QDateTime> value) {
+    if (profileFetchedAt_ == value) return;
+    profileFetchedAt_ = std::move(value);
+    emit profileFetchedAtChanged();
+}
+
+void AuthManager::setHasRestoredSession() {
+    if (hasRestoredSession_) return;
+    hasRestoredSession_ = true;
+    emit hasRestoredSessionChanged();
+}
+
+void AuthManager::bumpGeneration() {
+    ++sessionGeneration_;
+    emit sessionGenerationChanged();
+}
+
+}  // namespace murvo
