@@ -12,10 +12,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("AppDelegate");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "AppDelegate")
 }  // namespace
 
 QString LegacySettingsImport::standardLegacyPath() {

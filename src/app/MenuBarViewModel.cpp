@@ -15,10 +15,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("MenuBarViewModel");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "MenuBarViewModel")
 }  // namespace
 
 MenuBarViewModel::MenuBarViewModel(Dependencies dependencies, QObject* parent)

@@ -48,10 +48,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("MurvoApp");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "MurvoApp")
 
 // Long enough for every callback route, short enough to keep one log line readable.
 constexpr qsizetype kLoggedURLLength = 80;

@@ -18,10 +18,7 @@ QString PipelineState::statusText() const {
 }
 
 namespace {
-const QLoggingCategory& standIns() {
-    static const QLoggingCategory& category = logCategory("MurvoApp");
-    return category;
-}
+MURVO_LOG_CATEGORY(standIns, "MurvoApp")
 }  // namespace
 
 void IdleOrchestrator::handleHotkeyToggle(quint64) { qCInfo(standIns()) << "Dictation hotkey: the pipeline is not built yet"; }

@@ -6,10 +6,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("PermissionManager");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "PermissionManager")
 }  // namespace
 
 bool PermissionManager::isMicrophoneGranted() { return probe_.hasUsableMicrophone(); }

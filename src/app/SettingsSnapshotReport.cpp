@@ -17,10 +17,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("AppDelegate");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "AppDelegate")
 
 QString firstLineOf(const QString& path) {
     QFile file(path);

@@ -19,10 +19,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("SingleInstance");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "SingleInstance")
 
 // More than any list of URLs a launch can carry; a peer that sends more is cut off.
 constexpr qsizetype kMaxRequestBytes = 64 * 1024;

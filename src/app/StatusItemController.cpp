@@ -19,10 +19,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("StatusItemController");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "StatusItemController")
 
 // The glyph on an 18-unit grid: a microphone capsule, its cradle and stand.
 void drawGlyph(QPainter& painter, const QColor& color) {

@@ -14,10 +14,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("MurvoApp");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "MurvoApp")
 
 constexpr char kBundleIdentifier[] = "ai.murvo.app";
 constexpr char kStoreFileName[] = "murvo.store";

@@ -10,7 +10,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("AUHALInputRecorder"); }
+MURVO_LOG_CATEGORY(lc, "AUHALInputRecorder")
 
 std::uint64_t monotonicNanoseconds() {
     return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -11,7 +11,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& log() { return logCategory("AudioConverter"); }
+MURVO_LOG_CATEGORY(log, "AudioConverter")
 
 bool isSpeech(float probability, float threshold) {
     return probability > threshold;  // false for NaN

@@ -19,7 +19,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("AudioDevice"); }
+MURVO_LOG_CATEGORY(lc, "AudioDevice")
 const QString kCategory = QStringLiteral("audio.device");
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& log() { return logCategory("AudioRecorder"); }
+MURVO_LOG_CATEGORY(log, "AudioRecorder")
 
 int roundedMs(double ms) { return int(std::lround(ms)); }
 }  // namespace

@@ -21,7 +21,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("AudioStreamHub"); }
+MURVO_LOG_CATEGORY(lc, "AudioStreamHub")
 const QString kCategory = QStringLiteral("audio.hub");
 
 // A one-shot signal the lifecycle thread gives and a caller waits on with a budget.

@@ -17,7 +17,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& lc() { return logCategory("MicPreview"); }
+MURVO_LOG_CATEGORY(lc, "MicPreview")
 }  // namespace
 
 // What the stream's handler shares with the preview; it never holds the preview itself, so a

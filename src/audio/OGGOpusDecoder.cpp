@@ -12,7 +12,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& log() { return logCategory("OGGOpusDecoder"); }
+MURVO_LOG_CATEGORY(log, "OGGOpusDecoder")
 constexpr int kMaxFrameSamples = 5760;  // 120 ms, the longest Opus frame
 }  // namespace
 

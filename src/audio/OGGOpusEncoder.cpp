@@ -14,7 +14,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& log() { return logCategory("OGGOpusEncoder"); }
+MURVO_LOG_CATEGORY(log, "OGGOpusEncoder")
 
 const std::array<std::uint32_t, 256>& crcTable() {
     // Built once, read-only afterwards (a function-local static is initialised thread-safely).

@@ -60,7 +60,7 @@ struct RnnoiseInstance::Module {
 
 namespace {
 
-const QLoggingCategory& log() { return logCategory("NoiseProcessor"); }
+MURVO_LOG_CATEGORY(log, "NoiseProcessor")
 
 // Runs `call` with traps of this thread unwinding back here; false when it trapped. Nothing
 // with a destructor may live between the setjmp and the wasm frames.

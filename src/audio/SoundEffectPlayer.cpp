@@ -9,7 +9,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& lc() { return logCategory("SoundEffectPlayer"); }
+MURVO_LOG_CATEGORY(lc, "SoundEffectPlayer")
 }  // namespace
 
 SoundEffectPlayer::SoundEffectPlayer(SoundPlaybackPort& port, UserDefaults& defaults,

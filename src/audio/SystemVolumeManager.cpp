@@ -10,7 +10,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("SystemVolumeManager"); }
+MURVO_LOG_CATEGORY(lc, "SystemVolumeManager")
 
 OutputVolume scaled(const OutputVolume& volume, double factor) {
     OutputVolume out = volume;

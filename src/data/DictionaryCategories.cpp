@@ -11,7 +11,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("DictionaryCategories"); }
+MURVO_LOG_CATEGORY(lc, "DictionaryCategories")
 
 QDateTime now() { return defaultClock().wallNow(); }
 

@@ -19,7 +19,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("DictionaryCategoryMigration"); }
+MURVO_LOG_CATEGORY(lc, "DictionaryCategoryMigration")
 
 // A stored dictionary of texts, in its own order; anything else (absent, not a
 // dictionary, or any value that is not a text) counts as empty.

@@ -15,10 +15,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& logger() {
-    static const QLoggingCategory& category = logCategory("DictionaryUsageStats");
-    return category;
-}
+MURVO_LOG_CATEGORY(logger, "DictionaryUsageStats")
 
 bool isAsciiWord(const QString& word) {
     for (QChar c : word) {

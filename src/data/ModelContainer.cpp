@@ -10,7 +10,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("ModelContainer"); }
+MURVO_LOG_CATEGORY(lc, "ModelContainer")
 
 // Schema steps, oldest first; step i brings user_version from i to i + 1. A released step
 // is never edited: changes go into a new step at the end.

@@ -10,7 +10,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("ModelContext"); }
+MURVO_LOG_CATEGORY(lc, "ModelContext")
 
 QString quoted(const char* name) { return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"'); }
 

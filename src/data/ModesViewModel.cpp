@@ -14,7 +14,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("ModesViewModel"); }
+MURVO_LOG_CATEGORY(lc, "ModesViewModel")
 
 QDateTime now() { return defaultClock().wallNow(); }
 

@@ -18,10 +18,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& logger() {
-    static const QLoggingCategory& category = logCategory("RemoteDictionary");
-    return category;
-}
+MURVO_LOG_CATEGORY(logger, "RemoteDictionary")
 
 bool fail(QString* error, const QString& why) {
     if (error) *error = why;

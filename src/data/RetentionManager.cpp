@@ -10,10 +10,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& logger() {
-    static const QLoggingCategory& category = logCategory("RetentionManager");
-    return category;
-}
+MURVO_LOG_CATEGORY(logger, "RetentionManager")
 
 }  // namespace
 

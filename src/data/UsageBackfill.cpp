@@ -12,10 +12,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& logger() {
-    static const QLoggingCategory& category = logCategory("UsageBackfill");
-    return category;
-}
+MURVO_LOG_CATEGORY(logger, "UsageBackfill")
 
 QSet<QString>& inFlight() {
     static QSet<QString> emails;

@@ -14,7 +14,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("ActiveApp"); }
+MURVO_LOG_CATEGORY(lc, "ActiveApp")
 
 constexpr int kMinWindowSide = 50;
 

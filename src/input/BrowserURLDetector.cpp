@@ -7,7 +7,7 @@
 namespace murvo::BrowserURLDetector {
 
 namespace {
-const QLoggingCategory& lc() { return logCategory("BrowserURLDetector"); }
+MURVO_LOG_CATEGORY(lc, "BrowserURLDetector")
 constexpr int kMaxDepth = 6;
 }  // namespace
 

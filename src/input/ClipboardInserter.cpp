@@ -10,7 +10,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("ClipboardInserter"); }
+MURVO_LOG_CATEGORY(lc, "ClipboardInserter")
 
 constexpr KeyCode kV = keyCode(9);
 constexpr Duration kModifierPoll = std::chrono::milliseconds(10);

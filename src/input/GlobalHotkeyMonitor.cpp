@@ -7,7 +7,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("GlobalHotkeyMonitor"); }
+MURVO_LOG_CATEGORY(lc, "GlobalHotkeyMonitor")
 
 GlobalHotkeyMonitor* gCurrent = nullptr;
 

@@ -12,7 +12,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("HotkeyManager"); }
+MURVO_LOG_CATEGORY(lc, "HotkeyManager")
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("HotkeyRecorder"); }
+MURVO_LOG_CATEGORY(lc, "HotkeyRecorder")
 
 using namespace std::chrono_literals;
 constexpr Duration kSettleDelay = 300ms;

@@ -18,7 +18,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("KeyShortcut"); }
+MURVO_LOG_CATEGORY(lc, "KeyShortcut")
 
 std::vector<KeyCode> codes(std::initializer_list<std::uint16_t> values) {
     std::vector<KeyCode> out;

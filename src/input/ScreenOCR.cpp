@@ -11,7 +11,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("ScreenOCR"); }
+MURVO_LOG_CATEGORY(lc, "ScreenOCR")
 
 QString milliseconds(Duration d) {
     return QString::asprintf("%.0f", std::chrono::duration<double, std::milli>(d).count());

@@ -21,7 +21,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("SecureInputMonitor"); }
+MURVO_LOG_CATEGORY(lc, "SecureInputMonitor")
 
 using namespace std::chrono_literals;
 constexpr Duration kPollInterval = 5s;

@@ -9,10 +9,7 @@ namespace murvo::OutputValidator {
 
 namespace {
 
-const QLoggingCategory& logger() {
-    static const QLoggingCategory& category = logCategory("OutputValidator");
-    return category;
-}
+MURVO_LOG_CATEGORY(logger, "OutputValidator")
 
 bool isCJK(char16_t c) {
     return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3040 && c <= 0x30FF);

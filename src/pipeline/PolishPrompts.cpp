@@ -10,10 +10,7 @@ namespace murvo::PolishPrompts {
 
 namespace {
 
-const QLoggingCategory& logger() {
-    static const QLoggingCategory& category = logCategory("PolishPrompts");
-    return category;
-}
+MURVO_LOG_CATEGORY(logger, "PolishPrompts")
 
 const PromptTexts& texts() {
     return PromptTexts::shared();

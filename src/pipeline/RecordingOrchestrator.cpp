@@ -16,15 +16,9 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("Orchestrator");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "Orchestrator")
 
-const QLoggingCategory& latencyLog() {
-    static const QLoggingCategory& category = logCategory("StartLatency");
-    return category;
-}
+MURVO_LOG_CATEGORY(latencyLog, "StartLatency")
 
 double inSeconds(Duration d) { return std::chrono::duration<double>(d).count(); }
 

@@ -17,6 +17,14 @@ inline constexpr char kLogSubsystem[] = "ai.murvo.app";
 // Created on first use and kept until exit; cache the reference in hot paths.
 const QLoggingCategory& logCategory(const char* name);
 
+// Defines `const QLoggingCategory& function()` answering one component's category, looked
+// up once: MURVO_LOG_CATEGORY(lc, "Orchestrator") then qCInfo(lc()) << ...
+#define MURVO_LOG_CATEGORY(function, name)                                          \
+    const QLoggingCategory& function() {                                           \
+        static const QLoggingCategory& category = ::murvo::logCategory(name);      \
+        return category;                                                           \
+    }
+
 // Installs the program's line format on stderr: time, level, [category] message.
 void installLogFormat();
 

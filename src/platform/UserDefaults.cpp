@@ -17,7 +17,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("UserDefaults"); }
+MURVO_LOG_CATEGORY(lc, "UserDefaults")
 
 constexpr char kDataTag[] = "$data";
 constexpr char kDateTag[] = "$date";

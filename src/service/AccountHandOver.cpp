@@ -14,10 +14,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("AuthManager");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "AuthManager")
 }  // namespace
 
 std::optional<AccountHandOver::Claimed> AccountHandOver::claimOrphanedRecords(ModelContext& context, const QString& email) {

@@ -4,6 +4,7 @@
 #include "data/ModelContext.h"
 #include "data/SettingsKeys.h"
 #include "platform/BrowserOpener.h"
+#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Sleep.h"
@@ -25,10 +26,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("AuthManager");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "AuthManager")
 
 using Write = KeychainManager::Write;
 using Batches = std::vector<std::vector<Write>>;

@@ -16,10 +16,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& log() {
-    static const QLoggingCategory& category = logCategory("DevicePing");
-    return category;
-}
+MURVO_LOG_CATEGORY(log, "DevicePing")
 
 constexpr auto kCheckInterval = std::chrono::hours(1);
 constexpr auto kPingSpacing = std::chrono::hours(24);

@@ -53,10 +53,7 @@ QString HttpError::localizedDescription() const {
 
 namespace {
 
-const QLoggingCategory& log() {
-    static const QLoggingCategory& category = logCategory("HttpSession");
-    return category;
-}
+MURVO_LOG_CATEGORY(log, "HttpSession")
 
 qint64 usToMs(curl_off_t us) { return static_cast<qint64>(std::llround(static_cast<double>(us) / 1000.0)); }
 

@@ -14,10 +14,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& log() {
-    static const QLoggingCategory& category = logCategory("KeychainManager");
-    return category;
-}
+MURVO_LOG_CATEGORY(log, "KeychainManager")
 
 struct AccountEntry {
     APIKeyType type;

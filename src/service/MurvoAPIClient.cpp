@@ -18,10 +18,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& log() {
-    static const QLoggingCategory& category = logCategory("MurvoAPIClient");
-    return category;
-}
+MURVO_LOG_CATEGORY(log, "MurvoAPIClient")
 
 constexpr std::chrono::seconds kRequestTimeout{60};
 constexpr std::chrono::seconds kWarmupTimeout{10};

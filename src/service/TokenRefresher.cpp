@@ -2,6 +2,7 @@
 
 #include "service/AuthManager.h"
 #include "service/HttpSession.h"
+#include "platform/Log.h"
 #include "service/ServiceAddress.h"
 
 #include <QCoroFuture>
@@ -15,10 +16,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("TokenRefresher");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "TokenRefresher")
 
 using Write = KeychainManager::Write;
 using Batches = std::vector<std::vector<Write>>;

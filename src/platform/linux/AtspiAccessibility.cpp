@@ -13,7 +13,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("FocusProbe"); }
+MURVO_LOG_CATEGORY(lc, "FocusProbe")
 
 // Per element, as the callers expect of every read of another application.
 constexpr int kTimeoutMs = 100;

@@ -13,7 +13,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("DesktopNotifier"); }
+MURVO_LOG_CATEGORY(lc, "DesktopNotifier")
 
 class DBusDesktopNotifier final : public DesktopNotifier {
 public:

@@ -19,7 +19,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("PulseAudio"); }
+MURVO_LOG_CATEGORY(lc, "PulseAudio")
 
 std::uint64_t monotonicNanoseconds() {
     return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(

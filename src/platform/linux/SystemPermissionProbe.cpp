@@ -15,10 +15,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("PermissionManager");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "PermissionManager")
 
 // A probe must never hang the main thread on a stalled server.
 constexpr int kPulseTimeoutMs = 1000;

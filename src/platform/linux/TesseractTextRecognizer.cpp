@@ -14,7 +14,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("ScreenOCR"); }
+MURVO_LOG_CATEGORY(lc, "ScreenOCR")
 
 QString modelFolder() {
     const QByteArray prefix = qgetenv("TESSDATA_PREFIX");

@@ -16,7 +16,7 @@ namespace murvo {
 
 namespace {
 
-const QLoggingCategory& lc() { return logCategory("GlobalHotkeyMonitor"); }
+MURVO_LOG_CATEGORY(lc, "GlobalHotkeyMonitor")
 
 // Xlib reports protocol errors through one process-wide handler whose default exits the
 // process. Ours records errors of the tap's connections (a grab another client holds fails

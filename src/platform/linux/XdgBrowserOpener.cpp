@@ -7,10 +7,7 @@
 namespace murvo {
 
 namespace {
-const QLoggingCategory& lc() {
-    static const QLoggingCategory& category = logCategory("BrowserOpener");
-    return category;
-}
+MURVO_LOG_CATEGORY(lc, "BrowserOpener")
 }  // namespace
 
 bool XdgBrowserOpener::openURL(const QUrl& url) {
