@@ -42,6 +42,8 @@ QuickFloatingWindow::~QuickFloatingWindow() {
     shakeAnimation_.reset();
     if (window_) {
         window_->hide();
+        // Hands the scene graph's textures back before the window goes.
+        window_->releaseResources();
         delete window_.data();
     }
 }

@@ -59,12 +59,10 @@ TEST_F(CapsuleViewTest, Recording) {
 
 TEST_F(CapsuleViewTest, RecordingWithFoldedBarsIsJustTheButtons) {
     panel->showRecording();
-    const QSize unfolded = window().fittingSize();
     EXPECT_FALSE(panel->viewModel().waveRevealed());
     EXPECT_EQ(item("levelRow")->implicitWidth(), 8 + 20 + 5 + 0 + 5 + 20 + 8);
     // Measured with the bars open, so the frame does not change when they open.
-    EXPECT_EQ(window().frame().width(), unfolded.width());
-    EXPECT_EQ(unfolded.width(), 8 + 20 + 5 + 67 + 5 + 20 + 8 + 32);
+    EXPECT_EQ(window().frame().width(), 8 + 20 + 5 + 67 + 5 + 20 + 8 + 32);
 }
 
 TEST_F(CapsuleViewTest, Processing) {
@@ -94,8 +92,8 @@ TEST_F(CapsuleViewTest, Typing) {
     EXPECT_EQ(text("placeholder"), "輸入文字，按 Enter 送出");
     EXPECT_TRUE(shows(item("placeholder")));
     EXPECT_EQ(tooltip("sendButton"), "送出並插入");
-    // Without a mode the label says so, with the placeholder symbol.
-    EXPECT_TRUE(shows(item("modeLabel")));
+    // Without a mode the label says so, with the placeholder symbol; it fades in.
+    EXPECT_TRUE(spinUntil([&] { return shows(item("modeLabel")); }, 2s));
     EXPECT_EQ(text("modeName"), "無模式");
     EXPECT_TRUE(item("modeLabel")->property("isPlaceholder").toBool());
     EXPECT_FALSE(shows(item("micLabel")));
@@ -116,7 +114,7 @@ TEST_F(CapsuleViewTest, Typing) {
 TEST_F(CapsuleViewTest, ManualModeShowsItsTag) {
     panel->viewModel().setModeIsManualOverride(true);
     panel->showTyping(QStringLiteral("程式"));
-    EXPECT_TRUE(shows(item("manualTag")));
+    EXPECT_TRUE(spinUntil([&] { return shows(item("manualTag")); }, 2s));
     EXPECT_EQ(text("manualTag"), "· 手動");
 }
 
@@ -184,7 +182,7 @@ TEST_F(CapsuleViewTest, SecureInputAlert) {
     alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, true);
     ASSERT_TRUE(alert.isShown());
     auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
-    auto find = [&](const char* name) { return w->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+    auto find = [&](const char* name) { return w->findChild<QQuickItem*>(QString::fromLatin1(name)); };
     EXPECT_EQ(find("alertTitle")->property("text").toString(), "快捷鍵暫時失效");
     EXPECT_EQ(find("alertMessage")->property("text").toString(),
               secureInputMessage(QStringLiteral("密碼管理器"), true, SecureInputCulpritKind::knownApp));

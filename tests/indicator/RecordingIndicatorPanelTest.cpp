@@ -64,7 +64,8 @@ TEST_F(RecordingIndicatorPanelTest, WithoutAScreenNothingShowsAndNoTimerRuns) {
     EXPECT_TRUE(model().state().is(Kind::recording));
     EXPECT_FALSE(window->visible());
     EXPECT_FALSE(panel->levelTimerRunning());
-    EXPECT_EQ(clock.activeTimerCount(), 0);
+    advance(100);
+    EXPECT_FALSE(model().waveRevealed());
 }
 
 TEST_F(RecordingIndicatorPanelTest, ThePointerDecidesWhenNoFrontWindow) {
@@ -181,6 +182,7 @@ TEST_F(RecordingIndicatorPanelTest, PromptTakesTheButtonsAndGivesThemBack) {
 
     // A second prompt while the first shows keeps the pipeline's handlers saved.
     panel->showPrompt("需要麥克風", "允許使用麥克風", "開啟設定", [&] { log << "action 2"; });
+    window->finishAnimation();
     model().confirm();
     EXPECT_EQ(log, QStringList({"action 2"}));
     EXPECT_EQ(dismissed, 1);

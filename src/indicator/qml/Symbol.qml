@@ -9,5 +9,7 @@ Image {
     height: size
     sourceSize: Qt.size(size * 2, size * 2)
     smooth: true
+    // Tiny and drawn per colour: not worth the shared pixmap cache.
+    cache: false
     source: name === "" ? "" : "image://symbol/" + name + "?color=" + encodeURIComponent(tint.toString())
 }

@@ -37,9 +37,9 @@ struct QuickCapsule {
     QQuickWindow* quick() { return window().quickWindow(); }
     QuickFloatingWindow& cardWindow() { return static_cast<QuickFloatingWindow&>(panel->promptPanel().window()); }
 
-    QQuickItem* item(const char* name) { return quick()->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) { return quick()->findChild<QQuickItem*>(QString::fromLatin1(name)); }
     QQuickItem* cardItem(const char* name) {
-        return cardWindow().quickWindow()->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+        return cardWindow().quickWindow()->findChild<QQuickItem*>(QString::fromLatin1(name));
     }
     // Shown to the user: visible, and neither it nor an ancestor fully transparent.
     static bool shows(QQuickItem* item) {
