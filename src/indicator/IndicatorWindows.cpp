@@ -46,7 +46,8 @@ public:
             renderer.render(&painter);
         }
         if (size) *size = target;
-        return image;
+        // A copy without the paint engine the drawing left on the image.
+        return image.copy();
     }
 };
 

@@ -41,9 +41,6 @@ QuickFloatingWindow::~QuickFloatingWindow() {
     animation_.reset();
     shakeAnimation_.reset();
     if (window_) {
-        window_->hide();
-        // Hands the scene graph's textures back before the window goes.
-        window_->releaseResources();
         delete window_.data();
     }
 }

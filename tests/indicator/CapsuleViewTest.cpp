@@ -188,7 +188,11 @@ TEST_F(CapsuleViewTest, SecureInputAlert) {
               secureInputMessage(QStringLiteral("密碼管理器"), true, SecureInputCulpritKind::knownApp));
     EXPECT_TRUE(shows(find("alertGoButton")));
     EXPECT_EQ(alert.window()->frame().width(), 360);
+    ASSERT_TRUE(spinUntil([&] { return w->isExposed(); }, 3s));
+    drainEvents();
     screenshot(w, "secure-input-alert");
+    alert.dismiss();
+    flushDeletes();
 }
 
 }  // namespace

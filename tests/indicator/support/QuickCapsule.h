@@ -33,6 +33,16 @@ struct QuickCapsule {
         panel->prime();
     }
 
+    ~QuickCapsule() {
+        panel.reset();
+        // The scene graph hands its textures to deleteLater().
+        flushDeletes();
+    }
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
     QuickFloatingWindow& window() { return static_cast<QuickFloatingWindow&>(panel->window()); }
     QQuickWindow* quick() { return window().quickWindow(); }
     QuickFloatingWindow& cardWindow() { return static_cast<QuickFloatingWindow&>(panel->promptPanel().window()); }
