@@ -160,12 +160,16 @@ void QuickFloatingWindow::releaseKeyboardFocus() {
     if (!window_ || !focusTaken_) return;
     focusTaken_ = false;
     window_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    // Unmapping gives up the focus; the window manager hands it to the window below, and the
+    // window that had it before typing is asked for by name as well.
+    const bool wasVisible = window_->isVisible();
+    window_->hide();
     if (focusReturn_ && *focusReturn_ != window_->winId()) {
-        // The window that had the focus before typing gets it back.
         std::unique_ptr<QWindow> previous(QWindow::fromWinId(*focusReturn_));
         if (previous) previous->requestActivate();
     }
     focusReturn_.reset();
+    if (wasVisible) window_->show();
 }
 
 void QuickFloatingWindow::updateMask() {

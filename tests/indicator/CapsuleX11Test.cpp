@@ -76,10 +76,12 @@ TEST_F(CapsuleX11Test, CapsuleShowsWhileTheFieldKeepsFocusAndKeys) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isActive());
     EXPECT_EQ(focusedWindow(), field.windowId);
-    // Bottom centre of the screen, the capsule 8 above the bottom edge.
+    // Bottom centre of the screen. The window asks to reach 8 below the bottom edge; a window
+    // manager may keep it on the screen.
     const QRect screen = window->screen()->geometry();
-    EXPECT_EQ(window->geometry().center().x(), screen.center().x());
-    EXPECT_EQ(window->geometry().bottom() + 1, screen.bottom() + 1 + 8);
+    EXPECT_LE(std::abs(window->geometry().center().x() - screen.center().x()), 1);
+    EXPECT_GE(window->geometry().bottom(), screen.bottom() - 1);
+    EXPECT_LE(window->geometry().bottom(), screen.bottom() + 8);
 
     QProcess::execute("xdotool", {"type", "--delay", "20", "cd"});
     EXPECT_TRUE(spinUntil([&] { return field.text == "abcd"; }, 5s)) << field.text.toStdString();
@@ -87,6 +89,7 @@ TEST_F(CapsuleX11Test, CapsuleShowsWhileTheFieldKeepsFocusAndKeys) {
     QuickCapsule::screenshot(window, "x11-capsule-recording");
 
     capsule->panel->dismiss(true);
+    capsule->clock.advance(80ms);  // the fade starts after the bars fold
     EXPECT_TRUE(spinUntil([&] { return !window->isVisible(); }, 3s));
     QProcess::execute("xdotool", {"type", "--delay", "20", "e"});
     EXPECT_TRUE(spinUntil([&] { return field.text == "abcde"; }, 5s));
