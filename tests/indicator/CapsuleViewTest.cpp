@@ -129,6 +129,8 @@ TEST_F(CapsuleViewTest, PromptWithItsCard) {
     EXPECT_EQ(tooltip("signInButton"), "開啟設定");
     EXPECT_EQ(item("signInButton")->property("tooltip").toString(), "開啟設定");
     EXPECT_FALSE(shows(item("modeLabel")));
+    // It slides in while fading in.
+    ASSERT_TRUE(spinUntil([&] { return quick()->property("contentOpacity").toDouble() >= 1; }, 3s));
     screenshot(quick(), "capsule-prompt");
 
     clock.advance(80ms);

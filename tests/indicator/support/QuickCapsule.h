@@ -63,6 +63,9 @@ struct QuickCapsule {
     static void screenshot(QQuickWindow* window, const QString& name) {
         const QString dir = QStringLiteral(MURVO_SCREENSHOT_DIR);
         QDir().mkpath(dir);
+        // Let a freshly shown or resized window lay itself out first.
+        spinUntil([window] { return window->isExposed(); }, std::chrono::seconds(2));
+        spinUntil([] { return false; }, std::chrono::milliseconds(100));
         window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
