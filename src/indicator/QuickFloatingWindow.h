@@ -1,0 +1,63 @@
+#pragma once
+
+#include "indicator/FloatingWindow.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QVariantAnimation>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace murvo {
+
+// A FloatingWindow over a QML Window: frameless Qt::Tool, on top, never focused unless asked.
+// Opacity 0 unmaps the window (without a compositor an invisible window would still cover the
+// screen); fades run on the QML content's opacity. Its shape is masked to the pill-shaped
+// items the QML lists in `maskItems`, so the corners show what is behind without a compositor.
+class QuickFloatingWindow final : public QObject, public FloatingWindow {
+    Q_OBJECT
+
+public:
+    // The id of the window that has the keyboard focus now, to hand it back after typing.
+    using FocusedWindowProvider = std::function<std::optional<WId>()>;
+
+    QuickFloatingWindow(QQuickWindow* window, FocusedWindowProvider focusedWindow = {});
+    ~QuickFloatingWindow() override;
+
+    QRect frame() const override;
+    void setFrame(const QRect& frame) override;
+    double opacity() const override { return opacity_; }
+    void setOpacity(double opacity) override;
+    bool acceptsMouse() const override { return acceptsMouse_; }
+    void setAcceptsMouse(bool accepts) override;
+    void animate(const QRect& frame, double opacity, Duration duration, const QEasingCurve& curve,
+                 std::function<void()> onFinished) override;
+    void stopAnimations() override;
+    void shake(int distance, Duration duration) override;
+    QSize fittingSize() override;
+    void takeKeyboardFocus() override;
+    void releaseKeyboardFocus() override;
+    bool hasKeyboardFocus() const override { return focusTaken_; }
+
+    QQuickWindow* quickWindow() const { return window_; }
+    // Brings every item's layout up to date now (normally done just before a frame).
+    void polishNow();
+
+private:
+    void applyFrame(const QRect& frame);
+    void updateMask();
+
+    QPointer<QQuickWindow> window_;
+    FocusedWindowProvider focusedWindow_;
+    QRect frame_;
+    double opacity_ = 1;
+    bool acceptsMouse_ = true;
+    bool focusTaken_ = false;
+    std::optional<WId> focusReturn_;
+    std::unique_ptr<QVariantAnimation> animation_;
+    std::unique_ptr<QVariantAnimation> shakeAnimation_;
+};
+
+}  // namespace murvo

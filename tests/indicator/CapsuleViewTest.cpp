@@ -1,0 +1,200 @@
+// The capsule's QML, loaded offscreen and driven through the real panel: for each state the
+// expected pieces show with the expected texts; a picture of each goes to the build folder.
+#include "QuickCapsule.h"
+#include "indicator/SecureInputAlertPanel.h"
+
+#include <gtest/gtest.h>
+
+using namespace murvo;
+using namespace murvo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CapsuleViewTest : public ::testing::Test, public QuickCapsule {
+protected:
+    QString text(const char* name) {
+        QQuickItem* i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    }
+    QString tooltip(const char* name) {
+        QQuickItem* i = item(name);
+        return i ? i->property("tooltip").toString() : QString();
+    }
+};
+
+TEST_F(CapsuleViewTest, Recording) {
+    panel->viewModel().setBackgroundJobCount(2);
+    panel->viewModel().setIsRewriteTarget(true);
+    panel->showRecording();
+    panel->update(RecordingState::recording(), QStringLiteral("寫作"));
+    clock.advance(40ms);
+    ASSERT_TRUE(spinUntil([&] { return item("waveView")->width() >= 67; }, 3s));
+
+    EXPECT_TRUE(shows(item("levelRow")));
+    EXPECT_TRUE(shows(item("waveView")));
+    EXPECT_FALSE(shows(item("processingText")));
+    EXPECT_TRUE(shows(item("micLabel")));
+    EXPECT_EQ(item("micLabel")->findChild<QQuickItem*>("labelText")->property("text").toString(), "USB 麥克風");
+    EXPECT_TRUE(shows(item("rewriteLabel")));
+    EXPECT_TRUE(shows(item("modeLabel")));
+    EXPECT_EQ(text("modeName"), "寫作");
+    EXPECT_TRUE(shows(item("jobDot")));
+    EXPECT_EQ(tooltip("cancelButton"), "取消");
+    EXPECT_EQ(tooltip("confirmButton"), "完成並插入");
+    // The microphone label above the rewrite label above the mode label above the capsule.
+    EXPECT_LT(item("micLabel")->y(), item("rewriteLabel")->y());
+    EXPECT_LT(item("rewriteLabel")->y(), item("modeLabel")->y());
+    EXPECT_LT(item("modeLabel")->y(), item("levelRow")->y());
+    // The window fits its content: 16 of margin around the capsule stack.
+    EXPECT_EQ(window().frame().height(), qCeil(item("recordingIndicatorView")->implicitHeight() + 32));
+    screenshot(quick(), "capsule-recording");
+
+    // The buttons call whatever the view model holds.
+    int cancels = 0;
+    panel->viewModel().setOnCancel([&] { ++cancels; });
+    QMetaObject::invokeMethod(item("cancelButton"), "activated");
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(CapsuleViewTest, RecordingWithFoldedBarsIsJustTheButtons) {
+    panel->showRecording();
+    EXPECT_FALSE(panel->viewModel().waveRevealed());
+    EXPECT_EQ(item("levelRow")->implicitWidth(), 8 + 20 + 5 + 0 + 5 + 20 + 8);
+    // Measured with the bars open, so the frame does not change when they open.
+    EXPECT_EQ(window().frame().width(), 8 + 20 + 5 + 67 + 5 + 20 + 8 + 32);
+}
+
+TEST_F(CapsuleViewTest, Processing) {
+    panel->showRecording();
+    clock.advance(40ms);
+    panel->viewModel().setBackgroundJobCount(3);
+    panel->update(RecordingState::processing(), QStringLiteral("寫作"));
+    EXPECT_TRUE(shows(item("levelRow")));
+    EXPECT_TRUE(shows(item("processingText")));
+    EXPECT_EQ(text("processingText"), "處理中");
+    EXPECT_TRUE(shows(item("shimmer")));
+    EXPECT_FALSE(shows(item("waveView")));
+    EXPECT_FALSE(shows(item("confirmButton")));
+    EXPECT_FALSE(item("confirmButton")->isEnabled());
+    EXPECT_TRUE(item("cancelButton")->isEnabled());
+    EXPECT_FALSE(shows(item("micLabel")));
+    EXPECT_FALSE(shows(item("modeLabel")));
+    EXPECT_TRUE(spinUntil([&] { return !shows(item("jobDot")); }, 2s)) << "the job dot is for recording only";
+    screenshot(quick(), "capsule-processing");
+}
+
+TEST_F(CapsuleViewTest, Typing) {
+    panel->showTyping(std::nullopt);
+    EXPECT_TRUE(shows(item("typingRow")));
+    EXPECT_FALSE(shows(item("levelRow")));
+    EXPECT_TRUE(shows(item("typingField")));
+    EXPECT_EQ(text("placeholder"), "輸入文字，按 Enter 送出");
+    EXPECT_TRUE(shows(item("placeholder")));
+    EXPECT_EQ(tooltip("sendButton"), "送出並插入");
+    // Without a mode the label says so, with the placeholder symbol; it fades in.
+    EXPECT_TRUE(spinUntil([&] { return shows(item("modeLabel")); }, 2s));
+    EXPECT_EQ(text("modeName"), "無模式");
+    EXPECT_TRUE(item("modeLabel")->property("isPlaceholder").toBool());
+    EXPECT_FALSE(shows(item("micLabel")));
+    screenshot(quick(), "capsule-typing");
+
+    // The field and the view model's text go both ways; Return submits.
+    int submits = 0;
+    panel->viewModel().setOnTypingSubmit([&] { ++submits; });
+    panel->viewModel().setTypingText(QStringLiteral("幫我寫一封信"));
+    EXPECT_EQ(text("typingInput"), "幫我寫一封信");
+    EXPECT_FALSE(shows(item("placeholder")));
+    item("typingInput")->setProperty("text", QStringLiteral("改過"));
+    EXPECT_EQ(panel->viewModel().typingText(), "改過");
+    QMetaObject::invokeMethod(item("sendButton"), "activated");
+    EXPECT_EQ(submits, 1);
+}
+
+TEST_F(CapsuleViewTest, ManualModeShowsItsTag) {
+    panel->viewModel().setModeIsManualOverride(true);
+    panel->showTyping(QStringLiteral("程式"));
+    EXPECT_TRUE(spinUntil([&] { return shows(item("manualTag")); }, 2s));
+    EXPECT_EQ(text("manualTag"), "· 手動");
+}
+
+TEST_F(CapsuleViewTest, PromptWithItsCard) {
+    int actions = 0;
+    panel->showPrompt(QStringLiteral("麥克風權限"), QStringLiteral("請允許使用麥克風"), QStringLiteral("開啟設定"),
+                      [&] { ++actions; }, QStringLiteral("稍後"), [] {});
+    EXPECT_TRUE(shows(item("promptRow")));
+    EXPECT_EQ(text("promptTitle"), "麥克風權限");
+    EXPECT_EQ(tooltip("closeButton"), "關閉");
+    // The confirm button says what the prompt's action does.
+    EXPECT_EQ(tooltip("signInButton"), "開啟設定");
+    EXPECT_EQ(item("signInButton")->property("tooltip").toString(), "開啟設定");
+    EXPECT_FALSE(shows(item("modeLabel")));
+    // It slides in while fading in.
+    ASSERT_TRUE(spinUntil([&] { return quick()->property("contentOpacity").toDouble() >= 1; }, 3s));
+    screenshot(quick(), "capsule-prompt");
+
+    clock.advance(80ms);
+    QQuickWindow* card = cardWindow().quickWindow();
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(cardItem("cardTitle")->property("text").toString(), "麥克風權限");
+    EXPECT_EQ(cardItem("cardMessage")->property("text").toString(), "請允許使用麥克風");
+    EXPECT_TRUE(shows(cardItem("cardSecondaryButton")));
+    EXPECT_EQ(cardItem("cardActionButton")->property("label").toString(), "開啟設定");
+    EXPECT_GE(cardWindow().frame().width(), 280);
+    ASSERT_TRUE(spinUntil([&] { return cardWindow().quickWindow()->property("contentOpacity").toDouble() >= 1; }, 3s));
+    screenshot(card, "prompt-card");
+
+    // The card's main button runs the action, then both close.
+    QMetaObject::invokeMethod(cardItem("cardActionButton"), "activated");
+    EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(spinUntil([&] { return !card->isVisible(); }, 3s));
+    EXPECT_TRUE(panel->viewModel().state().is(RecordingState::Kind::idle));
+}
+
+TEST_F(CapsuleViewTest, Notices) {
+    panel->showNotice(QStringLiteral("沒有偵測到語音"), true, 2s);
+    EXPECT_TRUE(shows(item("notice")));
+    EXPECT_EQ(text("noticeText"), "沒有偵測到語音");
+    EXPECT_EQ(item("noticeSymbol")->property("name").toString(), "mic.slash.fill");
+    EXPECT_FALSE(shows(item("levelRow")));
+    screenshot(quick(), "capsule-notice-neutral");
+
+    const QString longMessage = QString(QStringLiteral("連線失敗，請稍後再試。")).repeated(20);
+    panel->showNotice(longMessage, false, 3s);
+    EXPECT_EQ(item("noticeSymbol")->property("name").toString(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(item("noticeText")->property("lineCount").toInt(), 1);
+    EXPECT_TRUE(item("noticeText")->property("truncated").toBool());
+    EXPECT_LE(window().frame().width(), 720);
+    screenshot(quick(), "capsule-notice-error");
+}
+
+TEST_F(CapsuleViewTest, IdleDrawsNothing) {
+    panel->showRecording();
+    panel->dismiss(false);
+    EXPECT_FALSE(shows(item("recordingIndicatorView")));
+    EXPECT_FALSE(quick()->isVisible());
+}
+
+TEST_F(CapsuleViewTest, SecureInputAlert) {
+    SecureInputAlertPanel::Services s;
+    s.clock = &clock;
+    s.screens = &screens;
+    s.makeWindow = windows.alertFactory();
+    SecureInputAlertPanel alert(s);
+    alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, true);
+    ASSERT_TRUE(alert.isShown());
+    auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
+    auto find = [&](const char* name) { return w->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+    EXPECT_EQ(find("alertTitle")->property("text").toString(), "快捷鍵暫時失效");
+    EXPECT_EQ(find("alertMessage")->property("text").toString(),
+              secureInputMessage(QStringLiteral("密碼管理器"), true, SecureInputCulpritKind::knownApp));
+    EXPECT_TRUE(shows(find("alertGoButton")));
+    EXPECT_EQ(alert.window()->frame().width(), 360);
+    ASSERT_TRUE(spinUntil([&] { return w->isExposed(); }, 3s));
+    drainEvents();
+    screenshot(w, "secure-input-alert");
+    alert.dismiss();
+    flushDeletes();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The capsule on the test desktop: it appears over another program whose text field keeps the
+// keyboard focus and keeps receiving typed keys; typing into the capsule takes the focus and
+// hands it back.
+#include "QuickCapsule.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace murvo;
+using namespace murvo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class KeyField {
+public:
+    ~KeyField() {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    bool start() {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
+            while (process.canReadLine()) {
+                const QString line = QString::fromUtf8(process.readLine()).trimmed();
+                if (line.startsWith("ready ")) windowId = line.mid(6);
+                if (line.startsWith("text ")) text = line.mid(5);
+            }
+        });
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(MURVO_KEYFIELD), {});
+        return spinUntil([this] { return !windowId.isEmpty(); }, 10s);
+    }
+    QProcess process;
+    QString windowId;
+    QString text;
+};
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString focusedWindow() { return run("xdotool", {"getwindowfocus"}); }
+
+class CapsuleX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
+        ASSERT_TRUE(field.start());
+        QProcess::execute("xdotool", {"windowactivate", "--sync", field.windowId});
+        QProcess::execute("xdotool", {"windowfocus", "--sync", field.windowId});
+        ASSERT_TRUE(spinUntil([&] { return focusedWindow() == field.windowId; }, 5s));
+        capsule = std::make_unique<QuickCapsule>(nullptr, [] () -> std::optional<WId> {
+            bool ok = false;
+            const WId id = focusedWindow().toULongLong(&ok);
+            return ok ? std::optional<WId>(id) : std::nullopt;
+        });
+    }
+
+    KeyField field;
+    std::unique_ptr<QuickCapsule> capsule;
+};
+
+TEST_F(CapsuleX11Test, CapsuleShowsWhileTheFieldKeepsFocusAndKeys) {
+    QProcess::execute("xdotool", {"type", "--delay", "20", "ab"});
+    ASSERT_TRUE(spinUntil([&] { return field.text == "ab"; }, 5s)) << field.text.toStdString();
+
+    capsule->panel->showRecording();
+    capsule->clock.advance(40ms);
+    QQuickWindow* window = capsule->quick();
+    ASSERT_TRUE(spinUntil([&] { return window->isExposed(); }, 5s));
+    spinUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isActive());
+    EXPECT_EQ(focusedWindow(), field.windowId);
+    // Bottom centre of the screen. The window asks to reach 8 below the bottom edge; a window
+    // manager may keep it on the screen.
+    const QRect screen = window->screen()->geometry();
+    EXPECT_LE(std::abs(window->geometry().center().x() - screen.center().x()), 1);
+    EXPECT_GE(window->geometry().bottom(), screen.bottom() - 1);
+    EXPECT_LE(window->geometry().bottom(), screen.bottom() + 8);
+
+    QProcess::execute("xdotool", {"type", "--delay", "20", "cd"});
+    EXPECT_TRUE(spinUntil([&] { return field.text == "abcd"; }, 5s)) << field.text.toStdString();
+    EXPECT_EQ(focusedWindow(), field.windowId);
+    QuickCapsule::screenshot(window, "x11-capsule-recording");
+
+    capsule->panel->dismiss(true);
+    capsule->clock.advance(80ms);  // the fade starts after the bars fold
+    EXPECT_TRUE(spinUntil([&] { return !window->isVisible(); }, 3s));
+    QProcess::execute("xdotool", {"type", "--delay", "20", "e"});
+    EXPECT_TRUE(spinUntil([&] { return field.text == "abcde"; }, 5s));
+}
+
+TEST_F(CapsuleX11Test, TypingTakesTheKeyboardAndGivesItBack) {
+    capsule->panel->showTyping(QStringLiteral("寫作"));
+    QQuickWindow* window = capsule->quick();
+    ASSERT_TRUE(spinUntil([&] { return window->isActive(); }, 5s)) << "the capsule did not get the keyboard";
+    QProcess::execute("xdotool", {"type", "--delay", "20", "hi"});
+    EXPECT_TRUE(spinUntil([&] { return capsule->panel->viewModel().typingText() == "hi"; }, 5s))
+        << capsule->panel->viewModel().typingText().toStdString();
+    EXPECT_TRUE(field.text.isEmpty());
+
+    capsule->panel->dismiss(true);
+    EXPECT_TRUE(spinUntil([&] { return focusedWindow() == field.windowId; }, 5s)) << focusedWindow().toStdString();
+    QProcess::execute("xdotool", {"type", "--delay", "20", "z"});
+    EXPECT_TRUE(spinUntil([&] { return field.text == "z"; }, 5s)) << field.text.toStdString();
+}
+
+}  // namespace
