@@ -8,16 +8,6 @@
 
 namespace murvo {
 
-QString culpritKindName(SecureInputCulpritKind kind) {
-    switch (kind) {
-    case SecureInputCulpritKind::knownApp: return QStringLiteral("knownApp");
-    case SecureInputCulpritKind::loginWindow: return QStringLiteral("loginWindow");
-    case SecureInputCulpritKind::staleLock: return QStringLiteral("staleLock");
-    case SecureInputCulpritKind::unknown: break;
-    }
-    return QStringLiteral("unknown");
-}
-
 QString secureInputMessage(const QString& appName, bool prolonged, SecureInputCulpritKind kind) {
     const LocalizationBundle bundle = uiLocalizationBundle();
     switch (kind) {
@@ -63,7 +53,7 @@ void SecureInputAlertPanel::setContent(const QString& appName, SecureInputCulpri
 
 void SecureInputAlertPanel::show(const QString& appName, SecureInputCulpritKind kind, bool prolonged) {
     if (dismissedThisEpisode) return;
-    const QString key = appName + QLatin1Char('|') + culpritKindName(kind) + QLatin1Char('|') +
+    const QString key = appName + QLatin1Char('|') + caseName(kind) + QLatin1Char('|') +
                         (prolonged ? QStringLiteral("true") : QStringLiteral("false"));
     if (window_) {
         if (!shownKey_ || *shownKey_ != key) {

@@ -2,6 +2,7 @@
 
 #include "indicator/FloatingWindow.h"
 #include "indicator/ScreenHelpers.h"
+#include "input/SecureInputCulpritKind.h"
 
 #include <QObject>
 #include <QString>
@@ -11,11 +12,6 @@
 #include <optional>
 
 namespace murvo {
-
-// Who holds the secure keyboard input that silences the hotkey.
-enum class SecureInputCulpritKind { knownApp, loginWindow, staleLock, unknown };
-
-QString culpritKindName(SecureInputCulpritKind kind);
 
 // The user-facing explanation for a culprit; only knownApp uses the name and the prolonged flag
 // (a second line once the block has lasted long).

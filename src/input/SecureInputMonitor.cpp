@@ -48,16 +48,6 @@ bool assign(T& field, const T& value) {
 
 }  // namespace
 
-QString caseName(SecureInputCulpritKind kind) {
-    switch (kind) {
-    case SecureInputCulpritKind::knownApp: return QStringLiteral("knownApp");
-    case SecureInputCulpritKind::loginWindow: return QStringLiteral("loginWindow");
-    case SecureInputCulpritKind::staleLock: return QStringLiteral("staleLock");
-    case SecureInputCulpritKind::unknown: break;
-    }
-    return QStringLiteral("unknown");
-}
-
 void SecureInputAttribution::update(std::optional<ProcessID> holderPID, std::optional<ProcessID> frontPID) {
     seen.insert(holderPID);
     if (!runPID) {

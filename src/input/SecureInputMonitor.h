@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/SecureInputCulpritKind.h"
 #include "platform/Clock.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SecureInputSource.h"
@@ -19,8 +20,6 @@ namespace murvo {
 class UserDefaults;
 class NotificationCenter;
 
-enum class SecureInputCulpritKind { knownApp, loginWindow, staleLock, unknown };
-QString caseName(SecureInputCulpritKind kind);
 
 using ProcessID = std::int32_t;
 

@@ -48,7 +48,7 @@ TEST_F(SecureInputAlertPanelTest, Messages) {
     EXPECT_EQ(known, "「Notes」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復");
     EXPECT_EQ(secureInputMessage("Notes", true, Kind::knownApp), known + "\n請把游標點離密碼欄，或重啟該 App。");
     for (Kind kind : {Kind::loginWindow, Kind::staleLock, Kind::unknown}) {
-        EXPECT_EQ(secureInputMessage("A", false, kind), secureInputMessage("B", true, kind)) << culpritKindName(kind).toStdString();
+        EXPECT_EQ(secureInputMessage("A", false, kind), secureInputMessage("B", true, kind)) << caseName(kind).toStdString();
         EXPECT_FALSE(secureInputMessage("A", false, kind).contains('\n'));
     }
     EXPECT_TRUE(secureInputMessage("", false, Kind::staleLock).startsWith("佔用者已結束"));
@@ -122,7 +122,7 @@ TEST_F(SecureInputAlertPanelTest, GoToCulpritActivatesItWhenKnownAndAlwaysSuppre
 TEST_F(SecureInputAlertPanelTest, GoButtonOnlyForANamedCulprit) {
     for (Kind kind : {Kind::loginWindow, Kind::staleLock, Kind::unknown}) {
         alert->show("X", kind, false);
-        EXPECT_FALSE(alert->showsGoButton()) << culpritKindName(kind).toStdString();
+        EXPECT_FALSE(alert->showsGoButton()) << caseName(kind).toStdString();
         alert->dismiss();
     }
 }
