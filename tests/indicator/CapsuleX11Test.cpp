@@ -23,7 +23,7 @@ public:
         QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
             while (process.canReadLine()) {
                 const QString line = QString::fromUtf8(process.readLine()).trimmed();
-                if (line.startsWith("ready ")) windowId = line.mid(6);
+                if (line.startsWith("ready ")) windowId = line.section(QLatin1Char(' '), 1, 1);  // "ready <id> <pid>"
                 if (line.startsWith("text ")) text = line.mid(5);
             }
         });
