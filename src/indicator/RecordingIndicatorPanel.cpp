@@ -183,17 +183,22 @@ void RecordingIndicatorPanel::showRecording() {
     lastSeenMicName_ = micName.value_or(QString());
     updateModeLabel();
 
-    const auto screen = services_.screens->workingScreen();
-    if (!screen) return;
-    place(*screen);
-    window_->setAcceptsMouse(true);
-    window_->setOpacity(1);
+    if (!revealOnWorkingScreen()) return;
 
     QPointer<RecordingIndicatorPanel> self(this);
     waveRevealWork_ = services_.clock->singleShot(waveRevealDelay, [self] {
         if (self) self->viewModel_->setWaveRevealed(true);
     });
     startLevelTimer();
+}
+
+bool RecordingIndicatorPanel::revealOnWorkingScreen() {
+    const auto screen = services_.screens->workingScreen();
+    if (!screen) return false;
+    place(*screen);
+    window_->setAcceptsMouse(true);
+    window_->setOpacity(1);
+    return true;
 }
 
 void RecordingIndicatorPanel::showTyping(const std::optional<QString>& modeName) {
@@ -208,11 +213,7 @@ void RecordingIndicatorPanel::showTyping(const std::optional<QString>& modeName)
     viewModel_->setModeName(modeName);
     updateModeLabel();
 
-    const auto screen = services_.screens->workingScreen();
-    if (!screen) return;
-    place(*screen);
-    window_->setAcceptsMouse(true);
-    window_->setOpacity(1);
+    if (!revealOnWorkingScreen()) return;
     window_->takeKeyboardFocus();
 }
 

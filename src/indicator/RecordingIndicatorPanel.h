@@ -108,6 +108,8 @@ public:
 private:
     QSize capsuleSize();
     void place(const QRect& screen);
+    // Places the capsule on the working screen and shows it, taking the mouse; false without a screen.
+    bool revealOnWorkingScreen();
     void updateModeLabel();
     void startLevelTimer();
     void stopLevelTimer();
