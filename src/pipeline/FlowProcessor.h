@@ -7,6 +7,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QString>
+
+#include <optional>
 
 namespace murvo {
 
@@ -29,6 +32,15 @@ public:
     virtual ~FlowProcessor() = default;
     virtual QCoro::Task<void> processRecording(RecordingOrchestrator& orchestrator, DictationFlowPtr flow,
                                                RecordingJobInput input, CancellationToken token) = 0;
+
+    // The job of a silent input: the typed text takes the road of a transcript after
+    // recognition (polish, validation, insertion, record). The orchestrator ends the flow.
+    virtual QCoro::Task<void> processTypedText(RecordingOrchestrator& orchestrator, DictationFlowPtr flow,
+                                               QString text, std::optional<QString> screenContext,
+                                               CancellationToken token) {
+        Q_UNUSED(orchestrator) Q_UNUSED(flow) Q_UNUSED(text) Q_UNUSED(screenContext) Q_UNUSED(token)
+        co_return;
+    }
 };
 
 }  // namespace murvo

@@ -657,6 +657,11 @@ QCoro::Task<void> RecordingOrchestrator::waitForTurn(DictationFlowPtr flow, Canc
 
 void RecordingOrchestrator::noteInsertion() { lastInsertAt_ = clock_.monotonicNow(); }
 
+QCoro::Task<void> RecordingOrchestrator::submitAfterInsert(DictationFlowPtr, QString, std::optional<FrontApplication>,
+                                                           QDateTime, bool, CancellationToken) {
+    co_return;
+}
+
 void RecordingOrchestrator::finishFlow(const DictationFlowPtr&, const std::optional<AudioLevelStats>& levels,
                                        const CancellationToken& token) {
     // A ratio that is not a number compares false and leaves no notice.

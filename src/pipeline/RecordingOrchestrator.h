@@ -22,6 +22,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QObject>
 
 #include <functional>
@@ -116,6 +117,11 @@ public:
     QCoro::Task<void> waitForTurn(DictationFlowPtr flow, CancellationToken token);
     // A job pasted its text now.
     void noteInsertion();
+    // The last step of an insertion: presses Return for the user when the flow asked for it
+    // (and it is not a rewrite, the text is not empty and the job was not cancelled).
+    QCoro::Task<void> submitAfterInsert(DictationFlowPtr flow, QString insertedText,
+                                        std::optional<FrontApplication> frontApp, QDateTime insertedAt,
+                                        bool isRewrite, CancellationToken token);
     // The closing steps of a job that inserted its text: a quiet recording leaves the
     // low-volume notice. The job's flow is ended by the orchestrator afterwards.
     void finishFlow(const DictationFlowPtr& flow, const std::optional<AudioLevelStats>& levels,
