@@ -3,6 +3,7 @@
 #include "data/UiLocalization.h"
 #include "indicator/SecureInputAlertPanel.h"
 #include "platform/Log.h"
+#include "platform/ReduceMotionSetting.h"
 
 #include <QFile>
 #include <QMenu>
@@ -113,11 +114,21 @@ void ModeMenuPopup::close() {
 IndicatorWindows::IndicatorWindows(QuickFloatingWindow::FocusedWindowProvider focusedWindow, QObject* parent)
     : QObject(parent), engine_(std::make_unique<QQmlEngine>()), focusedWindow_(std::move(focusedWindow)) {
     ui_ = new IndicatorUi(this);
-    engine_->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+    addSymbolProvider(*engine_);
     engine_->rootContext()->setContextProperty(QStringLiteral("ui"), ui_);
 }
 
 IndicatorWindows::~IndicatorWindows() = default;
+
+void IndicatorWindows::addSymbolProvider(QQmlEngine& engine) {
+    if (!engine.imageProvider(QStringLiteral("symbol"))) engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+}
+
+void IndicatorWindows::followReduceMotion(ReduceMotionSetting& setting) {
+    disconnect(reduceMotionConnection_);
+    ui_->setReduceMotion(setting.reduceMotion());
+    reduceMotionConnection_ = connect(&setting, &ReduceMotionSetting::changed, ui_, &IndicatorUi::setReduceMotion);
+}
 
 std::unique_ptr<QuickFloatingWindow> IndicatorWindows::load(const char* file, const QVariantMap& properties) {
     QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Murvo/Indicator/qml/%1").arg(QLatin1String(file))));

@@ -12,6 +12,7 @@ class QMenu;
 
 namespace murvo {
 
+class ReduceMotionSetting;
 class SecureInputAlertPanel;
 
 // Texts and settings the QML views read: `ui.text("取消")` looks a fixed text up in the interface
@@ -66,6 +67,14 @@ public:
 
     QQmlEngine& engine() { return *engine_; }
     IndicatorUi& ui() { return *ui_; }
+
+    // Feeds the views' reduce-motion switch from the desktop's setting, now and on every change,
+    // for as long as both live. A later call replaces the earlier setting.
+    void followReduceMotion(ReduceMotionSetting& setting);
+
+    // Lets another engine draw the indicator's symbols (the secure-input banner in the program's
+    // own windows uses them).
+    static void addSymbolProvider(QQmlEngine& engine);
     ModeMenuPopup& modeMenu() { return modeMenu_; }
 
     std::unique_ptr<QuickFloatingWindow> makeCapsuleWindow(RecordingIndicatorPanel& panel);
@@ -83,6 +92,7 @@ private:
     IndicatorUi* ui_ = nullptr;
     ModeMenuPopup modeMenu_;
     QuickFloatingWindow::FocusedWindowProvider focusedWindow_;
+    QMetaObject::Connection reduceMotionConnection_;
 };
 
 }  // namespace murvo

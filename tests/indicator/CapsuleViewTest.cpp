@@ -2,12 +2,18 @@
 // expected pieces show with the expected texts; a picture of each goes to the build folder.
 #include "QuickCapsule.h"
 #include "indicator/SecureInputAlertPanel.h"
+#include "indicator/SecureInputBannerModel.h"
+#include "platform/fake/FakeReduceMotionSetting.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
 using namespace murvo;
 using namespace murvo::test;
 using namespace std::chrono_literals;
+using Kind = SecureInputCulpritKind;
 
 namespace {
 
@@ -195,6 +201,145 @@ TEST_F(CapsuleViewTest, SecureInputAlert) {
     screenshot(w, "secure-input-alert");
     alert.dismiss();
     flushDeletes();
+}
+
+TEST_F(CapsuleViewTest, TheDesktopsReduceMotionStillsButtonGrowthAndTheShimmer) {
+    FakeReduceMotionSetting desktop(true);
+    windows.followReduceMotion(desktop);
+    EXPECT_TRUE(windows.ui().reduceMotion()) << "read at once";
+
+    panel->showRecording();
+    QQuickItem* button = item("cancelButton");
+    QQuickItem* face = button->findChild<QQuickItem*>("buttonFace");
+    ASSERT_TRUE(face);
+    button->setProperty("hovered", true);
+    spinUntil([] { return false; }, 300ms);
+    EXPECT_EQ(face->scale(), 1) << "no growth on hover under reduce motion";
+    // The tooltip bubble still comes.
+    EXPECT_TRUE(spinUntil([&] { return shows(button->findChild<QQuickItem*>("tooltipBubble")); }, 2s));
+
+    desktop.set(false);
+    EXPECT_FALSE(windows.ui().reduceMotion()) << "followed when the desktop changes it";
+    EXPECT_TRUE(spinUntil([&] { return face->scale() >= 1.15; }, 2s));
+    button->setProperty("hovered", false);
+
+    panel->update(RecordingState::processing(), QStringLiteral("寫作"));
+    QQuickItem* shimmer = item("shimmer");
+    EXPECT_TRUE(spinUntil([&] { return shimmer->property("phase").toDouble() > 0; }, 2s)) << "the highlight sweeps";
+    desktop.set(true);
+    EXPECT_EQ(shimmer->property("phase").toDouble(), 0) << "and stands still at once under reduce motion";
+    spinUntil([] { return false; }, 300ms);
+    EXPECT_EQ(shimmer->property("phase").toDouble(), 0);
+}
+
+// The banner hosted the way the program's own windows host it: in another engine, which only
+// adds the indicator's symbols.
+class SecureInputBannerViewTest : public ::testing::Test {
+protected:
+    SecureInputBannerViewTest() {
+        IndicatorWindows::addSymbolProvider(engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+Window {
+    id: host
+    required property QtObject model
+    width: 640
+    height: 200
+    color: sys.window
+    SystemPalette { id: sys }
+    SecureInputBanner { objectName: "banner"; banner: host.model; x: 40; y: 8; width: host.width - 80 }
+})",
+                          QUrl(QStringLiteral("qrc:/Murvo/Indicator/qml/BannerHost.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(
+            component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&model)}})));
+        if (!window) ADD_FAILURE() << component.errorString().toStdString();
+    }
+    ~SecureInputBannerViewTest() override {
+        window.reset();
+        QuickCapsule::flushDeletes();
+    }
+    QQuickItem* find(const char* name) { return window->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QString text(const char* name) { return find(name)->property("text").toString(); }
+
+    QQmlEngine engine;
+    SecureInputBannerModel model;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(SecureInputBannerViewTest, EachCulpritKind) {
+    ASSERT_TRUE(window);
+    window->show();
+    struct Case {
+        Kind kind;
+        bool prolonged;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {Kind::knownApp, false, "secure-input-banner-known"},
+        {Kind::knownApp, true, "secure-input-banner-known-prolonged"},
+        {Kind::loginWindow, false, "secure-input-banner-login-window"},
+        {Kind::staleLock, false, "secure-input-banner-stale-lock"},
+        {Kind::unknown, false, "secure-input-banner-unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        model.setContent(QStringLiteral("密碼管理器"), c.kind, c.prolonged);
+        QQuickItem* banner = find("banner");
+        ASSERT_TRUE(QuickCapsule::shows(banner));
+        EXPECT_EQ(text("bannerTitle"), "快捷鍵暫時失效");
+        EXPECT_EQ(text("bannerMessage"), secureInputMessage(QStringLiteral("密碼管理器"), c.prolonged, c.kind));
+        EXPECT_EQ(find("bannerSymbol")->property("status").toInt(), 1) << "the symbol is drawn (Image.Ready)";
+        QQuickItem* go = find("bannerGoButton");
+        EXPECT_EQ(QuickCapsule::shows(go), c.kind == Kind::knownApp);
+        EXPECT_EQ(banner->width(), 560) << "it takes the width it is given";
+        spinUntil([] { return false; }, 50ms);
+        // The message shows whole, however long.
+        QQuickItem* message = find("bannerMessage");
+        EXPECT_GE(message->height(), message->property("implicitHeight").toDouble());
+        EXPECT_FALSE(message->property("truncated").toBool());
+        EXPECT_LE(message->mapToItem(banner, QPointF(0, message->height())).y(), banner->height() - 12 + 0.5);
+        if (c.kind == Kind::knownApp) {
+            // The button stands at the trailing edge, beyond the flexible space.
+            EXPECT_NEAR(go->mapToItem(banner, QPointF(go->width(), 0)).x(), banner->width() - 12, 0.5);
+            EXPECT_EQ(go->property("label").toString(), "前往處理");
+        }
+        QuickCapsule::screenshot(window.get(), QString::fromLatin1(c.picture));
+    }
+
+    // "前往處理" reaches the model.
+    QList<qint64> activated;
+    SecureInputBannerModel withServices({[] { return std::optional<qint64>(77); }, [&](qint64 pid) {
+                                             activated << pid;
+                                             return true;
+                                         }});
+    window->setProperty("model", QVariant::fromValue<QObject*>(&withServices));
+    withServices.setContent(QStringLiteral("Notes"), Kind::knownApp, false);
+    QMetaObject::invokeMethod(find("bannerGoButton"), "activated");
+    EXPECT_EQ(activated, QList<qint64>({77}));
+    window->setProperty("model", QVariant::fromValue<QObject*>(&model));
+
+    // No culprit: no banner.
+    model.setContent(std::nullopt, Kind::unknown, false);
+    EXPECT_FALSE(QuickCapsule::shows(find("banner")));
+}
+
+TEST_F(SecureInputBannerViewTest, SqueezedOnlyANamedCulpritsMessageGivesWay) {
+    ASSERT_TRUE(window);
+    window->show();
+    QQuickItem* banner = find("banner");
+    QQuickItem* message = find("bannerMessage");
+    banner->setWidth(300);
+    banner->setHeight(40);
+    model.setContent(QStringLiteral("一個名字很長很長的密碼管理程式"), Kind::knownApp, true);
+    spinUntil([] { return false; }, 50ms);
+    EXPECT_LT(message->height(), message->property("implicitHeight").toDouble());
+    EXPECT_TRUE(message->property("truncated").toBool());
+
+    model.setContent(QStringLiteral("一個名字很長很長的密碼管理程式"), Kind::unknown, true);
+    spinUntil([] { return false; }, 50ms);
+    EXPECT_GE(message->height(), message->property("implicitHeight").toDouble());
+    EXPECT_FALSE(message->property("truncated").toBool());
 }
 
 }  // namespace

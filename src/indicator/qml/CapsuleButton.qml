@@ -20,6 +20,7 @@ Item {
 
     Item {
         id: face
+        objectName: "buttonFace"
         anchors.fill: parent
         scale: root.hovered && !ui.reduceMotion ? 1.15 : 1
         Behavior on scale { enabled: !ui.reduceMotion; NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }

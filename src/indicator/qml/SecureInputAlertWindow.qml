@@ -65,20 +65,12 @@ Window {
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
             Item { width: 1; height: 4; visible: goButton.visible }
-            Rectangle {
+            GoButton {
                 id: goButton
                 objectName: "alertGoButton"
                 visible: window.alert.showsGoButton
-                implicitWidth: goText.implicitWidth + 16
-                implicitHeight: goText.implicitHeight + 6
-                width: implicitWidth
-                height: implicitHeight
-                radius: 5
-                color: window.orange
-                Accessible.role: Accessible.Button
-                Accessible.name: goText.text
-                Text { id: goText; anchors.centerIn: parent; text: window.alert.goLabel; font.pixelSize: 11; font.weight: Font.Medium; color: "white" }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: window.alert.goToCulprit() }
+                label: window.alert.goLabel
+                onActivated: window.alert.goToCulprit()
             }
         }
         Item {
