@@ -42,6 +42,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace murvo {
 namespace {
@@ -73,6 +74,10 @@ public:
         ::shutdown(listener_, SHUT_RDWR);
         ::close(listener_);
         thread_.join();
+        std::lock_guard lock(mutex_);
+        for (int connection : connections_) ::shutdown(connection, SHUT_RDWR);
+        for (auto& worker : workers_) worker.join();
+        for (int connection : connections_) ::close(connection);
     }
     int port() const { return port_; }
 
@@ -87,12 +92,15 @@ public:
     }
 
 private:
+    // Each connection on a thread of its own: the client keeps connections open and may
+    // send the next request (a usage event) on another one.
     void run() {
         while (!stopping_) {
             const int connection = ::accept(listener_, nullptr, nullptr);
             if (connection < 0) return;
-            serve(connection);
-            ::close(connection);
+            std::lock_guard lock(mutex_);
+            connections_.push_back(connection);
+            workers_.emplace_back([this, connection] { serve(connection); });
         }
     }
 
@@ -122,6 +130,7 @@ private:
                 buffer.append(chunk, static_cast<size_t>(n));
             }
             if (!started) exchange.firstByte = Steady::now();
+            const bool isDictate = buffer.compare(0, 21, "POST /api/v1/dictate ") == 0;
             buffer.erase(0, total);
             static const std::string body =
                 R"({"outcome":"polished","transcript":"send the quarterly figures to the team before friday","likelyNoSpeech":false,)"
@@ -131,8 +140,10 @@ private:
                                       std::to_string(body.size()) + "\r\n\r\n" + body;
             ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
             exchange.replied = Steady::now();
-            std::lock_guard lock(mutex_);
-            last_ = exchange;
+            if (isDictate) {
+                std::lock_guard lock(mutex_);
+                last_ = exchange;
+            }
         }
     }
 
@@ -141,6 +152,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::mutex mutex_;
+    std::vector<int> connections_;
+    std::vector<std::thread> workers_;
     Exchange last_;
 };
 
@@ -359,6 +372,8 @@ void BM_DictationLatency(benchmark::State& state) {
         toPaste += msBetween(exchange.replied, inserter.pastedAt);
         requestBytes += double(exchange.bodyBytes);
     }
+    // The last usage event still needs the client and the service.
+    while (processor.reportsInFlight() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double n = double(state.iterations());
     state.counters["stop_to_first_byte_ms"] = toFirstByte / n;
     state.counters["reply_to_paste_ms"] = toPaste / n;
