@@ -3,6 +3,7 @@
 #include "data/DictationRecord.h"
 #include "data/DictionaryWord.h"
 #include "data/SqliteDatabase.h"
+#include "pipeline/DictateRequest.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,30 @@ QString partValue(const QJsonObject& entry, const QString& name) {
         if (p.toObject().value("name").toString() == name) return p.toObject().value("value").toString();
     }
     return {};
+}
+
+// The request as the service received it, written out again: its length must be the length
+// that arrived, so no byte was added or lost around the parts.
+qsizetype rewrittenLength(const QJsonObject& entry, const QByteArray& audio) {
+    const QJsonObject headers = entry.value("headers").toObject();
+    const QString type = headers.value("content-type").toString();
+    const QString boundary = type.mid(type.indexOf(QStringLiteral("boundary=")) + 9);
+    DictateRequest r;
+    r.audio = audio;
+    r.language = partValue(entry, "language");
+    if (partNames(entry).contains("user_words")) r.userWords = partValue(entry, "user_words").split(',');
+    if (partNames(entry).contains("glossary_prefix")) r.glossaryPrefix = partValue(entry, "glossary_prefix");
+    r.polishLanguage = partValue(entry, "polish_language");
+    r.hasScreenContext = partValue(entry, "has_screen_context") == QLatin1String("true");
+    const QByteArray body = r.body(boundary);
+    // The message lists count as received.
+    qsizetype extra = partValue(entry, "messages_full").toUtf8().size() - DictateRequest::messagesJson({}).toUtf8().size();
+    for (const char* name : {"messages_minimal", "selection"}) {
+        if (!partNames(entry).contains(name)) continue;
+        extra += QByteArray("--" + boundary.toUtf8() + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n").size() +
+                 partValue(entry, name).toUtf8().size() + 2;
+    }
+    return body.size() + extra;
 }
 
 // One stand-in service for the suite; each test starts with a clean log, no scripts and the
@@ -550,8 +575,11 @@ TEST_F(DictationJobTest, RequestCarriesVocabularyAndScreenContext) {
     const QJsonObject file = entry.value("parts").toArray().at(0).toObject();
     EXPECT_EQ(file.value("filename").toString(), QStringLiteral("audio.ogg"));
     EXPECT_TRUE(file.value("audio").toObject().value("decoded").toBool());
-    EXPECT_TRUE(entry.value("headers").toObject().value("content-type").toString().startsWith(
-        QStringLiteral("multipart/form-data; boundary=")));
+    const QString type = entry.value("headers").toObject().value("content-type").toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^multipart/form-data; boundary=[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))
+                    .match(type).hasMatch()) << type.toStdString();
+    EXPECT_EQ(entry.value("headers").toObject().value("content-length").toString().toLongLong(),
+              rewrittenLength(entry, rig->recorder.outcome.result.sttData));
 }
 
 TEST_F(DictationJobTest, RequestWithoutStoreOrContext) {
@@ -561,9 +589,13 @@ TEST_F(DictationJobTest, RequestWithoutStoreOrContext) {
     const QJsonObject entry = sent("/api/v1/dictate").at(0).toObject();
     EXPECT_EQ(partNames(entry), (QStringList{"file", "language", "polish_language", "has_screen_context", "messages_full"}));
     EXPECT_EQ(partValue(entry, "has_screen_context"), QStringLiteral("false"));
-    const QJsonArray messages = QJsonDocument::fromJson(partValue(entry, "messages_full").toUtf8()).array();
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.at(0).toObject().keys(), (QStringList{"content", "role"}));
+    // The whole conversation before the transcript, keys sorted, exactly as built.
+    const QString locale = QStringLiteral("en-US");
+    EXPECT_EQ(partValue(entry, "messages_full"),
+              DictateRequest::messagesJson(PolishService::buildMessages(PolishService::rulesText(locale, QList<VocabularyGroup>()),
+                                                                        locale, std::nullopt, std::nullopt, std::nullopt)));
+    EXPECT_EQ(entry.value("headers").toObject().value("content-length").toString().toLongLong(),
+              rewrittenLength(entry, rig->recorder.outcome.result.sttData));
 }
 
 TEST_F(DictationJobTest, PrivateTextStaysOutOfTheLog) {
