@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace murvo {
@@ -20,6 +21,9 @@ struct RecordingJobInput {
     Job<AudioEncodeOutcome> encoding;  // started when the recording stopped
     Duration duration{};               // from the start of the capture to the stop
     QDateTime stopTime;
+    MonoTime stopMonoTime{};           // the same moment on the monotonic clock
+    // How long the encoding call itself took, set when the encoding ends.
+    std::shared_ptr<std::optional<Duration>> encodeCallTime = std::make_shared<std::optional<Duration>>();
 };
 
 // The work of a dictation job after the recording stopped: request, validation, insertion

@@ -253,18 +253,23 @@ void RecordingOrchestrator::stopRecording() {
         returnToIdle(true);
         return;
     }
-    startRecordingJob(flow, std::move(*captured), duration, stopTime);
+    startRecordingJob(flow, std::move(*captured), duration, stopTime, stopMonoTime);
 }
 
 void RecordingOrchestrator::startRecordingJob(const DictationFlowPtr& flow, CapturedAudio audio, Duration duration,
-                                              QDateTime stopTime) {
+                                              QDateTime stopTime, MonoTime stopMonoTime) {
     DictationRecorder* recorder = &recorder_;
+    Clock* clock = &clock_;
+    auto encodeCallTime = std::make_shared<std::optional<Duration>>();
     auto encoding = Job<AudioEncodeOutcome>::start(
-        [recorder, audio = std::move(audio)](CancellationToken) -> QCoro::Task<AudioEncodeOutcome> {
-            co_return co_await recorder->encodeRecording(audio);
+        [recorder, clock, encodeCallTime, audio = std::move(audio)](CancellationToken) -> QCoro::Task<AudioEncodeOutcome> {
+            const MonoTime started = clock->monotonicNow();
+            AudioEncodeOutcome outcome = co_await recorder->encodeRecording(audio);
+            *encodeCallTime = clock->monotonicNow() - started;
+            co_return outcome;
         });
 
-    RecordingJobInput input{encoding, duration, std::move(stopTime)};
+    RecordingJobInput input{encoding, duration, std::move(stopTime), stopMonoTime, encodeCallTime};
     QPointer<RecordingOrchestrator> self(this);
     FlowProcessor* processor = &processor_;
     enqueueFlow(flow, [self, processor, flow, input](CancellationToken token) -> QCoro::Task<void> {

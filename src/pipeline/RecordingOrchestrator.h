@@ -179,7 +179,8 @@ private:
     bool onboardingCompleted() const;
     void refuseForMicrophone();
     void applyPriorityRule(const JobNotice& notice);
-    void startRecordingJob(const DictationFlowPtr& flow, CapturedAudio audio, Duration duration, QDateTime stopTime);
+    void startRecordingJob(const DictationFlowPtr& flow, CapturedAudio audio, Duration duration, QDateTime stopTime,
+                           MonoTime stopMonoTime);
 
     Clock& clock_;
     UserDefaults& defaults_;

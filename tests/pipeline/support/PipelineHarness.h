@@ -311,22 +311,22 @@ public:
     qint64 ownProcessId() const override { return ownPid; }
     QCoro::Task<FocusSnapshot> captureFocus(qint64 processId, bool includeWebArea) override {
         focusCalls.push_back({processId, includeWebArea});
-        co_return focus;
+        co_return FocusSnapshot(focus);  // a copy: co_return of a member would move it out
     }
     QCoro::Task<TargetSelection> readSelection(qint64 processId) override {
         selectionCalls.push_back(processId);
         if (selectionDelay > Duration::zero()) co_await sleepFor(clock_, selectionDelay);
-        co_return selection;
+        co_return TargetSelection(selection);  // a copy: co_return of a member would move it out
     }
     QCoro::Task<std::optional<QString>> browserURL(QString bundleID) override {
         browserCalls.push_back(bundleID);
         if (browserDelay > Duration::zero()) co_await sleepFor(clock_, browserDelay);
-        co_return url;
+        co_return std::optional<QString>(url);  // a copy: co_return of a member would move it out
     }
     QCoro::Task<std::optional<QString>> captureScreenText(TargetApp app) override {
         screenTextCalls.push_back(app.bundleID);
         if (screenTextDelay > Duration::zero()) co_await sleepFor(clock_, screenTextDelay);
-        co_return screenText;
+        co_return std::optional<QString>(screenText);  // a copy: co_return of a member would move it out
     }
     void recordScreenTextUsage(const QString& bundleID, const QString&) override { usage.push_back(bundleID); }
 

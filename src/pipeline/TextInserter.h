@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace murvo {
+
+// Pastes text at the cursor of the application in front through the clipboard, and puts the
+// user's clipboard back on its own shortly after, unless a caller takes that restore over.
+class TextInserter {
+public:
+    virtual ~TextInserter() = default;
+
+    struct PendingRestore {
+        PasteboardSnapshot snapshot;
+        qint64 changeCount = 0;
+    };
+
+    virtual QCoro::Task<void> insertViaClipboard(QString text) = 0;
+    // Takes the pending restore of the latest paste over; its own restore then does nothing.
+    virtual std::optional<PendingRestore> takePendingRestore() = 0;
+    // Puts a taken snapshot back, unless `keep` or the user changed the clipboard since.
+    virtual void restoreAfterHold(const PasteboardSnapshot& snapshot, qint64 changeCount, bool keep) = 0;
+};
+
+}  // namespace murvo
