@@ -306,6 +306,41 @@ TEST_F(RecordingIndicatorPanelTest, ModeMenuPicksGoBackThroughTheCallbacks) {
     EXPECT_FALSE(model().modeIsManualOverride());
 }
 
+// The pipeline's side of the menu: its modes, shown with their icons and the setting's keys,
+// and a pick handed back as the mode that was listed, even if the store changed since.
+TEST_F(RecordingIndicatorPanelTest, PipelineModesFillTheMenuAndPicksComeBackAsThoseModes) {
+    std::vector<ModeSnapshot> stored = {{"m1", "寫作", "寫得正式", {}, {}, QStringLiteral("pencil")},
+                                        {"m2", "程式", {}, {}, {}, std::nullopt}};
+    std::optional<ModeSnapshot> picked;
+    int automatic = 0;
+    IndicatorPanel::ModeMenuHooks hooks;
+    hooks.modes = [&] { return stored; };
+    hooks.picked = [&](const ModeSnapshot& m) { picked = m; };
+    hooks.automatic = [&] { ++automatic; };
+    static_cast<IndicatorPanel&>(*panel).setModeMenuHooks(std::move(hooks));
+    defaults.setValue(keys::modeSwitchModifier, QStringLiteral("command"));
+    panel->showRecording();
+
+    model().tapModeLabel();
+    ASSERT_TRUE(menu.open);
+    ASSERT_EQ(menu.items.size(), 4u);
+    EXPECT_EQ(menu.items[2].title, "寫作");
+    EXPECT_EQ(menu.items[2].icon, "pencil");
+    EXPECT_EQ(menu.items[2].shortcut, "Ctrl+1");
+    EXPECT_EQ(menu.items[3].icon, "rectangle.stack");
+
+    stored.clear();  // deleted while the menu was open
+    menu.picked(menu.items[2]);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->id, "m1");
+    EXPECT_EQ(picked->customInstructions, "寫得正式");
+    menu.picked(menu.items[0]);
+    EXPECT_EQ(automatic, 1);
+
+    static_cast<IndicatorPanel&>(*panel).closeModeMenu();
+    EXPECT_FALSE(menu.open);
+}
+
 TEST_F(RecordingIndicatorPanelTest, PanelGoneBeforeItsWorkRunsDoesNothing) {
     panel->showNotice(QStringLiteral("失敗"), false, std::chrono::seconds(1));
     panel->showRecording();

@@ -24,6 +24,7 @@ PipelineHarness::PipelineHarness() {
     d.pasteboard = &pasteboard;
     d.processor = &processor;
     d.holdController = &holdController;
+    d.submitter = &submitter;
     d.localization = [] { return LocalizationBundle(); };
     orchestrator = std::make_unique<RecordingOrchestrator>(d);
     orchestrator->setModeSource(&modes);
