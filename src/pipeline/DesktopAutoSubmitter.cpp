@@ -8,7 +8,11 @@ namespace murvo {
 DesktopAutoSubmitter::DesktopAutoSubmitter(Accessibility& ax, Clock& clock, ClipboardInserter& inserter,
                                            std::function<std::optional<ActiveApp>()> frontApp)
     : ax_(ax), clock_(clock), inserter_(inserter), frontApp_(std::move(frontApp)) {
-    if (!frontApp_) frontApp_ = [] { return currentActiveApp(AppLookup::desktop()); };
+    if (!frontApp_) {
+        // The installed applications are scanned now, not inside the first Return's handling.
+        AppLookup::desktop();
+        frontApp_ = [] { return currentActiveApp(AppLookup::desktop()); };
+    }
 }
 
 Job<std::optional<SubmitIdentity>> DesktopAutoSubmitter::makeAnchor() { return SubmitRequest::makeAnchor(ax_, frontApp_()); }

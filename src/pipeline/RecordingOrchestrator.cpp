@@ -5,6 +5,7 @@
 #include "platform/Job.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Sleep.h"
 
 #include <QPointer>
@@ -45,6 +46,7 @@ RecordingOrchestrator::RecordingOrchestrator(Dependencies d, QObject* parent)
       processor_(*d.processor),
       holdController_(d.holdController),
       submitter_(d.submitter),
+      microphones_(d.microphones),
       localization_(d.localization ? std::move(d.localization) : std::function<LocalizationBundle()>(uiLocalizationBundle)) {}
 
 RecordingOrchestrator::~RecordingOrchestrator() = default;
@@ -129,6 +131,12 @@ void RecordingOrchestrator::setUp() {
     panel_.setOnPromptDismissed([self] {
         if (self) self->promptDismissed();
     });
+    NotificationCenter::defaultCenter().observe(QString::fromLatin1(notifications::audioDevicesDidChange), this,
+                                                [self](const Notification&) {
+                                                    runLater(self, [self] {
+                                                        if (self) self->handleMicrophoneChange();
+                                                    });
+                                                });
     isSetUp_ = true;
 }
 
@@ -1201,6 +1209,26 @@ void RecordingOrchestrator::unregisterModeSwitchHotkeys() {
     hotkeyMonitor_.setModeSwitch(modifiers::none, false);
     hotkeyMonitor_.setOnModeIndexPressed({});
     hotkeyMonitor_.setOnAutoModePressed({});
+}
+
+void RecordingOrchestrator::handleMicrophoneChange() {
+    if (!microphones_ || !state_.is(RecordingState::Kind::recording)) return;
+    QPointer<RecordingOrchestrator> self(this);
+    MicrophoneSource* microphones = microphones_;
+    Job<>::start([self, microphones](CancellationToken) -> QCoro::Task<void> {
+        auto reading = microphones->currentMicrophone();
+        const MicrophoneInfo info = co_await std::move(reading);
+        if (!self || !self->state_.is(RecordingState::Kind::recording)) co_return;
+        auto& viewModel = self->panel_.viewModel();
+        const std::optional<QString> shown = viewModel.microphoneName();
+        if (shown == info.name) co_return;
+        viewModel.setMicrophoneName(info.name);
+        viewModel.setIsBluetoothMicrophone(info.isBluetooth);
+        // Shown even with the label setting off, for the label's usual time.
+        viewModel.showMicLabel(readBool(self->defaults_, keys::showIndicatorMicLabel));
+        qCInfo(lc()).noquote() << QStringLiteral("Mic device changed: %1 → %2")
+                                      .arg(shown.value_or(QStringLiteral("nil")), info.name);
+    });
 }
 
 }  // namespace murvo

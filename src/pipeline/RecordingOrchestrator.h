@@ -12,6 +12,7 @@
 #include "pipeline/HotkeyMonitorHooks.h"
 #include "pipeline/IndicatorPanel.h"
 #include "pipeline/JobNotice.h"
+#include "pipeline/MicrophoneSource.h"
 #include "pipeline/ModeSource.h"
 #include "pipeline/RecordingState.h"
 #include "pipeline/ServiceAccount.h"
@@ -69,11 +70,13 @@ public:
         HotkeyHoldControl* holdController = nullptr;
         // Optional: without it Return during a dictation is left to the application in front.
         AutoSubmitter* submitter = nullptr;
+        // Optional: without it the capsule's microphone label is not refreshed while recording.
+        MicrophoneSource* microphones = nullptr;
         // The bundle that user-visible texts are looked up in; the interface language's when empty.
         std::function<LocalizationBundle()> localization;
     };
 
-    // Every pointer except holdController and submitter must be set.
+    // Every pointer except holdController, submitter and microphones must be set.
     explicit RecordingOrchestrator(Dependencies dependencies, QObject* parent = nullptr);
     ~RecordingOrchestrator() override;
 
@@ -127,6 +130,8 @@ public:
     ModeSwitchModifier readModeSwitchModifier() const;
     void registerModeSwitchHotkeys();
     void unregisterModeSwitchHotkeys();
+    // The input devices changed: a recording's capsule names the microphone now in use.
+    void handleMicrophoneChange();
 
     // --- Start gate ---
     void startDictation(std::optional<MonoTime> hostTime);
@@ -231,6 +236,7 @@ private:
     FlowProcessor& processor_;
     HotkeyHoldControl* holdController_ = nullptr;
     AutoSubmitter* submitter_ = nullptr;
+    MicrophoneSource* microphones_ = nullptr;
     std::function<LocalizationBundle()> localization_;
 
     ModeSource* modeSource_ = nullptr;

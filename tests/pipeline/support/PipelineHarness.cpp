@@ -25,6 +25,7 @@ PipelineHarness::PipelineHarness() {
     d.processor = &processor;
     d.holdController = &holdController;
     d.submitter = &submitter;
+    d.microphones = &microphones;
     d.localization = [] { return LocalizationBundle(); };
     orchestrator = std::make_unique<RecordingOrchestrator>(d);
     orchestrator->setModeSource(&modes);

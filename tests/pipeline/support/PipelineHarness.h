@@ -420,6 +420,24 @@ public:
     int calls = 0;
 };
 
+// The microphone in use after a device change, answered after `delay`.
+class FakeMicrophones : public MicrophoneSource {
+public:
+    explicit FakeMicrophones(Clock& clock) : clock_(clock) {}
+    QCoro::Task<MicrophoneInfo> currentMicrophone() override {
+        ++reads;
+        if (delay > Duration::zero()) co_await sleepFor(clock_, delay);
+        co_return current;
+    }
+
+    MicrophoneInfo current{QStringLiteral("Built-in Microphone"), false};
+    Duration delay{};
+    int reads = 0;
+
+private:
+    Clock& clock_;
+};
+
 // Stands in for pressing Return after an insertion. The anchor is the focus named in `focus`
 // when Enter was taken (none without an application in front); the key is "pressed" only
 // when the focus at insertion time is still that one.
@@ -595,6 +613,7 @@ public:
     FakePasteboard pasteboard;
     FakeProcessor processor{clock};
     FakeAutoSubmitter submitter;
+    FakeMicrophones microphones{clock};
     std::unique_ptr<RecordingOrchestrator> orchestrator;
 };
 
