@@ -248,6 +248,19 @@ TEST_F(RecordingIndicatorPanelTest, TypingTakesTheKeyboardAndDismissGivesItBack)
     EXPECT_FALSE(window->log.contains("focus"));
 }
 
+TEST_F(RecordingIndicatorPanelTest, SubmittedTypingGivesTheKeyboardBackAndStaysUp) {
+    panel->showTyping(QStringLiteral("寫作"));
+    ASSERT_TRUE(window->focused);
+    panel->update(RecordingState::processing(), QStringLiteral("寫作"));
+    panel->releaseKeyboard();
+    EXPECT_FALSE(window->focused);
+    EXPECT_EQ(window->opacity(), 1.0);
+    EXPECT_TRUE(model().state().is(Kind::processing));
+    // Without the keyboard it does nothing.
+    panel->releaseKeyboard();
+    EXPECT_FALSE(window->focused);
+}
+
 TEST_F(RecordingIndicatorPanelTest, UpdateAndFollow) {
     panel->showRecording();
     screens.front = QRect(1280, 0, 1920, 1080);
