@@ -217,6 +217,10 @@ void RecordingIndicatorPanel::showTyping(const std::optional<QString>& modeName)
     window_->takeKeyboardFocus();
 }
 
+void RecordingIndicatorPanel::releaseKeyboard() {
+    if (window_->hasKeyboardFocus()) window_->releaseKeyboardFocus();
+}
+
 void RecordingIndicatorPanel::showNotice(const QString& message, bool neutral, Duration duration) {
     cancelWork();
     stopLevelTimer();
@@ -362,6 +366,35 @@ std::vector<ModeMenuItem> RecordingIndicatorPanel::modeMenuItems() const {
     const std::vector<CapsuleMode> modes = modeListProvider_ ? modeListProvider_() : std::vector<CapsuleMode>{};
     return buildModeMenuItems(modes, readText(*services_.defaults, keys::modeSwitchModifier), viewModel_->modeName(),
                               viewModel_->modeIsManualOverride(), uiLocalizationBundle());
+}
+
+void RecordingIndicatorPanel::setModeMenuHooks(ModeMenuHooks hooks) {
+    // The modes of the latest listing: a pick names one of them, even if the store changed
+    // while the menu was open.
+    auto listed = std::make_shared<std::vector<ModeSnapshot>>();
+    auto modes = std::move(hooks.modes);
+    setModeListProvider([listed, modes] {
+        *listed = modes ? modes() : std::vector<ModeSnapshot>{};
+        std::vector<CapsuleMode> items;
+        items.reserve(listed->size());
+        for (const ModeSnapshot& mode : *listed) items.push_back(CapsuleMode{mode.id, mode.name, mode.iconName});
+        return items;
+    });
+    auto picked = std::move(hooks.picked);
+    setOnModeSelected([listed, picked](const CapsuleMode& item) {
+        if (!picked) return;
+        for (const ModeSnapshot& mode : *listed) {
+            if (mode.id == item.id) {
+                picked(mode);
+                return;
+            }
+        }
+    });
+    setOnAutoModeRequested(std::move(hooks.automatic));
+}
+
+void RecordingIndicatorPanel::closeModeMenu() {
+    if (services_.modeMenu && services_.modeMenu->isOpen()) services_.modeMenu->close();
 }
 
 void RecordingIndicatorPanel::buildModeMenu() {

@@ -85,9 +85,12 @@ public:
     void setFollowQueryInFlight(bool inFlight) override { followQueryInFlight_ = inFlight; }
     void setPeakLevelProvider(std::function<float()> provider) override { peakLevelProvider_ = std::move(provider); }
     void setOnPromptDismissed(std::function<void()> callback) override { onPromptDismissed_ = std::move(callback); }
+    void showTyping(const std::optional<QString>& modeName) override;
+    void releaseKeyboard() override;
+    void setModeMenuHooks(ModeMenuHooks hooks) override;
+    void closeModeMenu() override;
 
     // --- Beyond the pipeline's core interface ---
-    void showTyping(const std::optional<QString>& modeName);
     void showPrompt(const QString& title, const QString& message, const QString& actionLabel,
                     std::function<void()> onAction, const std::optional<QString>& secondaryLabel,
                     std::function<void()> onSecondaryAction);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/SubmitRequest.h"
 #include "pipeline/DictationRecorder.h"
 #include "pipeline/ModeSource.h"
 #include "pipeline/TargetAppProbe.h"
@@ -38,7 +39,11 @@ public:
     Job<> task;
     Job<> predecessor;
     bool isEnded = false;
+    // A silent input; it never takes a Return request.
     bool isTyping = false;
+    // Return pressed during the dictation: pressed for the user after the insertion. A later
+    // press replaces it.
+    std::optional<SubmitRequest> submit;
 
     std::optional<QString> modeName() const {
         if (!resolvedMode) return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyCodes.h"
+
 #include <functional>
 
 namespace murvo {
@@ -16,6 +18,11 @@ public:
     // Return or keypad Enter, with whether Command is held; the answer says whether the key
     // is consumed.
     virtual void setOnEnterPressed(std::function<bool(bool command)> handler) = 0;
+    // The mode keys: a digit 1-9 or A with exactly `mask` held (none: the bare keys) are
+    // swallowed while enabled and a handler is set. A monitor without mode keys ignores these.
+    virtual void setModeSwitch(ModifierFlags /*mask*/, bool /*enabled*/) {}
+    virtual void setOnModeIndexPressed(std::function<void(int digit)> /*handler*/) {}
+    virtual void setOnAutoModePressed(std::function<void()> /*handler*/) {}
 };
 
 }  // namespace murvo

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace murvo {
 
@@ -13,8 +14,17 @@ struct ModeSnapshot {
     QString customInstructions;
     std::optional<QString> languageCode;
     std::optional<QString> outputLanguage;
+    // The symbol the mode menu shows beside it; none for the generic one.
+    std::optional<QString> iconName;
 
     friend bool operator==(const ModeSnapshot&, const ModeSnapshot&) = default;
+};
+
+// A stored mode with what decides whether, and where, it is offered for picking by hand.
+struct ListedMode {
+    ModeSnapshot mode;
+    bool isEnabled = true;
+    qint64 sortOrder = 0;
 };
 
 // How a mode was chosen for a dictation.
@@ -57,6 +67,9 @@ public:
     // The first enabled mode bound to the page's host or the application, else the enabled
     // default mode, else nothing.
     virtual std::optional<ResolvedMode> resolve(const QString& bundleID, const std::optional<QString>& browserURL) = 0;
+    // Every stored mode, enabled or not, in no particular order; empty when the store cannot
+    // be read.
+    virtual std::vector<ListedMode> allModes() { return {}; }
 };
 
 }  // namespace murvo

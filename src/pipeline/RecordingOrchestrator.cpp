@@ -5,12 +5,14 @@
 #include "platform/Job.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Sleep.h"
 
 #include <QPointer>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace murvo {
 
@@ -43,6 +45,8 @@ RecordingOrchestrator::RecordingOrchestrator(Dependencies d, QObject* parent)
       pasteboard_(*d.pasteboard),
       processor_(*d.processor),
       holdController_(d.holdController),
+      submitter_(d.submitter),
+      microphones_(d.microphones),
       localization_(d.localization ? std::move(d.localization) : std::function<LocalizationBundle()>(uiLocalizationBundle)) {}
 
 RecordingOrchestrator::~RecordingOrchestrator() = default;
@@ -95,6 +99,28 @@ void RecordingOrchestrator::setUp() {
             if (self) self->confirmPressed();
         });
     });
+    viewModel.setOnTypingSubmit([self] {
+        if (!self) return;
+        runLater(self, [self] {
+            if (self) self->handleTypingSubmit();
+        });
+    });
+
+    IndicatorPanel::ModeMenuHooks modeMenu;
+    modeMenu.modes = [self] { return self ? self->enabledModes() : std::vector<ModeSnapshot>{}; };
+    modeMenu.picked = [self](const ModeSnapshot& mode) {
+        if (!self) return;
+        runLater(self, [self, mode] {
+            if (self) self->applyManualOverride(mode);
+        });
+    };
+    modeMenu.automatic = [self] {
+        if (!self) return;
+        runLater(self, [self] {
+            if (self) self->clearManualOverride();
+        });
+    };
+    panel_.setModeMenuHooks(std::move(modeMenu));
 
     // The capsule exists, invisible and off-screen, before the first dictation.
     viewModel.setState(RecordingState::recording());
@@ -105,6 +131,12 @@ void RecordingOrchestrator::setUp() {
     panel_.setOnPromptDismissed([self] {
         if (self) self->promptDismissed();
     });
+    NotificationCenter::defaultCenter().observe(QString::fromLatin1(notifications::audioDevicesDidChange), this,
+                                                [self](const Notification&) {
+                                                    runLater(self, [self] {
+                                                        if (self) self->handleMicrophoneChange();
+                                                    });
+                                                });
     isSetUp_ = true;
 }
 
@@ -233,6 +265,8 @@ void RecordingOrchestrator::stopRecording() {
 
     setState(RecordingState::processing());
     panel_.update(RecordingState::processing(), flow->modeName());
+    // Bare digits and A belong to the recording only: from here on the user types elsewhere.
+    if (bareModeKeysArmed_) unregisterModeSwitchHotkeys();
 
     audio_.restoreSystemVolume();
     audio_.play(SoundEffect::recordingStop);
@@ -660,11 +694,29 @@ QCoro::Task<void> RecordingOrchestrator::waitForTurn(DictationFlowPtr flow, Canc
     if (wait > Duration::zero()) co_await sleepFor(clock_, wait, token);
 }
 
-void RecordingOrchestrator::noteInsertion() { lastInsertAt_ = clock_.monotonicNow(); }
+void RecordingOrchestrator::noteInsertion() {
+    lastInsertAt_ = clock_.monotonicNow();
+    ++insertionCount_;
+}
 
-QCoro::Task<void> RecordingOrchestrator::submitAfterInsert(DictationFlowPtr, QString, std::optional<FrontApplication>,
-                                                           QDateTime, bool, CancellationToken) {
-    co_return;
+QCoro::Task<void> RecordingOrchestrator::submitAfterInsert(DictationFlowPtr flow, QString insertedText,
+                                                           std::optional<FrontApplication> frontApp,
+                                                           QDateTime insertedAt, bool isRewrite,
+                                                           CancellationToken token) {
+    if (!flow || !flow->submit || isRewrite || insertedText.isEmpty() || token.isCancelled() || !submitter_) co_return;
+    // Acted on once: a press after this point has nothing left to ask for.
+    const SubmitRequest request = std::exchange(flow->submit, std::nullopt).value();
+
+    // The paste moment on the monotonic clock, which the landing wait counts from.
+    const qint64 sinceInsert = insertedAt.isValid() ? std::max<qint64>(0, insertedAt.msecsTo(clock_.wallNow())) : 0;
+    const MonoTime pastedAt{clock_.monotonicNow().sinceOrigin - std::chrono::milliseconds(sinceInsert)};
+
+    QPointer<RecordingOrchestrator> self(this);
+    auto submitting =
+        submitter_->submit(insertedText, frontApp, request.command, request.anchor, pastedAt, token);
+    const QString outcome = co_await std::move(submitting);
+    if (!self) co_return;
+    qCInfo(lc()).noquote() << QStringLiteral("Submit after insert: %1").arg(outcome);
 }
 
 void RecordingOrchestrator::finishFlow(const DictationFlowPtr&, const std::optional<AudioLevelStats>& levels,
@@ -836,7 +888,12 @@ void RecordingOrchestrator::armKeyHandlers() {
         hotkeyMonitor_.setOnEscPressed([self] {
             if (self) self->cancelDictation();
         });
+        if (submitter_) {
+            hotkeyMonitor_.setOnEnterPressed(
+                [self](bool command) { return self ? self->handleEnterDuringDictation(command) : false; });
+        }
     }
+    registerModeSwitchHotkeys();
     focusTracker_.setOnFocusChange([self] {
         if (!self) return;
         IndicatorPanel& panel = self->panel_;
@@ -850,8 +907,333 @@ void RecordingOrchestrator::armKeyHandlers() {
 void RecordingOrchestrator::disarmKeyHandlers() {
     hotkeyMonitor_.setOnEscPressed({});
     hotkeyMonitor_.setOnEnterPressed({});
+    unregisterModeSwitchHotkeys();
     focusTracker_.stop();
     focusTracker_.setOnFocusChange({});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Return during a dictation
+
+SubmitRequest RecordingOrchestrator::makeSubmitRequest(bool command) {
+    SubmitRequest request;
+    request.command = command;
+    if (submitter_) request.anchor = submitter_->makeAnchor();
+    return request;
+}
+
+bool RecordingOrchestrator::handleEnterDuringDictation(bool command) {
+    using Kind = RecordingState::Kind;
+    // A silent input's job never takes the request: its text was typed, not meant for Return.
+    DictationFlowPtr newestJob;
+    for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
+        if (!(*it)->isTyping) {
+            newestJob = *it;
+            break;
+        }
+    }
+
+    switch (state_.kind) {
+    case Kind::idle:
+    case Kind::typing:
+    case Kind::error:
+    case Kind::prompt:
+        return false;
+    case Kind::recording: {
+        if (!currentFlow_) return false;
+        DictationFlowPtr flow = currentFlow_;
+        flow->submit = makeSubmitRequest(command);
+        qCInfo(lc()) << "Enter during recording — stop, submit after insert";
+        // After the key event has been answered: the tap must not wait for the stop.
+        QPointer<RecordingOrchestrator> self(this);
+        runLater(this, [self, flow] {
+            if (self && self->currentFlow_ == flow && self->state_.is(Kind::recording)) self->stopRecording();
+        });
+        return true;
+    }
+    case Kind::processing:
+        if (!newestJob) return false;
+        newestJob->submit = makeSubmitRequest(command);
+        qCInfo(lc()) << "Enter during processing — submit after insert";
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Silent input
+
+void RecordingOrchestrator::silentInputHotkey() {
+    using Kind = RecordingState::Kind;
+    switch (state_.kind) {
+    case Kind::idle:
+    case Kind::error:
+        startSilentInput();
+        return;
+    case Kind::typing:
+        qCInfo(lc()) << "Silent input hotkey — cancelling typing";
+        returnToIdle(true);
+        return;
+    case Kind::recording:
+    case Kind::processing:
+    case Kind::prompt:
+        qCInfo(lc()).noquote() << QStringLiteral("Silent input hotkey ignored — busy (%1)").arg(statusText());
+        return;
+    }
+}
+
+void RecordingOrchestrator::startSilentInput() {
+    using Kind = RecordingState::Kind;
+    if (!onboardingCompleted()) return;
+    switch (state_.kind) {
+    case Kind::idle:
+    case Kind::error:
+        break;
+    case Kind::typing:
+        qCInfo(lc()) << "Silent input already active";
+        return;
+    case Kind::recording:
+    case Kind::processing:
+    case Kind::prompt:
+        qCInfo(lc()).noquote() << QStringLiteral("Silent input ignored — busy (%1)").arg(statusText());
+        return;
+    }
+    // A silent input never runs beside another dictation's job.
+    if (!jobs_.empty()) {
+        qCInfo(lc()).noquote()
+            << QStringLiteral("Silent input ignored — %1 background job(s) pending").arg(jobs_.size());
+        return;
+    }
+    if (shell_.isUpdateRequired()) {
+        showUpdatePrompt();
+        return;
+    }
+    account_.refreshProfileIfStale();
+    if (!account_.hasRestoredSession()) {
+        // Every check runs again once the stored session is back.
+        QPointer<RecordingOrchestrator> self(this);
+        ServiceAccount* account = &account_;
+        Job<>::start([self, account](CancellationToken) -> QCoro::Task<void> {
+            co_await account->awaitRestoredSession();
+            if (self) self->startSilentInput();
+        });
+        return;
+    }
+    if (!ensureSignedIn()) return;
+    beginSilentInput();
+}
+
+void RecordingOrchestrator::beginSilentInput() {
+    auto flow = std::make_shared<DictationFlow>(nextFlowId_++);
+    flow->isTyping = true;
+    currentFlow_ = flow;
+    setState(RecordingState::typing());
+    captureTarget(flow, false);
+    panel_.showTyping(flow->modeName());
+    armKeyHandlers();
+
+    const QString mode = flow->modeName().value_or(QStringLiteral("none"));
+    if (flow->activeApp) {
+        qCInfo(lc()).noquote() << "Silent input started — target:" << redacted(flow->activeApp->displayName)
+                               << QStringLiteral("| mode: %1").arg(mode);
+    } else {
+        qCInfo(lc()).noquote() << QStringLiteral("Silent input started — target: unknown | mode: %1").arg(mode);
+    }
+
+    QPointer<RecordingOrchestrator> self(this);
+    flow->screenContextTask = Job<>::start([self, flow](CancellationToken token) -> QCoro::Task<void> {
+        if (!self) co_return;
+        auto capture = self->captureScreenContext(flow, token);
+        co_await std::move(capture);
+    });
+}
+
+void RecordingOrchestrator::handleTypingSubmit() {
+    if (!state_.is(RecordingState::Kind::typing) || !currentFlow_) return;
+    const DictationFlowPtr flow = currentFlow_;
+    const QString text = panel_.viewModel().typingText().trimmed();
+    if (text.isEmpty()) {
+        panel_.shake();
+        return;
+    }
+
+    setState(RecordingState::processing());
+    panel_.update(RecordingState::processing(), flow->modeName());
+    // The text goes to the application in front, which must have the keyboard back first.
+    panel_.releaseKeyboard();
+
+    // A window text not recognised by now is not waited for.
+    flow->screenContextTask.cancel();
+    flow->screenContextTask = Job<>();
+    const std::optional<QString> screenContext = flow->screenContext;
+
+    QPointer<RecordingOrchestrator> self(this);
+    enqueueFlow(flow, [self, flow, text, screenContext](CancellationToken token) -> QCoro::Task<void> {
+        if (!self) co_return;
+        auto job = self->submitSilentInput(flow, text, screenContext, token);
+        co_await std::move(job);
+    });
+}
+
+QCoro::Task<void> RecordingOrchestrator::submitSilentInput(DictationFlowPtr flow, QString text,
+                                                           std::optional<QString> screenContext,
+                                                           CancellationToken token) {
+    QPointer<RecordingOrchestrator> self(this);
+    // Nothing else inserts meanwhile (a silent input starts only with no job queued, and a
+    // later job waits for this one), so a new insertion is this job's paste.
+    const quint64 insertionsBefore = insertionCount_;
+    try {
+        auto work = processor_.processTypedText(*this, flow, text, screenContext, token);
+        co_await std::move(work);
+    } catch (const std::exception& e) {
+        qCWarning(lc()) << "Silent input job failed:" << e.what();
+    } catch (...) {
+        qCWarning(lc()) << "Silent input job failed";
+    }
+    if (!self) co_return;
+    if (insertionCount_ != insertionsBefore && !token.isCancelled()) qCInfo(lc()) << "Flow complete";
+    endFlow(flow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes chosen by hand
+
+void RecordingOrchestrator::applyManualOverride(const ModeSnapshot& mode) {
+    panel_.closeModeMenu();
+    setManualOverrideMode(mode);
+    if (currentFlow_) currentFlow_->resolvedMode = ResolvedMode{mode, ModeMatchReason{}};
+
+    auto& viewModel = panel_.viewModel();
+    viewModel.setModeIsManualOverride(true);
+    viewModel.setModeName(mode.name);
+    // Shown even with the label setting off, for the label's usual time.
+    const QVariant setting = defaults_.value(QString::fromLatin1(keys::showIndicatorModeLabel));
+    const bool persistent = setting.typeId() == QMetaType::Bool ? setting.toBool() : true;
+    viewModel.showModeLabel(persistent);
+    panel_.reposition();
+    qCInfo(lc()).noquote() << QStringLiteral("Manual mode override applied: %1").arg(mode.name);
+}
+
+void RecordingOrchestrator::clearManualOverride() {
+    panel_.closeModeMenu();
+    setManualOverrideMode(std::nullopt);
+    auto& viewModel = panel_.viewModel();
+    const DictationFlowPtr flow = currentFlow_;
+    if (flow && (state_.is(RecordingState::Kind::recording) || state_.is(RecordingState::Kind::typing))) {
+        if (modeSource_ && flow->activeApp) {
+            flow->resolvedMode = modeSource_->resolve(flow->activeApp->bundleID, flow->activeApp->browserURL);
+        } else {
+            flow->resolvedMode.reset();
+        }
+        viewModel.setModeName(flow->modeName());
+        panel_.reposition();
+        // The page's address was not read while the override held; a site binding may still apply.
+        if (flow->activeApp && !flow->activeApp->browserURL) resolveBrowserURL(flow);
+    }
+    viewModel.setModeIsManualOverride(false);
+    qCInfo(lc()) << "Manual mode override cleared, back to auto-resolve";
+}
+
+std::vector<ModeSnapshot> RecordingOrchestrator::enabledModes() const {
+    if (!modeSource_) return {};
+    std::vector<ListedMode> listed = modeSource_->allModes();
+    listed.erase(std::remove_if(listed.begin(), listed.end(), [](const ListedMode& m) { return !m.isEnabled; }),
+                 listed.end());
+    // Equal sort orders fall back to the name, so the digits stay put from one call to the next.
+    std::stable_sort(listed.begin(), listed.end(), [](const ListedMode& a, const ListedMode& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        if (a.mode.name != b.mode.name) return a.mode.name < b.mode.name;
+        return a.mode.id < b.mode.id;
+    });
+    std::vector<ModeSnapshot> modes;
+    modes.reserve(listed.size());
+    for (auto& m : listed) modes.push_back(std::move(m.mode));
+    return modes;
+}
+
+void RecordingOrchestrator::selectModeByIndex(int index) {
+    if (!modeSource_) return;
+    const std::vector<ModeSnapshot> modes = enabledModes();
+    if (index < 1 || index > static_cast<int>(modes.size())) {
+        qCInfo(lc()).noquote() << QStringLiteral("Mode hotkey index %1 out of range (only %2 enabled modes)")
+                                      .arg(index)
+                                      .arg(modes.size());
+        return;
+    }
+    const ModeSnapshot& mode = modes[static_cast<size_t>(index - 1)];
+    qCInfo(lc()).noquote() << QStringLiteral("Mode hotkey: index %1 → %2").arg(index).arg(mode.name);
+    applyManualOverride(mode);
+}
+
+RecordingOrchestrator::ModeSwitchModifier RecordingOrchestrator::readModeSwitchModifier() const {
+    const QString setting = readText(defaults_, keys::modeSwitchModifier);
+    if (setting == QLatin1String("off")) return {modifiers::none, true};
+    if (setting == QLatin1String("none")) return {modifiers::none, false};
+    if (setting == QLatin1String("control")) return {modifiers::control, false};
+    if (setting == QLatin1String("command")) return {modifiers::command, false};
+    if (setting == QLatin1String("shift")) return {modifiers::shift, false};
+    // "option", and any value this version does not know.
+    return {modifiers::option, false};
+}
+
+void RecordingOrchestrator::registerModeSwitchHotkeys() {
+    const ModeSwitchModifier modifier = readModeSwitchModifier();
+    if (modifier.disabled) {
+        unregisterModeSwitchHotkeys();
+        return;
+    }
+    if (modifier.mask.empty()) {
+        // Bare digits and A are everyday typing: taken only while the user is speaking.
+        if (state_.is(RecordingState::Kind::typing)) {
+            qCInfo(lc()) << "Mode switch hotkey not enabled during silent input (modifier = none would swallow A / 1-9)";
+            unregisterModeSwitchHotkeys();
+            return;
+        }
+        if (!state_.is(RecordingState::Kind::recording)) {
+            qCInfo(lc()) << "Mode switch hotkey not enabled while processing (modifier = none would swallow A / 1-9)";
+            unregisterModeSwitchHotkeys();
+            return;
+        }
+    }
+    if (!hotkeyMonitor_.isRunning()) return;
+
+    QPointer<RecordingOrchestrator> self(this);
+    hotkeyMonitor_.setModeSwitch(modifier.mask, true);
+    // The monitor already calls these on a later turn of the main loop.
+    hotkeyMonitor_.setOnModeIndexPressed([self](int digit) {
+        if (self) self->selectModeByIndex(digit);
+    });
+    hotkeyMonitor_.setOnAutoModePressed([self] {
+        if (self) self->clearManualOverride();
+    });
+    bareModeKeysArmed_ = modifier.mask.empty();
+}
+
+void RecordingOrchestrator::unregisterModeSwitchHotkeys() {
+    bareModeKeysArmed_ = false;
+    hotkeyMonitor_.setModeSwitch(modifiers::none, false);
+    hotkeyMonitor_.setOnModeIndexPressed({});
+    hotkeyMonitor_.setOnAutoModePressed({});
+}
+
+void RecordingOrchestrator::handleMicrophoneChange() {
+    if (!microphones_ || !state_.is(RecordingState::Kind::recording)) return;
+    QPointer<RecordingOrchestrator> self(this);
+    MicrophoneSource* microphones = microphones_;
+    Job<>::start([self, microphones](CancellationToken) -> QCoro::Task<void> {
+        auto reading = microphones->currentMicrophone();
+        const MicrophoneInfo info = co_await std::move(reading);
+        if (!self || !self->state_.is(RecordingState::Kind::recording)) co_return;
+        auto& viewModel = self->panel_.viewModel();
+        const std::optional<QString> shown = viewModel.microphoneName();
+        if (shown == info.name) co_return;
+        viewModel.setMicrophoneName(info.name);
+        viewModel.setIsBluetoothMicrophone(info.isBluetooth);
+        // Shown even with the label setting off, for the label's usual time.
+        viewModel.showMicLabel(readBool(self->defaults_, keys::showIndicatorMicLabel));
+        qCInfo(lc()).noquote() << QStringLiteral("Mic device changed: %1 → %2")
+                                      .arg(shown.value_or(QStringLiteral("nil")), info.name);
+    });
 }
 
 }  // namespace murvo

@@ -3,6 +3,7 @@
 #include "audio/AudioLevelStats.h"
 #include "data/UiLocalization.h"
 #include "pipeline/AudioControls.h"
+#include "pipeline/AutoSubmitter.h"
 #include "pipeline/DictationFlow.h"
 #include "pipeline/DictationRecorder.h"
 #include "pipeline/FlowProcessor.h"
@@ -11,6 +12,7 @@
 #include "pipeline/HotkeyMonitorHooks.h"
 #include "pipeline/IndicatorPanel.h"
 #include "pipeline/JobNotice.h"
+#include "pipeline/MicrophoneSource.h"
 #include "pipeline/ModeSource.h"
 #include "pipeline/RecordingState.h"
 #include "pipeline/ServiceAccount.h"
@@ -66,11 +68,15 @@ public:
         FlowProcessor* processor = nullptr;
         // Optional: without it a hotkey press simply toggles.
         HotkeyHoldControl* holdController = nullptr;
+        // Optional: without it Return during a dictation is left to the application in front.
+        AutoSubmitter* submitter = nullptr;
+        // Optional: without it the capsule's microphone label is not refreshed while recording.
+        MicrophoneSource* microphones = nullptr;
         // The bundle that user-visible texts are looked up in; the interface language's when empty.
         std::function<LocalizationBundle()> localization;
     };
 
-    // Every pointer except holdController must be set.
+    // Every pointer except holdController, submitter and microphones must be set.
     explicit RecordingOrchestrator(Dependencies dependencies, QObject* parent = nullptr);
     ~RecordingOrchestrator() override;
 
@@ -92,6 +98,40 @@ public:
     void promptDismissed();
     void hotkeyUnavailable();
     void hotkeyRecovered();
+    // Return (or Ctrl+Return, `command`) while a dictation runs, asked inside the key's
+    // handling: true takes the key. During a recording it also stops the recording; the key
+    // is pressed for the user after the insertion.
+    bool handleEnterDuringDictation(bool command);
+
+    // --- Silent input: the text is typed into the capsule instead of spoken ---
+    // The silent-input hotkey: starts typing when idle, cancels it while typing.
+    void silentInputHotkey();
+    void startSilentInput();
+    void beginSilentInput();
+    // The capsule's send button or Return in its field.
+    void handleTypingSubmit();
+    // The job of a submitted silent input.
+    QCoro::Task<void> submitSilentInput(DictationFlowPtr flow, QString text, std::optional<QString> screenContext,
+                                        CancellationToken token);
+
+    // --- Modes chosen by hand ---
+    // Holds until automatic matching is chosen again, for this and every later dictation.
+    void applyManualOverride(const ModeSnapshot& mode);
+    void clearManualOverride();
+    // The enabled modes in menu order (the digit keys count in it); empty without a store.
+    std::vector<ModeSnapshot> enabledModes() const;
+    // `index` counts from 1.
+    void selectModeByIndex(int index);
+    struct ModeSwitchModifier {
+        ModifierFlags mask;
+        bool disabled = false;
+        friend bool operator==(const ModeSwitchModifier&, const ModeSwitchModifier&) = default;
+    };
+    ModeSwitchModifier readModeSwitchModifier() const;
+    void registerModeSwitchHotkeys();
+    void unregisterModeSwitchHotkeys();
+    // The input devices changed: a recording's capsule names the microphone now in use.
+    void handleMicrophoneChange();
 
     // --- Start gate ---
     void startDictation(std::optional<MonoTime> hostTime);
@@ -181,6 +221,7 @@ private:
     void applyPriorityRule(const JobNotice& notice);
     void startRecordingJob(const DictationFlowPtr& flow, CapturedAudio audio, Duration duration, QDateTime stopTime,
                            MonoTime stopMonoTime);
+    SubmitRequest makeSubmitRequest(bool command);
 
     Clock& clock_;
     UserDefaults& defaults_;
@@ -195,6 +236,8 @@ private:
     TextPasteboard& pasteboard_;
     FlowProcessor& processor_;
     HotkeyHoldControl* holdController_ = nullptr;
+    AutoSubmitter* submitter_ = nullptr;
+    MicrophoneSource* microphones_ = nullptr;
     std::function<LocalizationBundle()> localization_;
 
     ModeSource* modeSource_ = nullptr;
@@ -207,6 +250,10 @@ private:
     DictationFlowPtr currentFlow_;
     std::vector<DictationFlowPtr> jobs_;
     std::optional<MonoTime> lastInsertAt_;
+    // Counts noteInsertion(): tells whether a job pasted anything.
+    quint64 insertionCount_ = 0;
+    // The mode keys are armed without a modifier: they must come off once the recording ends.
+    bool bareModeKeysArmed_ = false;
     std::optional<JobNotice> deferredNotice_;
     quint64 nextFlowId_ = 1;
 };

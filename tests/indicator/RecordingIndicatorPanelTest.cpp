@@ -248,6 +248,19 @@ TEST_F(RecordingIndicatorPanelTest, TypingTakesTheKeyboardAndDismissGivesItBack)
     EXPECT_FALSE(window->log.contains("focus"));
 }
 
+TEST_F(RecordingIndicatorPanelTest, SubmittedTypingGivesTheKeyboardBackAndStaysUp) {
+    panel->showTyping(QStringLiteral("寫作"));
+    ASSERT_TRUE(window->focused);
+    panel->update(RecordingState::processing(), QStringLiteral("寫作"));
+    panel->releaseKeyboard();
+    EXPECT_FALSE(window->focused);
+    EXPECT_EQ(window->opacity(), 1.0);
+    EXPECT_TRUE(model().state().is(Kind::processing));
+    // Without the keyboard it does nothing.
+    panel->releaseKeyboard();
+    EXPECT_FALSE(window->focused);
+}
+
 TEST_F(RecordingIndicatorPanelTest, UpdateAndFollow) {
     panel->showRecording();
     screens.front = QRect(1280, 0, 1920, 1080);
@@ -304,6 +317,41 @@ TEST_F(RecordingIndicatorPanelTest, ModeMenuPicksGoBackThroughTheCallbacks) {
     panel->dismiss(true);
     EXPECT_FALSE(menu.open);
     EXPECT_FALSE(model().modeIsManualOverride());
+}
+
+// The pipeline's side of the menu: its modes, shown with their icons and the setting's keys,
+// and a pick handed back as the mode that was listed, even if the store changed since.
+TEST_F(RecordingIndicatorPanelTest, PipelineModesFillTheMenuAndPicksComeBackAsThoseModes) {
+    std::vector<ModeSnapshot> stored = {{"m1", "寫作", "寫得正式", {}, {}, QStringLiteral("pencil")},
+                                        {"m2", "程式", {}, {}, {}, std::nullopt}};
+    std::optional<ModeSnapshot> picked;
+    int automatic = 0;
+    IndicatorPanel::ModeMenuHooks hooks;
+    hooks.modes = [&] { return stored; };
+    hooks.picked = [&](const ModeSnapshot& m) { picked = m; };
+    hooks.automatic = [&] { ++automatic; };
+    static_cast<IndicatorPanel&>(*panel).setModeMenuHooks(std::move(hooks));
+    defaults.setValue(keys::modeSwitchModifier, QStringLiteral("command"));
+    panel->showRecording();
+
+    model().tapModeLabel();
+    ASSERT_TRUE(menu.open);
+    ASSERT_EQ(menu.items.size(), 4u);
+    EXPECT_EQ(menu.items[2].title, "寫作");
+    EXPECT_EQ(menu.items[2].icon, "pencil");
+    EXPECT_EQ(menu.items[2].shortcut, "Ctrl+1");
+    EXPECT_EQ(menu.items[3].icon, "rectangle.stack");
+
+    stored.clear();  // deleted while the menu was open
+    menu.picked(menu.items[2]);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->id, "m1");
+    EXPECT_EQ(picked->customInstructions, "寫得正式");
+    menu.picked(menu.items[0]);
+    EXPECT_EQ(automatic, 1);
+
+    static_cast<IndicatorPanel&>(*panel).closeModeMenu();
+    EXPECT_FALSE(menu.open);
 }
 
 TEST_F(RecordingIndicatorPanelTest, PanelGoneBeforeItsWorkRunsDoesNothing) {

@@ -24,6 +24,8 @@ PipelineHarness::PipelineHarness() {
     d.pasteboard = &pasteboard;
     d.processor = &processor;
     d.holdController = &holdController;
+    d.submitter = &submitter;
+    d.microphones = &microphones;
     d.localization = [] { return LocalizationBundle(); };
     orchestrator = std::make_unique<RecordingOrchestrator>(d);
     orchestrator->setModeSource(&modes);

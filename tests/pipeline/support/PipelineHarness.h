@@ -5,6 +5,7 @@
 
 #include "pipeline/RecordingIndicatorViewModel.h"
 #include "pipeline/RecordingOrchestrator.h"
+#include "platform/MainQueue.h"
 #include "platform/Sleep.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeClock.h"
@@ -174,6 +175,18 @@ public:
         calls << "showRecording";
         model.setState(RecordingState::recording());
     }
+    void showTyping(const std::optional<QString>& modeName) override {
+        calls << QStringLiteral("showTyping:%1").arg(modeName.value_or(QStringLiteral("-")));
+        model.setState(RecordingState::typing());
+        model.setTypingText(QString());
+        model.setModeName(modeName);
+    }
+    void releaseKeyboard() override { calls << "releaseKeyboard"; }
+    void setModeMenuHooks(ModeMenuHooks hooks) override { modeMenu = std::move(hooks); }
+    void closeModeMenu() override {
+        if (modeMenuOpen) calls << "closeModeMenu";
+        modeMenuOpen = false;
+    }
     void showNotice(const QString& message, bool neutral, Duration duration) override {
         calls << QStringLiteral("notice:%1:%2:%3")
                      .arg(message, neutral ? QStringLiteral("neutral") : QStringLiteral("error"))
@@ -216,6 +229,8 @@ public:
     std::function<void()> onPromptDismissed;
     std::function<float()> peakLevelProvider;
     bool inFlight = false;
+    ModeMenuHooks modeMenu;
+    bool modeMenuOpen = false;
 };
 
 class FakeHotkeyMonitor : public HotkeyMonitorHooks {
@@ -223,16 +238,42 @@ public:
     bool isRunning() const override { return running; }
     void setOnEscPressed(std::function<void()> handler) override { onEsc = std::move(handler); }
     void setOnEnterPressed(std::function<bool(bool)> handler) override { onEnter = std::move(handler); }
+    void setModeSwitch(ModifierFlags mask, bool enabled) override {
+        modeMask = mask;
+        modeEnabled = enabled;
+    }
+    void setOnModeIndexPressed(std::function<void(int)> handler) override { onModeIndex = std::move(handler); }
+    void setOnAutoModePressed(std::function<void()> handler) override { onAutoMode = std::move(handler); }
     // Esc reaches the pipeline only while it has armed the hook; otherwise it goes to the app.
     bool pressEsc() {
         if (!onEsc) return false;
         onEsc();
         return true;
     }
+    // Return, asked synchronously as the desktop monitor does; false: it went to the app.
+    bool pressEnter(bool command = false) { return onEnter ? onEnter(command) : false; }
+    // The mode keys are taken (and answered on a later turn) only as registered.
+    bool modeKeysArmed() const { return modeEnabled && (onModeIndex || onAutoMode); }
+    bool pressModeDigit(int digit) {
+        if (!modeKeysArmed() || !onModeIndex) return false;
+        auto handler = onModeIndex;
+        runLaterOnMain([handler, digit] { handler(digit); });
+        return true;
+    }
+    bool pressModeA() {
+        if (!modeKeysArmed() || !onAutoMode) return false;
+        auto handler = onAutoMode;
+        runLaterOnMain([handler] { handler(); });
+        return true;
+    }
 
     bool running = true;
     std::function<void()> onEsc;
     std::function<bool(bool)> onEnter;
+    ModifierFlags modeMask;
+    bool modeEnabled = false;
+    std::function<void(int)> onModeIndex;
+    std::function<void()> onAutoMode;
 };
 
 class FakeFocusTracker : public FocusTracker {
@@ -365,12 +406,78 @@ public:
         if (defaultMode) return ResolvedMode{mode(*defaultMode), {}};
         return std::nullopt;
     }
-    static ModeSnapshot mode(const QString& name) { return ModeSnapshot{name.toLower(), name, {}, {}, {}}; }
+    static ModeSnapshot mode(const QString& name) { return ModeSnapshot{name.toLower(), name, {}, {}, {}, {}}; }
+    std::vector<ListedMode> allModes() override { return listed; }
+    // Adds a stored mode to the list the capsule menu and the digit keys count in.
+    void list(const QString& name, qint64 sortOrder, bool enabled = true) {
+        listed.push_back(ListedMode{mode(name), enabled, sortOrder});
+    }
 
     std::map<QString, QString> appModes;
     std::map<QString, QString> siteModes;
     std::optional<QString> defaultMode;
+    std::vector<ListedMode> listed;
     int calls = 0;
+};
+
+// The microphone in use after a device change, answered after `delay`.
+class FakeMicrophones : public MicrophoneSource {
+public:
+    explicit FakeMicrophones(Clock& clock) : clock_(clock) {}
+    QCoro::Task<MicrophoneInfo> currentMicrophone() override {
+        ++reads;
+        if (delay > Duration::zero()) co_await sleepFor(clock_, delay);
+        co_return current;
+    }
+
+    MicrophoneInfo current{QStringLiteral("Built-in Microphone"), false};
+    Duration delay{};
+    int reads = 0;
+
+private:
+    Clock& clock_;
+};
+
+// Stands in for pressing Return after an insertion. The anchor is the focus named in `focus`
+// when Enter was taken (none without an application in front); the key is "pressed" only
+// when the focus at insertion time is still that one.
+class FakeAutoSubmitter : public AutoSubmitter {
+public:
+    struct Press {
+        QString text;
+        bool command = false;
+        friend bool operator==(const Press&, const Press&) = default;
+    };
+
+    Job<std::optional<SubmitIdentity>> makeAnchor() override {
+        ++anchors;
+        if (!frontApp) return {};
+        SubmitIdentity identity;
+        identity.app = focus;
+        return Job<std::optional<SubmitIdentity>>::start(
+            [identity](CancellationToken) -> QCoro::Task<std::optional<SubmitIdentity>> { co_return identity; });
+    }
+
+    QCoro::Task<QString> submit(QString text, std::optional<FrontApplication> target, bool command,
+                                Job<std::optional<SubmitIdentity>> anchor, MonoTime pastedAt,
+                                CancellationToken token) override {
+        pastedTimes.push_back(pastedAt);
+        if (!target) co_return QStringLiteral("skipped: no target app");
+        std::optional<SubmitIdentity> at;
+        if (anchor.isValid()) at = co_await anchor;
+        if (token.isCancelled()) co_return QStringLiteral("skipped: app switched or cancelled");
+        if (!at) co_return QStringLiteral("skipped: identity unknown (app)");
+        if (at->app != focus) co_return QStringLiteral("skipped: focus changed since Enter (element)");
+        const QString key = command ? QStringLiteral("⌘Return") : QStringLiteral("Return");
+        presses.push_back({text, command});
+        co_return QStringLiteral("sent: value landed | match element | key ") + key;
+    }
+
+    QString focus = QStringLiteral("field");
+    bool frontApp = true;
+    int anchors = 0;
+    std::vector<Press> presses;
+    std::vector<MonoTime> pastedTimes;
 };
 
 class FakePasteboard : public TextPasteboard {
@@ -406,7 +513,32 @@ public:
         inserted.push_back({flow->id, clock_.monotonicNow()});
         orchestrator.noteInsertion();
         if (auto hook = afterInsert.find(flow->id); hook != afterInsert.end()) hook->second(orchestrator, flow, token);
+        auto finishing = finishInsertion(orchestrator, flow, QStringLiteral("text %1").arg(flow->id), token);
+        co_await std::move(finishing);
     }
+
+    // Polishes (returns `polished` when set, else the typed text), then inserts like a recording.
+    QCoro::Task<void> processTypedText(RecordingOrchestrator& orchestrator, DictationFlowPtr flow, QString text,
+                                       std::optional<QString> screenContext, CancellationToken token) override {
+        typed.push_back({flow->id, text, screenContext, flow->selection});
+        co_await sleepFor(clock_, defaultWorkTime, token);
+        if (token.isCancelled()) co_return;
+        const QString output = polished.value_or(text);
+        if (output.isEmpty()) co_return;
+        co_await orchestrator.waitForTurn(flow, token);
+        if (token.isCancelled()) co_return;
+        inserted.push_back({flow->id, clock_.monotonicNow()});
+        orchestrator.noteInsertion();
+        auto finishing = finishInsertion(orchestrator, flow, output, token);
+        co_await std::move(finishing);
+    }
+
+    struct Typed {
+        quint64 flowId;
+        QString text;
+        std::optional<QString> screenContext;
+        TargetSelection selection;
+    };
 
     std::vector<quint64> insertedIds() const {
         std::vector<quint64> ids;
@@ -421,8 +553,24 @@ public:
     std::vector<quint64> started;
     std::vector<Duration> durations;
     std::vector<Insertion> inserted;
+    std::vector<Typed> typed;
+    // What polishing a typed text gives; the text itself when unset.
+    std::optional<QString> polished;
+    // The front application the insertion step reads right after the paste.
+    std::optional<FrontApplication> frontAfterPaste = FrontApplication{101, QStringLiteral("org.example.notes")};
+    // Work after the Return step (the record, the telemetry): the job stays listed meanwhile.
+    Duration tailTime{};
 
 private:
+    // The last steps of an insertion: the Return asked for during the dictation, then the tail.
+    QCoro::Task<void> finishInsertion(RecordingOrchestrator& orchestrator, DictationFlowPtr flow, QString text,
+                                      CancellationToken token) {
+        auto submit = orchestrator.submitAfterInsert(flow, text, frontAfterPaste, clock_.wallNow(),
+                                                     !flow->selection.isNone(), token);
+        co_await std::move(submit);
+        if (tailTime > Duration::zero()) co_await sleepFor(clock_, tailTime, token);
+    }
+
     Clock& clock_;
 };
 
@@ -464,6 +612,8 @@ public:
     FakeModeSource modes;
     FakePasteboard pasteboard;
     FakeProcessor processor{clock};
+    FakeAutoSubmitter submitter;
+    FakeMicrophones microphones{clock};
     std::unique_ptr<RecordingOrchestrator> orchestrator;
 };
 
