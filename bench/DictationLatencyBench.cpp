@@ -203,6 +203,7 @@ public:
     void prime() override {}
     void update(const RecordingState&, const std::optional<QString>&) override {}
     void showRecording() override {}
+    void showTyping(const std::optional<QString>&) override {}
     void showNotice(const QString&, bool, Duration) override {}
     void showPrompt(const QString&, const QString&, const QString&, std::function<void()>) override {}
     void dismiss(bool) override {}
