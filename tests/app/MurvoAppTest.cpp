@@ -123,7 +123,7 @@ TEST_F(MurvoAppTest, OtherSubsystemsStartInTheirStepsAndTheStandbyStreamOnlyWhen
             env.construction.attachStore = [&](ModelContainer& container) {
                 // The store is open, and the pipeline has it before its hotkeys are wired.
                 EXPECT_NE(&container, nullptr);
-                EXPECT_FALSE(portCalls.contains("orchestrator.setUp"));
+                EXPECT_EQ(portCalls.count("orchestrator.setUp"), 0);
                 started << "attachStore@" + currentStep;
             };
             env.construction.startDictionaryUsageStats = [&](ModelContainer&) { started << "stats@" + currentStep; };
@@ -132,7 +132,7 @@ TEST_F(MurvoAppTest, OtherSubsystemsStartInTheirStepsAndTheStandbyStreamOnlyWhen
             env.construction.startStandbyInputStream = [&] { started << "standby@" + currentStep; };
             return std::make_unique<MurvoApp>(env);
         }();
-        portCalls.clear();
+        portCalls.calls.clear();
         ASSERT_TRUE(app->construct([&](const QString& step) { currentStep = step; }));
         QStringList expected{"attachStore@setUpMenuBarViewModel", "stats@dictionaryUsageStats",
                              "devices@audioDeviceListener", "snapshot@settingsSnapshotObserver"};

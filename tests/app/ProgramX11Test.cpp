@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyboardTap.h"
 #include "support/StoreFiles.h"
 
 #include <QDir>
@@ -6,7 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
+#include <QRect>
+#include <QUrl>
 #include <QThread>
 
 #include <memory>
@@ -217,13 +220,23 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     extraEnvironment["SECRET_BACKEND"] = "file";
     extraEnvironment["SECRET_FILE_TEST_PATH"] = home.path("runtime/test.keyring");
     extraEnvironment["SECRET_FILE_TEST_PASSWORD"] = "test-password";
+    // The program gets a runtime folder of its own; the desktop's sound server stays reachable.
+    const QString pulse = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native";
+    if (QFileInfo::exists(pulse)) extraEnvironment["PULSE_SERVER"] = "unix:" + pulse;
+    // xdotool types Left Ctrl along with Right Ctrl: the hotkey goes through a tap of our own.
+    auto typist = createDesktopKeyboardTap();
+    ASSERT_TRUE(typist->start([](const KeyEvent&) { return KeyVerdict::pass; }));
+    const auto tapHotkey = [&] {
+        typist->postKey(keycodes::rightCommand, true);
+        typist->postKey(keycodes::rightCommand, false);
+    };
 
     QProcess* murvo = start({});
     ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
     ASSERT_TRUE(waitForLog(murvo, "No saved session")) << log(murvo);
 
     // Signed out, the hotkey asks for a sign-in on a card; its button opens the sign-in page.
-    tool("xdotool", {"key", "Control_R"});
+    tapHotkey();
     ASSERT_TRUE(waitForLog(murvo, "Not authenticated")) << log(murvo);
     QRect card;
     ASSERT_TRUE(test::spinUntil([&] {
@@ -237,12 +250,11 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
         const int x = card.right() - 40;
         const int y = card.bottom() - 30;
         tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
-        pageOpened = test::spinUntil([&] { return QFileInfo::exists(opened); }, std::chrono::seconds(5));
+        // A whole line: the browser may still be writing it.
+        pageOpened = test::spinUntil([&] { return test::readFile(opened).endsWith('\n'); }, std::chrono::seconds(5));
     }
     ASSERT_TRUE(pageOpened) << log(murvo);
-    QFile openedFile(opened);
-    ASSERT_TRUE(openedFile.open(QIODevice::ReadOnly));
-    const QUrl page(QString::fromUtf8(openedFile.readAll()).trimmed());
+    const QUrl page(QString::fromUtf8(test::readFile(opened)).trimmed());
     ASSERT_TRUE(page.toString().startsWith(service)) << page.toString().toStdString();
 
     // The page, answered for a user, leads to the program's callback; a second launch hands it over.
@@ -253,13 +265,14 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     ASSERT_TRUE(waitForLog(murvo, "Sign-in successful")) << log(murvo);
 
     // Holding Right Ctrl records, with the capsule on the screen.
+    ASSERT_TRUE(logged(murvo, "mic: 1")) << log(murvo);
     test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
-    tool("xdotool", {"keydown", "Control_R"});
+    typist->postKey(keycodes::rightCommand, true);
     ASSERT_TRUE(waitForLog(murvo, "Recording started")) << log(murvo);
     EXPECT_TRUE(test::spinUntil([] { return onScreen(visibleWindow("Murvo capsule")); }, std::chrono::seconds(10)))
         << log(murvo);
     test::spinUntil([] { return false; }, std::chrono::milliseconds(1500));
-    tool("xdotool", {"keyup", "Control_R"});
+    typist->postKey(keycodes::rightCommand, false);
 
     // Letting go stops it: the recording is encoded and the program is idle again.
     ASSERT_TRUE(waitForLog(murvo, "encoded")) << log(murvo);
