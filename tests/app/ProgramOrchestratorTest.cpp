@@ -6,6 +6,7 @@
 #include "app/SecureInputPort.h"
 #include "app/UpdatePort.h"
 #include "data/SettingsKeys.h"
+#include "input/KeyShortcut.h"
 #include "platform/NotificationCenter.h"
 #include "platform/fake/FakeKeyboardTap.h"
 #include "platform/fake/FakePermissionProbe.h"
@@ -198,6 +199,56 @@ TEST_F(KeyboardToPipeline, AHeldRecordingReachesBackToTheKeyPress) {
     wait(0ms);
     ASSERT_EQ(processor.durations.size(), 1u);
     EXPECT_EQ(processor.durations.back(), Duration(1s));
+}
+
+// A key combination fires when it goes down; held past the threshold, letting go stops the
+// recording it started, and a short press leaves it running.
+TEST_F(KeyboardToPipeline, AHeldCombinationStopsOnReleaseAndATappedOneKeepsRecording) {
+    // Restarted with Ctrl+Shift+D as the dictation hotkey.
+    viewModel.reset();
+    keyboard.reset();
+    const KeyShortcut combination{keyCode(2), modifiers::command | modifiers::shift, {}};
+    defaults.setValue(keys::globalHotkeyShortcut, combination.toJson());
+    auto fakeTap = std::make_unique<FakeKeyboardTap>(clock);
+    tap = fakeTap.get();
+    keyboard = std::make_unique<ProgramKeyboard>(std::move(fakeTap), clock, defaults, center);
+    MenuBarViewModel::Dependencies vm;
+    vm.orchestrator = port.get();
+    vm.hotkeys = &keyboard->hotkeys();
+    vm.permissions = &permissions;
+    vm.updates = &updates;
+    vm.secureInput = &secureInput;
+    vm.defaults = &defaults;
+    vm.notifications = &center;
+    vm.clock = &clock;
+    viewModel = std::make_unique<MenuBarViewModel>(vm);
+    viewModel->setup();
+
+    const auto pressCombination = [this] {
+        tap->press(keycodes::leftCommand);
+        tap->press(keycodes::leftShift);
+        tap->press(keyCode(2));
+        wait(0ms);
+    };
+    const auto releaseCombination = [this] {
+        tap->release(keyCode(2));
+        tap->release(keycodes::leftShift);
+        tap->release(keycodes::leftCommand);
+        wait(0ms);
+    };
+
+    pressCombination();
+    EXPECT_EQ(orchestrator->state().kind, Kind::recording);
+    wait(1s);
+    releaseCombination();
+    EXPECT_EQ(orchestrator->state().kind, Kind::processing);
+
+    orchestrator->cancelDictation();
+    wait(10s);
+    pressCombination();
+    wait(100ms);
+    releaseCombination();
+    EXPECT_EQ(orchestrator->state().kind, Kind::recording);
 }
 
 TEST(ProgramOrchestratorState, ThePipelineStateReadsAsTheShellsState) {

@@ -289,5 +289,29 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     EXPECT_FALSE(logged(murvo, "did not drain")) << log(murvo);
 }
 
+// No secret store, no sound server and no session bus (so no accessibility bus either): the
+// program starts, answers the hotkey and quits cleanly all the same.
+TEST_F(ProgramX11Test, WithoutKeyringSoundServerOrSessionBusItStartsAnswersTheHotkeyAndQuits) {
+    extraEnvironment["MURVO_ASSUME_ONBOARDED"] = "1";
+    extraEnvironment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.path("runtime/no-bus");
+    extraEnvironment["PULSE_SERVER"] = "unix:" + home.path("runtime/no-pulse");
+    extraEnvironment["SECRET_BACKEND"] = "";
+    auto typist = createDesktopKeyboardTap();
+    ASSERT_TRUE(typist->start([](const KeyEvent&) { return KeyVerdict::pass; }));
+
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "mic: 0")) << log(murvo);
+    // Give the session restore its time against the missing store.
+    test::spinUntil([] { return false; }, std::chrono::seconds(2));
+    typist->postKey(keycodes::rightCommand, true);
+    typist->postKey(keycodes::rightCommand, false);
+    // Signed out: the hotkey asks for a sign-in.
+    EXPECT_TRUE(waitForLog(murvo, "Not authenticated")) << log(murvo);
+
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Murvo Voice stopped")) << log(murvo);
+}
+
 }  // namespace
 }  // namespace murvo
