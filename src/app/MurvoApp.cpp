@@ -8,6 +8,7 @@
 #include "app/MenuBarViewModel.h"
 #include "app/OrchestratorPort.h"
 #include "app/PermissionManager.h"
+#include "app/ProgramComposition.h"
 #include "app/SecureInputPort.h"
 #include "app/ServiceClientPort.h"
 #include "app/SettingsSnapshotReport.h"
@@ -15,7 +16,9 @@
 #include "app/StatusItemController.h"
 #include "app/UpdatePort.h"
 #include "app/WindowPort.h"
+#include "data/DictationMode.h"
 #include "data/DictionaryCategoryMigration.h"
+#include "data/DictionaryWord.h"
 #include "data/LegacyDefaultsPin.h"
 #include "data/ModelContainer.h"
 #include "data/RetentionManager.h"
@@ -116,6 +119,19 @@ void MurvoApp::makeAppDelegate() {
     sources.defaults = env_.defaults;
     sources.account = env_.account;
     sources.serviceClient = env_.serviceClient;
+    sources.currentInputDevice = env_.currentInputDevice;
+    sources.shortcutDisplayText = env_.shortcutDisplayText;
+    // Read when the snapshot is built, after the store was opened.
+    sources.dictionaryWordCount = [this]() -> std::optional<qint64> {
+        if (!modelContainer_) return std::nullopt;
+        auto count = modelContainer_->mainContext().fetchCount<DictionaryWord>();
+        return count ? std::optional<qint64>(*count) : std::nullopt;
+    };
+    sources.modeCount = [this]() -> std::optional<qint64> {
+        if (!modelContainer_) return std::nullopt;
+        auto count = modelContainer_->mainContext().fetchCount<DictationMode>();
+        return count ? std::optional<qint64>(*count) : std::nullopt;
+    };
     sources.machine = MachineFacts::current();
     settingsSnapshot_ = std::make_unique<SettingsSnapshotReport>(std::move(sources));
 
@@ -195,6 +211,7 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
         {QStringLiteral("modelContainer"), [this] { return openModelStore(); }},
         {QStringLiteral("setUpMenuBarViewModel"),
          [this] {
+             if (env_.construction.attachStore) env_.construction.attachStore(*modelContainer_);
              menuBarViewModel_->setup();
              return true;
          }},
@@ -231,10 +248,28 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
              RetentionManager::purgeExpiredRecords(*modelContainer_, readRetentionDays(*env_.defaults));
              return true;
          }},
-        {QStringLiteral("dictionaryUsageStats"), later},
-        {QStringLiteral("audioDeviceListener"), later},
-        {QStringLiteral("settingsSnapshotObserver"), later},
-        {QStringLiteral("standbyInputStream"), later},  // when onboarded and "alwaysListening"
+        {QStringLiteral("dictionaryUsageStats"),
+         [this] {
+             if (env_.construction.startDictionaryUsageStats) env_.construction.startDictionaryUsageStats(*modelContainer_);
+             return true;
+         }},
+        {QStringLiteral("audioDeviceListener"),
+         [this] {
+             if (env_.construction.startAudioDeviceListener) env_.construction.startAudioDeviceListener();
+             return true;
+         }},
+        {QStringLiteral("settingsSnapshotObserver"),
+         [this] {
+             if (env_.construction.installSettingsSnapshotObserver) env_.construction.installSettingsSnapshotObserver();
+             return true;
+         }},
+        {QStringLiteral("standbyInputStream"),
+         [this] {
+             const bool wanted =
+                 readBool(*env_.defaults, keys::onboardingCompleted) && readBool(*env_.defaults, keys::alwaysListening);
+             if (wanted && env_.construction.startStandbyInputStream) env_.construction.startStandbyInputStream();
+             return true;
+         }},
         {QStringLiteral("settingsCommand"),
          [this] {
              settingsAction_ = std::make_unique<QAction>();
@@ -374,6 +409,9 @@ int runMurvo(int argc, char** argv) {
         qCInfo(lc()) << "Onboarding assumed complete (MURVO_ASSUME_ONBOARDED=1)";
         environment.defaults->registerDefaults({{QString::fromLatin1(keys::onboardingCompleted), true}});
     }
+    // The real neighbours; made before the application object and gone after it.
+    ProgramComposition composition;
+    composition.wire(environment);
     MurvoApp murvo(std::move(environment));
     if (!murvo.construct()) {
         qCCritical(lc()).noquote() << murvo.fatalError();

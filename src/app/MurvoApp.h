@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LaunchHooks.h"
+#include "app/SettingsSnapshotReport.h"
 #include "app/StoreStartup.h"
 
 #include <QObject>
@@ -69,6 +70,19 @@ public:
         PermissionProbe* permissionProbe = nullptr;
         CrashReporter* crashReporter = nullptr;
         LaunchHooks hooks;
+        // Construction's jobs of other subsystems; an empty one is skipped.
+        struct ConstructionHooks {
+            // The open store reaches the pipeline before its hotkeys are wired.
+            std::function<void(ModelContainer&)> attachStore;
+            std::function<void(ModelContainer&)> startDictionaryUsageStats;
+            std::function<void()> startAudioDeviceListener;
+            std::function<void()> installSettingsSnapshotObserver;
+            // Called only when onboarding is complete and "alwaysListening" is on.
+            std::function<void()> startStandbyInputStream;
+        } construction;
+        // The settings snapshot's input device and hotkey text (see SettingsSnapshotReport).
+        std::function<QCoro::Task<InputDeviceInfo>()> currentInputDevice;
+        std::function<std::optional<QString>(const QByteArray& stored)> shortcutDisplayText;
         // The silent-input shortcut's key labels, joined (the status menu shows them).
         std::function<QString()> silentInputShortcut;
         QString legacySettingsPath;

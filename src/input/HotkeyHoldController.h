@@ -45,6 +45,8 @@ public:
     void tap(MonoTime pressTime);
 
     const std::optional<Press>& press() const { return press_; }
+    // The owner records what a press it handled itself (a tap that toggled) may do.
+    void setPress(std::optional<Press> press) { press_ = press; }
 
 private:
     std::optional<RecordingId> recordingID() const;

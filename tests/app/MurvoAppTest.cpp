@@ -94,6 +94,53 @@ TEST_F(MurvoAppTest, ConstructionRunsItsStepsInOrder) {
     EXPECT_TRUE(app->fatalError().isEmpty());
 }
 
+TEST_F(MurvoAppTest, OtherSubsystemsStartInTheirStepsAndTheStandbyStreamOnlyWhenWanted) {
+    struct Case {
+        bool onboarded;
+        bool alwaysListening;
+        bool standby;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "onboarded " << c.onboarded << ", alwaysListening " << c.alwaysListening);
+        defaults.setValue(keys::onboardingCompleted, c.onboarded);
+        defaults.setValue(keys::alwaysListening, c.alwaysListening);
+        QStringList started;
+        QString currentStep;
+        auto app = [&] {
+            MurvoApp::Environment env;
+            env.defaults = &defaults;
+            env.localization = &localization;
+            env.notifications = &notifications;
+            env.clock = &clock;
+            env.dataHome = dataHome();
+            env.openStore = checkStoreWithSqlite;
+            env.windows = &windows;
+            env.orchestrator = &orchestrator;
+            env.hotkeys = &hotkeys;
+            env.account = &account;
+            env.updates = &updates;
+            env.secureInput = &secureInput;
+            env.construction.attachStore = [&](ModelContainer& container) {
+                // The store is open, and the pipeline has it before its hotkeys are wired.
+                EXPECT_NE(&container, nullptr);
+                EXPECT_EQ(portCalls.count("orchestrator.setUp"), 0);
+                started << "attachStore@" + currentStep;
+            };
+            env.construction.startDictionaryUsageStats = [&](ModelContainer&) { started << "stats@" + currentStep; };
+            env.construction.startAudioDeviceListener = [&] { started << "devices@" + currentStep; };
+            env.construction.installSettingsSnapshotObserver = [&] { started << "snapshot@" + currentStep; };
+            env.construction.startStandbyInputStream = [&] { started << "standby@" + currentStep; };
+            return std::make_unique<MurvoApp>(env);
+        }();
+        portCalls.calls.clear();
+        ASSERT_TRUE(app->construct([&](const QString& step) { currentStep = step; }));
+        QStringList expected{"attachStore@setUpMenuBarViewModel", "stats@dictionaryUsageStats",
+                             "devices@audioDeviceListener", "snapshot@settingsSnapshotObserver"};
+        if (c.standby) expected << "standby@standbyInputStream";
+        EXPECT_EQ(started, expected);
+    }
+}
+
 TEST_F(MurvoAppTest, StoreThatCannotBeOpenedEndsConstructionWithTheMessage) {
     opener = [this](const QString&) {
         calls << "open";

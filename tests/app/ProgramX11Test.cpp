@@ -1,10 +1,15 @@
 #include "TestSupport.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyboardTap.h"
+#include "support/StoreFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QUrl>
 #include <QThread>
 
 #include <memory>
@@ -184,6 +189,128 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
     EXPECT_TRUE(logged(murvo, "Quit chosen from the status menu")) << log(murvo);
     EXPECT_TRUE(logged(murvo, "Murvo Voice stopped")) << log(murvo);
     EXPECT_FALSE(logged(murvo, "did not drain")) << log(murvo);
+}
+
+// The window with this title, when mapped: its frame (empty when none is shown).
+QRect visibleWindow(const QString& title) {
+    const QString window =
+        tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)}).section('\n', 0, 0);
+    if (window.isEmpty()) return {};
+    QMap<QString, int> geometry;
+    for (const QString& line : tool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+        geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    }
+    return QRect(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]);
+}
+
+bool onScreen(const QRect& frame) { return !frame.isEmpty() && QRect(0, 0, 1280, 800).contains(frame.center()); }
+
+// Signed in through the stand-in service's sign-in page, the dictation hotkey records while held.
+TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsToIdle) {
+    const QString service = qEnvironmentVariable("MURVO_API_BASE_URL");
+    if (service.isEmpty()) GTEST_SKIP() << "needs the stand-in service (MURVO_SERVICE_BIN)";
+
+    // The browser: records the page the program opens.
+    QDir().mkpath(home.path("bin"));
+    const QString opened = home.path("opened-url");
+    test::writeFile(home.path("bin/xdg-open"), QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+    QFile::setPermissions(home.path("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    extraEnvironment["PATH"] = home.path("bin") + ":" + qEnvironmentVariable("PATH");
+    extraEnvironment["MURVO_ASSUME_ONBOARDED"] = "1";
+    extraEnvironment["SECRET_BACKEND"] = "file";
+    extraEnvironment["SECRET_FILE_TEST_PATH"] = home.path("runtime/test.keyring");
+    extraEnvironment["SECRET_FILE_TEST_PASSWORD"] = "test-password";
+    // The program gets a runtime folder of its own; the desktop's sound server stays reachable.
+    const QString pulse = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native";
+    if (QFileInfo::exists(pulse)) extraEnvironment["PULSE_SERVER"] = "unix:" + pulse;
+    // xdotool types Left Ctrl along with Right Ctrl: the hotkey goes through a tap of our own.
+    auto typist = createDesktopKeyboardTap();
+    ASSERT_TRUE(typist->start([](const KeyEvent&) { return KeyVerdict::pass; }));
+    const auto tapHotkey = [&] {
+        typist->postKey(keycodes::rightCommand, true);
+        typist->postKey(keycodes::rightCommand, false);
+    };
+
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    ASSERT_TRUE(waitForLog(murvo, "No saved session")) << log(murvo);
+
+    // Signed out, the hotkey asks for a sign-in on a card; its button opens the sign-in page.
+    tapHotkey();
+    ASSERT_TRUE(waitForLog(murvo, "Not authenticated")) << log(murvo);
+    QRect card;
+    ASSERT_TRUE(test::spinUntil([&] {
+        card = visibleWindow("Murvo prompt");
+        return onScreen(card);
+    })) << log(murvo);
+    bool pageOpened = false;
+    // The button sits at the card's bottom right; a card still settling may miss the first click.
+    for (int attempt = 0; attempt < 3 && !pageOpened; ++attempt) {
+        card = visibleWindow("Murvo prompt");
+        const int x = card.right() - 40;
+        const int y = card.bottom() - 30;
+        tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+        // A whole line: the browser may still be writing it.
+        pageOpened = test::spinUntil([&] { return test::readFile(opened).endsWith('\n'); }, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(pageOpened) << log(murvo);
+    const QUrl page(QString::fromUtf8(test::readFile(opened)).trimmed());
+    ASSERT_TRUE(page.toString().startsWith(service)) << page.toString().toStdString();
+
+    // The page, answered for a user, leads to the program's callback; a second launch hands it over.
+    const QString location = tool("curl", {"-s", "-o", "/dev/null", "-w", "%{redirect_url}",
+                                           page.toString(QUrl::FullyEncoded) + "&email=tester%40example.com"});
+    ASSERT_TRUE(location.startsWith("murvo://auth/callback?")) << location.toStdString();
+    EXPECT_EQ(run({location}), 0);
+    ASSERT_TRUE(waitForLog(murvo, "Sign-in successful")) << log(murvo);
+
+    // Holding Right Ctrl records, with the capsule on the screen.
+    ASSERT_TRUE(logged(murvo, "mic: 1")) << log(murvo);
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
+    typist->postKey(keycodes::rightCommand, true);
+    ASSERT_TRUE(waitForLog(murvo, "Recording started")) << log(murvo);
+    EXPECT_TRUE(test::spinUntil([] { return onScreen(visibleWindow("Murvo capsule")); }, std::chrono::seconds(10)))
+        << log(murvo);
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(1500));
+    typist->postKey(keycodes::rightCommand, false);
+
+    // Letting go stops it: the recording is encoded and the program is idle again.
+    ASSERT_TRUE(waitForLog(murvo, "encoded")) << log(murvo);
+    const auto startedAt = output[murvo].lastIndexOf("Recording started");
+    EXPECT_TRUE(output[murvo].indexOf("Dictation state: processing", startedAt) > startedAt) << log(murvo);
+    ASSERT_TRUE(test::spinUntil([&] { return output[murvo].indexOf("Dictation state: idle", startedAt) > startedAt; },
+                                std::chrono::seconds(30)))
+        << log(murvo);
+    EXPECT_TRUE(test::spinUntil([] { return !onScreen(visibleWindow("Murvo capsule")); }, std::chrono::seconds(10)))
+        << log(murvo);
+    EXPECT_FALSE(logged(murvo, "Accidental tap")) << log(murvo);
+
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
+    EXPECT_FALSE(logged(murvo, "did not drain")) << log(murvo);
+}
+
+// No secret store, no sound server and no session bus (so no accessibility bus either): the
+// program starts, answers the hotkey and quits cleanly all the same.
+TEST_F(ProgramX11Test, WithoutKeyringSoundServerOrSessionBusItStartsAnswersTheHotkeyAndQuits) {
+    extraEnvironment["MURVO_ASSUME_ONBOARDED"] = "1";
+    extraEnvironment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.path("runtime/no-bus");
+    extraEnvironment["PULSE_SERVER"] = "unix:" + home.path("runtime/no-pulse");
+    extraEnvironment["SECRET_BACKEND"] = "";
+    auto typist = createDesktopKeyboardTap();
+    ASSERT_TRUE(typist->start([](const KeyEvent&) { return KeyVerdict::pass; }));
+
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "mic: 0")) << log(murvo);
+    // Give the session restore its time against the missing store.
+    test::spinUntil([] { return false; }, std::chrono::seconds(2));
+    typist->postKey(keycodes::rightCommand, true);
+    typist->postKey(keycodes::rightCommand, false);
+    // Signed out: the hotkey asks for a sign-in.
+    EXPECT_TRUE(waitForLog(murvo, "Not authenticated")) << log(murvo);
+
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Murvo Voice stopped")) << log(murvo);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "app/DesktopTargetProbe.h"
+
+#include "input/BrowserURLDetector.h"
+#include "input/FocusProbe.h"
+#include "input/ScreenOCR.h"
+#include "platform/Accessibility.h"
+#include "platform/WindowSystem.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace murvo {
+
+namespace {
+
+std::optional<AccessibleRef> optionalRef(const std::optional<AXRef>& ref) {
+    if (!ref) return std::nullopt;
+    return DesktopTargetProbe::accessibleRef(*ref);
+}
+
+}  // namespace
+
+DesktopTargetProbe::DesktopTargetProbe(AppLookup lookup, Accessibility& accessibility, ScreenOCR* ocr,
+                                       UserDefaults& defaults)
+    : lookup_(lookup), accessibility_(accessibility), ocr_(ocr), defaults_(defaults) {}
+
+AccessibleRef DesktopTargetProbe::accessibleRef(const AXRef& ref) {
+    if (ref.bus().isEmpty() && ref.path().isEmpty()) return {};
+    return AccessibleRef{ref.bus() + QLatin1Char('|') + ref.path()};
+}
+
+std::optional<TargetApp> DesktopTargetProbe::currentActiveApp() {
+    const auto app = murvo::currentActiveApp(lookup_);
+    if (!app) return std::nullopt;
+    return TargetApp{app->bundleID, app->displayName, app->pid, std::nullopt};
+}
+
+std::optional<FrontApplication> DesktopTargetProbe::frontmostApplication() {
+    const auto window = lookup_.windows.activeWindow();
+    if (!window || window->pid <= 0) return std::nullopt;
+    return FrontApplication{window->pid, applicationIdentifier(*window, lookup_.entries).value_or(QString())};
+}
+
+QCoro::Task<FocusSnapshot> DesktopTargetProbe::captureFocus(qint64 processId, bool includeWebArea) {
+    Accessibility* ax = &accessibility_;
+    const auto pid = static_cast<std::int32_t>(processId);
+    const FocusProbe::Result result =
+        co_await ax->executor().run([ax, pid, includeWebArea] { return FocusProbe::capture(*ax, pid, includeWebArea); });
+    co_return FocusSnapshot{optionalRef(result.window), optionalRef(result.element), result.elementRole,
+                            optionalRef(result.webArea)};
+}
+
+QCoro::Task<TargetSelection> DesktopTargetProbe::readSelection(qint64 processId) {
+    Accessibility* ax = &accessibility_;
+    const auto pid = static_cast<std::int32_t>(processId);
+    const FocusProbe::Selection selection =
+        co_await ax->executor().run([ax, pid] { return FocusProbe::selection(*ax, pid); });
+    switch (selection.kind) {
+    case FocusProbe::Selection::Kind::text: co_return TargetSelection::ofText(selection.text);
+    case FocusProbe::Selection::Kind::tooLong: co_return TargetSelection::tooLong(selection.count);
+    case FocusProbe::Selection::Kind::none: break;
+    }
+    co_return TargetSelection::none();
+}
+
+QCoro::Task<std::optional<QString>> DesktopTargetProbe::browserURL(QString bundleID) {
+    const auto pid = ActiveApp::pidForBundleID(lookup_, bundleID);
+    if (!pid) co_return std::nullopt;
+    Accessibility* ax = &accessibility_;
+    co_return co_await ax->executor().run(
+        [ax, bundleID, pid = *pid] { return BrowserURLDetector::browserURL(*ax, bundleID, pid); });
+}
+
+QCoro::Task<std::optional<QString>> DesktopTargetProbe::captureScreenText(TargetApp app) {
+    if (!ocr_) co_return std::nullopt;
+    ActiveApp target;
+    target.bundleID = app.bundleID;
+    target.displayName = app.displayName;
+    target.pid = static_cast<std::int32_t>(app.processId);
+    target.browserURL = app.browserURL;
+    co_return co_await ocr_->captureText(target);
+}
+
+void DesktopTargetProbe::recordScreenTextUsage(const QString& bundleID, const QString& displayName) {
+    recordScreenOCRUsage(defaults_, bundleID, displayName);
+}
+
+}  // namespace murvo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "input/ActiveApp.h"
+#include "pipeline/TargetAppProbe.h"
+
+namespace murvo {
+
+class Accessibility;
+class AXRef;
+class ScreenOCR;
+class UserDefaults;
+
+// The pipeline's view of the front application: the desktop's windows for the application,
+// the accessibility service for focus, selection and browser address (on its own thread),
+// and window text recognition.
+class DesktopTargetProbe final : public TargetAppProbe {
+public:
+    DesktopTargetProbe(AppLookup lookup, Accessibility& accessibility, ScreenOCR* ocr, UserDefaults& defaults);
+
+    std::optional<TargetApp> currentActiveApp() override;
+    std::optional<FrontApplication> frontmostApplication() override;
+    qint64 ownProcessId() const override { return lookup_.ownPid; }
+    QCoro::Task<FocusSnapshot> captureFocus(qint64 processId, bool includeWebArea) override;
+    QCoro::Task<TargetSelection> readSelection(qint64 processId) override;
+    QCoro::Task<std::optional<QString>> browserURL(QString bundleID) override;
+    QCoro::Task<std::optional<QString>> captureScreenText(TargetApp app) override;
+    void recordScreenTextUsage(const QString& bundleID, const QString& displayName) override;
+
+    // An element's identity: its bus and path.
+    static AccessibleRef accessibleRef(const AXRef& ref);
+
+private:
+    AppLookup lookup_;
+    Accessibility& accessibility_;
+    ScreenOCR* ocr_;
+    UserDefaults& defaults_;
+};
+
+}  // namespace murvo

@@ -1,0 +1,254 @@
+#include "app/ProgramComposition.h"
+
+#include "app/APIClientPort.h"
+#include "app/AuthManagerAccount.h"
+#include "app/CaptureRecorder.h"
+#include "app/ClipboardTextPasteboard.h"
+#include "app/DesktopAudioControls.h"
+#include "app/DesktopTargetProbe.h"
+#include "app/FlowProcessorFactory.h"
+#include "app/HoldControlAdapter.h"
+#include "app/KeychainManagerPort.h"
+#include "app/PermissionManager.h"
+#include "app/ProgramKeyboard.h"
+#include "app/ProgramOrchestrator.h"
+#include "app/ProgramShellServices.h"
+#include "app/SecureInputMonitorPort.h"
+#include "pipeline/StoreModeSource.h"
+#include "app/UpdatePort.h"
+#include "app/WindowFocusTracker.h"
+#include "app/WindowPort.h"
+#include "audio/AudioDeviceManager.h"
+#include "audio/AudioRecorder.h"
+#include "audio/AudioStreamHub.h"
+#include "audio/SoundEffectPlayer.h"
+#include "audio/SystemVolumeManager.h"
+#include "data/DictionaryUsageStats.h"
+#include "data/ModelContainer.h"
+#include "data/RemoteDictionaryManager.h"
+#include "indicator/IndicatorWindows.h"
+#include "indicator/RecordingIndicatorPanel.h"
+#include "indicator/ScreenHelpers.h"
+#include "indicator/SecureInputAlertPanel.h"
+#include "input/ActiveApp.h"
+#include "input/FocusedWindowTracker.h"
+#include "input/ScreenOCR.h"
+#include "input/SecureInputMonitor.h"
+#include "pipeline/RecordingOrchestrator.h"
+#include "platform/Accessibility.h"
+#include "platform/CrashReporter.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Pasteboard.h"
+#include "platform/TextRecognizer.h"
+#include "platform/UserDefaults.h"
+#include "platform/WindowSystem.h"
+#include "service/AuthManager.h"
+#include "service/DevicePing.h"
+#include "service/KeychainManager.h"
+#include "service/MurvoAPIClient.h"
+#include "service/ServiceTransports.h"
+#include "service/SettingsSnapshot.h"
+
+#include <QPointer>
+
+namespace murvo {
+
+namespace {
+MURVO_LOG_CATEGORY(lc, "MurvoApp")
+}  // namespace
+
+struct ProgramComposition::Parts {
+    // Until their subsystems exist, the shell's own stand-ins, shared with the pipeline.
+    NoUpdates updates;
+    LoggingWindows windows;
+
+    std::unique_ptr<KeychainManagerPort> keychain;
+    std::unique_ptr<APIClientPort> serviceClient;
+    std::unique_ptr<AuthManagerAccount> account;
+    std::unique_ptr<PermissionManager> permissions;
+
+    std::unique_ptr<AudioRecorder> audioRecorder;
+    std::unique_ptr<CaptureRecorder> recorder;
+    std::unique_ptr<DesktopAudioControls> audio;
+
+    std::unique_ptr<ProgramKeyboard> keyboard;
+    std::unique_ptr<HoldControlAdapter> holdControl;
+
+    std::unique_ptr<IndicatorWindows> indicatorWindows;
+    std::unique_ptr<QtScreenLocator> screens;
+    std::unique_ptr<RecordingIndicatorPanel> panel;
+    std::unique_ptr<SecureInputAlertPanel> alert;
+    std::unique_ptr<SecureInputMonitorPort> secureInput;
+
+    std::unique_ptr<ScreenOCR> ocr;
+    std::unique_ptr<DesktopTargetProbe> targetProbe;
+    std::unique_ptr<FocusedWindowTracker> windowTracker;
+    std::unique_ptr<WindowFocusTracker> focusTracker;
+    std::unique_ptr<ClipboardTextPasteboard> pasteboard;
+    std::unique_ptr<ProgramShellServices> shell;
+
+    FlowProcessorContext processorContext;
+    std::unique_ptr<FlowProcessor> processor;
+    std::unique_ptr<RecordingOrchestrator> orchestrator;
+    std::unique_ptr<ProgramOrchestrator> orchestratorPort;
+    std::unique_ptr<StoreModeSource> modeSource;
+};
+
+ProgramComposition::ProgramComposition() : parts_(std::make_unique<Parts>()) {}
+
+ProgramComposition::~ProgramComposition() {
+    // The pipeline goes before everything it drives.
+    if (parts_) {
+        parts_->orchestratorPort.reset();
+        parts_->orchestrator.reset();
+    }
+}
+
+void ProgramComposition::wire(MurvoApp::Environment& env) {
+    Parts& p = *parts_;
+    UserDefaults& defaults = *env.defaults;
+    Clock& clock = *env.clock;
+
+    // The secret store and the service client come first: the account reads the one and
+    // lends the other its token renewal.
+    KeychainManager& keychain = KeychainManager::shared();
+    p.keychain = std::make_unique<KeychainManagerPort>(keychain);
+    MurvoAPIClient& client = MurvoAPIClient::shared();
+    installServiceTransports();
+    p.serviceClient = std::make_unique<APIClientPort>(client);
+
+    AuthManager& auth = AuthManager::shared();
+    if (CrashReporter* reporter = env.crashReporter) {
+        AccountReporter accountReporter;
+        accountReporter.setUser = [reporter](const std::optional<AccountReporter::User>& user) {
+            if (!user) {
+                reporter->setUser(std::nullopt);
+                return;
+            }
+            reporter->setUser(CrashReportUser{user->email.value_or(QString()), user->name.value_or(QString())});
+        };
+        accountReporter.captureMessage = [reporter](const QString& message, const QVariantMap& tags) {
+            reporter->captureMessage(message, [tags](CrashScope& scope) {
+                for (auto it = tags.cbegin(); it != tags.cend(); ++it) scope.tags.insert(it.key(), it.value().toString());
+            });
+        };
+        auth.setReporter(std::move(accountReporter));
+    }
+    p.account = std::make_unique<AuthManagerAccount>(auth, [&client] { return client.warmUpDictate(); });
+    p.permissions = std::make_unique<PermissionManager>(*env.permissionProbe);
+
+    // Audio: the shared stream on the chosen microphone, one capture per dictation.
+    AudioDeviceManager& devices = AudioDeviceManager::shared();
+    AudioStreamHub& hub = AudioStreamHub::shared();
+    client.setMicNameProvider([&devices] { return devices.cachedDevice().name; });
+    p.audioRecorder = std::make_unique<AudioRecorder>(hub);
+    p.recorder = std::make_unique<CaptureRecorder>(*p.audioRecorder);
+    p.audio = std::make_unique<DesktopAudioControls>(hub, devices, SoundEffectPlayer::shared(), SystemVolumeManager::shared());
+
+    // The keyboard: the hotkey manager owns the desktop's tap and the monitor on it.
+    p.keyboard = std::make_unique<ProgramKeyboard>();
+    p.holdControl = std::make_unique<HoldControlAdapter>();
+
+    // The target application.
+    const AppLookup lookup = AppLookup::desktop();
+    p.ocr = std::make_unique<ScreenOCR>(lookup, createDesktopTextRecognizer(), defaults);
+    p.targetProbe = std::make_unique<DesktopTargetProbe>(lookup, desktopAccessibility(), p.ocr.get(), defaults);
+    p.windowTracker = std::make_unique<FocusedWindowTracker>(desktopWindowSystem(), clock);
+    p.focusTracker = std::make_unique<WindowFocusTracker>(*p.windowTracker);
+    p.pasteboard = std::make_unique<ClipboardTextPasteboard>(desktopPasteboard());
+
+    // The floating panels.
+    p.indicatorWindows = std::make_unique<IndicatorWindows>();
+    p.screens = std::make_unique<QtScreenLocator>([lookup] { return ActiveApp::frontmostWindowScreen(lookup); });
+    RecordingIndicatorPanel::Services panelServices;
+    panelServices.clock = &clock;
+    panelServices.defaults = &defaults;
+    panelServices.screens = p.screens.get();
+    panelServices.makeWindow = p.indicatorWindows->capsuleFactory();
+    panelServices.makePromptWindow = p.indicatorWindows->promptFactory();
+    panelServices.modeMenu = &p.indicatorWindows->modeMenu();
+    panelServices.microphoneInfo = [&devices] {
+        const auto device = devices.cachedDevice();
+        return RecordingIndicatorPanel::MicrophoneInfo{device.name, device.isBluetooth};
+    };
+    panelServices.isAuthenticated = [&auth] { return auth.isAuthenticated(); };
+    panelServices.hotkeyMonitor = &p.keyboard->monitorHooks();
+    panelServices.playErrorSound = [audio = p.audio.get()] { audio->play(SoundEffect::error); };
+    p.panel = std::make_unique<RecordingIndicatorPanel>(std::move(panelServices));
+
+    SecureInputAlertPanel::Services alertServices;
+    alertServices.clock = &clock;
+    alertServices.screens = p.screens.get();
+    alertServices.makeWindow = p.indicatorWindows->alertFactory();
+    SecureInputMonitor& secureMonitor = SecureInputMonitor::shared();
+    alertServices.blockingAppPID = [&secureMonitor]() -> std::optional<qint64> {
+        if (const auto pid = secureMonitor.blockingAppPID()) return *pid;
+        return std::nullopt;
+    };
+    alertServices.activateApp = [](qint64) { return false; };
+    p.alert = std::make_unique<SecureInputAlertPanel>(std::move(alertServices));
+    p.secureInput = std::make_unique<SecureInputMonitorPort>(secureMonitor, p.alert.get());
+
+    // The pipeline.
+    p.shell = std::make_unique<ProgramShellServices>(p.updates, p.windows, *p.permissions);
+    p.processorContext = FlowProcessorContext{&clock, &defaults, &client, nullptr, p.targetProbe.get()};
+    p.processor = makeFlowProcessor(p.processorContext);
+    RecordingOrchestrator::Dependencies deps;
+    deps.clock = &clock;
+    deps.defaults = &defaults;
+    deps.recorder = p.recorder.get();
+    deps.audio = p.audio.get();
+    deps.account = p.account.get();
+    deps.shell = p.shell.get();
+    deps.panel = p.panel.get();
+    deps.hotkeyMonitor = &p.keyboard->monitorHooks();
+    deps.focusTracker = p.focusTracker.get();
+    deps.targetProbe = p.targetProbe.get();
+    deps.pasteboard = p.pasteboard.get();
+    deps.processor = p.processor.get();
+    deps.holdController = p.holdControl.get();
+    p.orchestrator = std::make_unique<RecordingOrchestrator>(std::move(deps));
+    p.orchestratorPort = std::make_unique<ProgramOrchestrator>(*p.orchestrator, p.holdControl.get());
+
+    // A microphone that goes away mid-dictation ends the recording with what it has.
+    p.audioRecorder->setOnInputEnded([orchestrator = QPointer<RecordingOrchestrator>(p.orchestrator.get())] {
+        if (orchestrator && orchestrator->state().is(RecordingState::Kind::recording)) orchestrator->stopRecording();
+    });
+
+    env.orchestrator = p.orchestratorPort.get();
+    env.hotkeys = &p.keyboard->hotkeys();
+    env.account = p.account.get();
+    env.keychain = p.keychain.get();
+    env.serviceClient = p.serviceClient.get();
+    env.updates = &p.updates;
+    env.windows = &p.windows;
+    env.secureInput = p.secureInput.get();
+
+    env.hooks.refreshSystemHotkeys = &ProgramKeyboard::prefetchSystemHotkeys;
+    env.hooks.startDevicePing = [] { DevicePing::shared().start(); };
+    env.hooks.fetchSystemDictionary = [] { return RemoteDictionaryManager::shared().fetchSystemDictionary(); };
+
+    env.construction.attachStore = [&p](ModelContainer& container) {
+        p.modeSource = std::make_unique<StoreModeSource>(container.mainContext());
+        p.orchestrator->setModeSource(p.modeSource.get());
+        p.processorContext.store = &container;
+    };
+    env.construction.startDictionaryUsageStats = [&auth](ModelContainer& container) {
+        DictionaryUsageStats& stats = DictionaryUsageStats::shared();
+        stats.setUserEmailProvider([&auth] { return auth.userEmail(); });
+        stats.start(container);
+    };
+    env.construction.startAudioDeviceListener = [&devices] { devices.startListening(); };
+    env.construction.installSettingsSnapshotObserver = [] { SettingsSnapshot::shared().installObserver(); };
+    env.construction.startStandbyInputStream = [&hub] { hub.startStandby(); };
+
+    env.currentInputDevice = [&devices]() -> QCoro::Task<InputDeviceInfo> {
+        const AudioDeviceManager::DeviceInfo info = co_await devices.currentDeviceInfo();
+        co_return InputDeviceInfo{info.name, info.isBluetooth};
+    };
+    env.shortcutDisplayText = &ProgramKeyboard::shortcutDisplayText;
+    qCInfo(lc()) << "Components wired";
+}
+
+}  // namespace murvo

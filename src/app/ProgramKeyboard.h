@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace murvo {
+
+class Clock;
+class HotkeyManager;
+class HotkeyManagerPort;
+class HotkeyMonitorHooks;
+class HotkeyPort;
+class KeyboardTap;
+class MonitorHooksAdapter;
+class NotificationCenter;
+class UserDefaults;
+
+// The program's keyboard: the hotkey manager on the desktop's tap, as the shell and the
+// pipeline see it. Kept apart from the pipeline's headers, whose hold phase shares a name
+// with the keyboard side's.
+class ProgramKeyboard {
+public:
+    // On the desktop's tap, the program's clock, defaults and notification centre.
+    ProgramKeyboard();
+    ProgramKeyboard(std::unique_ptr<KeyboardTap> tap, Clock& clock, UserDefaults& defaults, NotificationCenter& center);
+    ~ProgramKeyboard();
+
+    HotkeyPort& hotkeys();
+    HotkeyMonitorHooks& monitorHooks();
+
+    // A stored dictation shortcut's key labels joined; none when it does not decode.
+    static std::optional<QString> shortcutDisplayText(const QByteArray& stored);
+    // Reads the desktop's own shortcuts in the background.
+    static void prefetchSystemHotkeys();
+
+private:
+    std::unique_ptr<HotkeyManager> manager_;
+    std::unique_ptr<HotkeyManagerPort> port_;
+    std::unique_ptr<MonitorHooksAdapter> hooks_;
+};
+
+}  // namespace murvo

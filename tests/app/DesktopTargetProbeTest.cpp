@@ -1,0 +1,80 @@
+#include "app/DesktopTargetProbe.h"
+
+#include "input/DesktopEntryIndex.h"
+#include "platform/UserDefaults.h"
+#include "platform/fake/FakeAccessibility.h"
+#include "platform/fake/FakeWindowSystem.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace murvo {
+namespace {
+
+constexpr std::int32_t ownPid = 100;
+constexpr std::int32_t editorPid = 200;
+
+class DesktopTargetProbeTest : public ::testing::Test {
+protected:
+    DesktopTargetProbeTest() {
+        windows.windows = {
+            DesktopWindow{1, ownPid, "murvo", "murvo", {}, {}, "Murvo Voice", QRect(0, 700, 400, 100)},
+            DesktopWindow{2, editorPid, "gedit", "Gedit", "org.gnome.TextEditor", {}, "notes", QRect(0, 0, 800, 600)},
+        };
+        windows.active = 2;
+        ax.add("w", {QString::fromLatin1(axroles::window), {}});
+        ax.add("field", {QString::fromLatin1(axroles::textArea), "w"});
+        ax.setFocus(editorPid, "w", "field");
+    }
+
+    test::TempFolder folder;
+    UserDefaults defaults{folder.path("defaults.json")};
+    FakeWindowSystem windows;
+    DesktopEntryIndex entries;
+    FakeAccessibility ax;
+    DesktopTargetProbe probe{AppLookup{windows, entries, ownPid}, ax, nullptr, defaults};
+};
+
+TEST_F(DesktopTargetProbeTest, TheTargetIsNeverThisProgramButTheFrontmostMayBe) {
+    ASSERT_EQ(probe.frontmostApplication().has_value(), true);
+    EXPECT_EQ(probe.frontmostApplication()->processId, editorPid);
+
+    windows.active = 1;
+    EXPECT_EQ(probe.frontmostApplication()->processId, ownPid);
+    const auto target = probe.currentActiveApp();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->bundleID, "org.gnome.TextEditor");
+    EXPECT_EQ(target->processId, editorPid);
+    EXPECT_EQ(target->browserURL, std::nullopt);
+    EXPECT_EQ(probe.ownProcessId(), ownPid);
+}
+
+TEST_F(DesktopTargetProbeTest, FocusIsReportedByElementIdentity) {
+    const FocusSnapshot focus = test::await(probe.captureFocus(editorPid, false));
+    EXPECT_EQ(focus.window, DesktopTargetProbe::accessibleRef(ax.ref("w")));
+    EXPECT_EQ(focus.element, DesktopTargetProbe::accessibleRef(ax.ref("field")));
+    EXPECT_EQ(focus.elementRole, QString::fromLatin1(axroles::textArea));
+    EXPECT_NE(*focus.window, *focus.element);
+    EXPECT_TRUE(focus.element->isValid());
+
+    // An application without focus gives an empty snapshot.
+    EXPECT_EQ(test::await(probe.captureFocus(999, true)), FocusSnapshot{});
+}
+
+TEST_F(DesktopTargetProbeTest, SelectionsReadAsNoneTextOrTooLong) {
+    const QString longText(1001, QLatin1Char('x'));
+    const std::vector<std::pair<std::optional<QString>, TargetSelection>> cases{
+        {std::nullopt, TargetSelection::none()},
+        {QStringLiteral("   "), TargetSelection::none()},
+        {QStringLiteral(" 選取的字 "), TargetSelection::ofText(QStringLiteral(" 選取的字 "))},
+        {longText, TargetSelection::tooLong(1001)},
+    };
+    for (const auto& [selected, expected] : cases) {
+        ax.update("field", [&](FakeAccessibility::Node& node) { node.selectedText = selected; });
+        EXPECT_EQ(test::await(probe.readSelection(editorPid)), expected) << expected.describe().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace murvo
