@@ -22,13 +22,13 @@ std::optional<HotkeyHoldPress> HoldControlAdapter::press() const {
                            press->recordingID};
 }
 
-void HoldControlAdapter::handle(HotkeyHoldPhase phase, MonoTime hostTime) {
+void HoldControlAdapter::handle(HoldKeyPhase phase, MonoTime hostTime) {
     HotkeyHold hold;
     switch (phase) {
-    case HotkeyHoldPhase::pressed: hold.phase = HotkeyHold::Phase::Pressed; break;
-    case HotkeyHoldPhase::began: hold.phase = HotkeyHold::Phase::Began; break;
-    case HotkeyHoldPhase::ended: hold.phase = HotkeyHold::Phase::Ended; break;
-    case HotkeyHoldPhase::aborted: hold.phase = HotkeyHold::Phase::Aborted; break;
+    case HoldKeyPhase::pressed: hold.phase = HotkeyHold::Phase::Pressed; break;
+    case HoldKeyPhase::began: hold.phase = HotkeyHold::Phase::Began; break;
+    case HoldKeyPhase::ended: hold.phase = HotkeyHold::Phase::Ended; break;
+    case HoldKeyPhase::aborted: hold.phase = HotkeyHold::Phase::Aborted; break;
     }
     hold.hostTime = static_cast<quint64>(hostTime.sinceOrigin.count());
     bridge_.handle(hold);

@@ -11,7 +11,7 @@ public:
     void setActions(HotkeyHoldActions actions) override;
     void setPress(std::optional<HotkeyHoldPress> press) override;
     std::optional<HotkeyHoldPress> press() const override;
-    void handle(HotkeyHoldPhase phase, MonoTime hostTime = {}) override;
+    void handle(HoldKeyPhase phase, MonoTime hostTime = {}) override;
 
     // A phase as the hotkey owner reports it.
     void handleHold(const HotkeyHold& hold) { bridge_.handle(hold); }

@@ -9,7 +9,7 @@
 
 namespace murvo {
 
-enum class HotkeyHoldPhase { pressed, began, ended, aborted };
+enum class HoldKeyPhase { pressed, began, ended, aborted };
 
 // What the orchestrator lets the press-and-hold logic do.
 struct HotkeyHoldActions {
@@ -39,7 +39,7 @@ public:
     virtual void setActions(HotkeyHoldActions actions) = 0;
     virtual void setPress(std::optional<HotkeyHoldPress> press) = 0;
     virtual std::optional<HotkeyHoldPress> press() const = 0;
-    virtual void handle(HotkeyHoldPhase phase, MonoTime hostTime = {}) = 0;
+    virtual void handle(HoldKeyPhase phase, MonoTime hostTime = {}) = 0;
 };
 
 }  // namespace murvo

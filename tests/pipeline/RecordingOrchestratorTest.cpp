@@ -33,13 +33,13 @@ void perform(PipelineHarness& h, const std::string& action) {
     if (action == "down") {
         h.pressHotkey();
     } else if (action == "hold:pressed") {
-        h.hold(HotkeyHoldPhase::pressed);
+        h.hold(HoldKeyPhase::pressed);
     } else if (action == "hold:began") {
-        h.hold(HotkeyHoldPhase::began);
+        h.hold(HoldKeyPhase::began);
     } else if (action == "hold:ended") {
-        h.hold(HotkeyHoldPhase::ended);
+        h.hold(HoldKeyPhase::ended);
     } else if (action == "hold:aborted") {
-        h.hold(HotkeyHoldPhase::aborted);
+        h.hold(HoldKeyPhase::aborted);
     } else if (action == "esc") {
         h.hotkeyMonitor.pressEsc();
         test::drainEvents();
@@ -201,10 +201,10 @@ TEST(RecordingOrchestratorTest, HoldControllerOwnsTheRecordingStartedByAPress) {
     // A Bluetooth input is not warmed by merely touching the key.
     PipelineHarness bluetooth;
     bluetooth.audio.bluetooth = true;
-    bluetooth.hold(HotkeyHoldPhase::pressed);
+    bluetooth.hold(HoldKeyPhase::pressed);
     EXPECT_EQ(bluetooth.audio.count("prewarm"), 0);
     bluetooth.audio.bluetooth = false;
-    bluetooth.hold(HotkeyHoldPhase::pressed);
+    bluetooth.hold(HoldKeyPhase::pressed);
     EXPECT_EQ(bluetooth.audio.count("prewarm"), 1);
 }
 

@@ -295,14 +295,14 @@ public:
     void setActions(HotkeyHoldActions a) override { actions = std::move(a); }
     void setPress(std::optional<HotkeyHoldPress> p) override { current = p; }
     std::optional<HotkeyHoldPress> press() const override { return current; }
-    void handle(HotkeyHoldPhase phase, MonoTime hostTime) override {
+    void handle(HoldKeyPhase phase, MonoTime hostTime) override {
         const auto running = actions.recordingID();
         switch (phase) {
-        case HotkeyHoldPhase::pressed:
+        case HoldKeyPhase::pressed:
             current.reset();
             if (!running) actions.prewarmMic();
             break;
-        case HotkeyHoldPhase::began:
+        case HoldKeyPhase::began:
             if (running) {
                 current = HotkeyHoldPress{HotkeyHoldPress::Kind::stopsOnRelease, *running};
             } else {
@@ -315,14 +315,14 @@ public:
                 }
             }
             break;
-        case HotkeyHoldPhase::ended:
+        case HoldKeyPhase::ended:
             if (running && current &&
                 (current->kind == HotkeyHoldPress::Kind::stopsOnRelease || current->recordingID == *running)) {
                 actions.stop();
             }
             current.reset();
             break;
-        case HotkeyHoldPhase::aborted:
+        case HoldKeyPhase::aborted:
             if (running && current && current->kind == HotkeyHoldPress::Kind::owns && current->recordingID == *running) {
                 actions.cancel();
             } else if (!running) {
@@ -582,7 +582,7 @@ public:
 
     // The dictation hotkey goes down now.
     void pressHotkey() { orchestrator->hotkeyDown(clock.monotonicNow()); }
-    void hold(HotkeyHoldPhase phase) { holdController.handle(phase, clock.monotonicNow()); }
+    void hold(HoldKeyPhase phase) { holdController.handle(phase, clock.monotonicNow()); }
     // Moves virtual time on and lets queued main-loop work run.
     void advance(Duration d) {
         clock.advance(d);
