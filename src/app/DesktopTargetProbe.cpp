@@ -1,5 +1,7 @@
 #include "app/DesktopTargetProbe.h"
 
+#include "pipeline/AccessibilityInsertProbe.h"
+
 #include "input/BrowserURLDetector.h"
 #include "input/FocusProbe.h"
 #include "input/ScreenOCR.h"
@@ -25,7 +27,8 @@ DesktopTargetProbe::DesktopTargetProbe(AppLookup lookup, Accessibility& accessib
 
 AccessibleRef DesktopTargetProbe::accessibleRef(const AXRef& ref) {
     if (ref.bus().isEmpty() && ref.path().isEmpty()) return {};
-    return AccessibleRef{ref.bus() + QLatin1Char('|') + ref.path()};
+    // Remembered, so the insertion's focus check can reach the element again.
+    return AccessibilityInsertProbe::remember(ref);
 }
 
 std::optional<TargetApp> DesktopTargetProbe::currentActiveApp() {

@@ -6,7 +6,6 @@
 #include "app/ClipboardTextPasteboard.h"
 #include "app/DesktopAudioControls.h"
 #include "app/DesktopTargetProbe.h"
-#include "app/FlowProcessorFactory.h"
 #include "app/HoldControlAdapter.h"
 #include "app/KeychainManagerPort.h"
 #include "app/PermissionManager.h"
@@ -34,7 +33,17 @@
 #include "input/FocusedWindowTracker.h"
 #include "input/ScreenOCR.h"
 #include "input/SecureInputMonitor.h"
+#include "platform/ReduceMotionSetting.h"
+#include "input/ClipboardInserter.h"
+#include "pipeline/APISpeechServiceClient.h"
+#include "pipeline/AccessibilityInsertProbe.h"
+#include "pipeline/AudioDeviceMicrophones.h"
+#include "pipeline/ClipboardTextInserter.h"
+#include "pipeline/DesktopAutoSubmitter.h"
+#include "pipeline/DictationProcessor.h"
+#include "pipeline/PolishService.h"
 #include "pipeline/RecordingOrchestrator.h"
+#include "pipeline/TranscriptionService.h"
 #include "platform/Accessibility.h"
 #include "platform/CrashReporter.h"
 #include "platform/Log.h"
@@ -88,8 +97,16 @@ struct ProgramComposition::Parts {
     std::unique_ptr<ClipboardTextPasteboard> pasteboard;
     std::unique_ptr<ProgramShellServices> shell;
 
-    FlowProcessorContext processorContext;
-    std::unique_ptr<FlowProcessor> processor;
+    std::unique_ptr<ReduceMotionSetting> reduceMotion;
+    std::unique_ptr<ClipboardInserter> clipboardInserter;
+    std::unique_ptr<ClipboardTextInserter> inserter;
+    std::unique_ptr<AccessibilityInsertProbe> insertProbe;
+    std::unique_ptr<APISpeechServiceClient> speechClient;
+    std::unique_ptr<TranscriptionService> transcription;
+    std::unique_ptr<PolishService> polishing;
+    std::unique_ptr<DictationProcessor> processor;
+    std::unique_ptr<DesktopAutoSubmitter> submitter;
+    std::unique_ptr<AudioDeviceMicrophones> microphones;
     std::unique_ptr<RecordingOrchestrator> orchestrator;
     std::unique_ptr<ProgramOrchestrator> orchestratorPort;
     std::unique_ptr<StoreModeSource> modeSource;
@@ -160,6 +177,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
 
     // The floating panels.
     p.indicatorWindows = std::make_unique<IndicatorWindows>();
+    p.reduceMotion = createDesktopReduceMotionSetting();
+    if (p.reduceMotion) p.indicatorWindows->followReduceMotion(*p.reduceMotion);
     p.screens = std::make_unique<QtScreenLocator>([lookup] { return ActiveApp::frontmostWindowScreen(lookup); });
     RecordingIndicatorPanel::Services panelServices;
     panelServices.clock = &clock;
@@ -192,8 +211,29 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
 
     // The pipeline.
     p.shell = std::make_unique<ProgramShellServices>(p.updates, p.windows, *p.permissions);
-    p.processorContext = FlowProcessorContext{&clock, &defaults, &client, nullptr, p.targetProbe.get()};
-    p.processor = makeFlowProcessor(p.processorContext);
+    Accessibility& ax = desktopAccessibility();
+    p.clipboardInserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), p.keyboard->tap(), clock);
+    p.inserter = std::make_unique<ClipboardTextInserter>(*p.clipboardInserter);
+    p.insertProbe = std::make_unique<AccessibilityInsertProbe>(ax, clock);
+    p.speechClient = std::make_unique<APISpeechServiceClient>(client);
+    p.transcription = std::make_unique<TranscriptionService>(*p.speechClient);
+    p.polishing = std::make_unique<PolishService>(*p.speechClient);
+    DictationProcessor::Dependencies processing;
+    processing.clock = &clock;
+    processing.defaults = &defaults;
+    processing.client = &client;
+    processing.transcription = p.transcription.get();
+    processing.polishing = p.polishing.get();
+    processing.targetProbe = p.targetProbe.get();
+    processing.insertProbe = p.insertProbe.get();
+    processing.inserter = p.inserter.get();
+    processing.notifications = env.notifications;
+    processing.userEmail = [&auth]() -> std::optional<QString> { return auth.userEmail(); };
+    processing.micIsBluetooth = [&devices] { return devices.cachedDevice().isBluetooth; };
+    processing.wordUsageCounts = [] { return DictionaryUsageStats::shared().hitCounts(); };
+    p.processor = std::make_unique<DictationProcessor>(std::move(processing));
+    p.submitter = std::make_unique<DesktopAutoSubmitter>(ax, clock, *p.clipboardInserter);
+    p.microphones = std::make_unique<AudioDeviceMicrophones>(devices);
     RecordingOrchestrator::Dependencies deps;
     deps.clock = &clock;
     deps.defaults = &defaults;
@@ -208,6 +248,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     deps.pasteboard = p.pasteboard.get();
     deps.processor = p.processor.get();
     deps.holdController = p.holdControl.get();
+    deps.submitter = p.submitter.get();
+    deps.microphones = p.microphones.get();
     p.orchestrator = std::make_unique<RecordingOrchestrator>(std::move(deps));
     p.orchestratorPort = std::make_unique<ProgramOrchestrator>(*p.orchestrator, p.holdControl.get());
 
@@ -232,7 +274,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.construction.attachStore = [&p](ModelContainer& container) {
         p.modeSource = std::make_unique<StoreModeSource>(container.mainContext());
         p.orchestrator->setModeSource(p.modeSource.get());
-        p.processorContext.store = &container;
+        p.processor->setModelContext(&container.mainContext());
     };
     env.construction.startDictionaryUsageStats = [&auth](ModelContainer& container) {
         DictionaryUsageStats& stats = DictionaryUsageStats::shared();

@@ -9,12 +9,12 @@
 namespace murvo {
 
 class Clock;
+class GlobalHotkeyMonitorHooks;
 class HotkeyManager;
 class HotkeyManagerPort;
 class HotkeyMonitorHooks;
 class HotkeyPort;
 class KeyboardTap;
-class MonitorHooksAdapter;
 class NotificationCenter;
 class UserDefaults;
 
@@ -30,6 +30,8 @@ public:
 
     HotkeyPort& hotkeys();
     HotkeyMonitorHooks& monitorHooks();
+    // The desktop's keyboard tap, which also posts the program's own keys.
+    KeyboardTap& tap();
 
     // A stored dictation shortcut's key labels joined; none when it does not decode.
     static std::optional<QString> shortcutDisplayText(const QByteArray& stored);
@@ -39,7 +41,7 @@ public:
 private:
     std::unique_ptr<HotkeyManager> manager_;
     std::unique_ptr<HotkeyManagerPort> port_;
-    std::unique_ptr<MonitorHooksAdapter> hooks_;
+    std::unique_ptr<GlobalHotkeyMonitorHooks> hooks_;
 };
 
 }  // namespace murvo

@@ -43,15 +43,12 @@ void ProgramOrchestrator::handleHotkeyToggle(quint64 hostTime) {
     orchestrator_.hotkeyDown(MonoTime{std::chrono::nanoseconds(hostTime)});
 }
 
-void ProgramOrchestrator::handleSilentInputHotkey() { startSilentInput(); }
+void ProgramOrchestrator::handleSilentInputHotkey() { orchestrator_.silentInputHotkey(); }
 
 void ProgramOrchestrator::handleHotkeyUnavailable() { orchestrator_.hotkeyUnavailable(); }
 
 void ProgramOrchestrator::handleHotkeyRecovered() { orchestrator_.hotkeyRecovered(); }
 
-void ProgramOrchestrator::startSilentInput() {
-    // Typed instructions need the dictation processor's typed-text road, which this build lacks.
-    qCInfo(lc()) << "Silent input is not available in this build";
-}
+void ProgramOrchestrator::startSilentInput() { orchestrator_.startSilentInput(); }
 
 }  // namespace murvo

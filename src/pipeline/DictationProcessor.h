@@ -82,6 +82,9 @@ public:
     QCoro::Task<void> processTypedText(RecordingOrchestrator& orchestrator, DictationFlowPtr flow, QString text,
                                        std::optional<QString> screenContext, CancellationToken token) override;
 
+    // The model store's context, once the store is open (vocabulary and history need it).
+    void setModelContext(ModelContext* context) { d_.modelContext = context; }
+
     // Set by the first 404 answer to a dictate request; kept until the program quits.
     bool dictateUnavailable() const { return dictateUnavailable_; }
     // Usage events still being sent; nobody waits for them, but they need the client.

@@ -4,13 +4,11 @@
 
 namespace murvo {
 
-namespace {
-
 // Hooks go to the monitor even while its tap is down, so a clear is never lost; the pipeline
 // asks isRunning() before it sets one.
-GlobalHotkeyMonitor* monitor() { return GlobalHotkeyMonitor::current(); }
-
-}  // namespace
+GlobalHotkeyMonitor* GlobalHotkeyMonitorHooks::monitor() const {
+    return monitor_ ? monitor_ : GlobalHotkeyMonitor::current();
+}
 
 bool GlobalHotkeyMonitorHooks::isRunning() const {
     GlobalHotkeyMonitor* current = monitor();
