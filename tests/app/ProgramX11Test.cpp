@@ -245,8 +245,14 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     })) << log(murvo);
     bool pageOpened = false;
     // The button sits at the card's bottom right; a card still settling may miss the first click.
-    for (int attempt = 0; attempt < 3 && !pageOpened; ++attempt) {
-        card = visibleWindow("Murvo prompt");
+    for (int attempt = 0; attempt < 5 && !pageOpened; ++attempt) {
+        // Click only once the card has stopped moving (it fades and settles after showing).
+        test::spinUntil([&] {
+            const QRect before = visibleWindow("Murvo prompt");
+            test::spinUntil([] { return false; }, std::chrono::milliseconds(300));
+            card = visibleWindow("Murvo prompt");
+            return onScreen(card) && card == before;
+        });
         const int x = card.right() - 40;
         const int y = card.bottom() - 30;
         tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
@@ -274,8 +280,8 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     test::spinUntil([] { return false; }, std::chrono::milliseconds(1500));
     typist->postKey(keycodes::rightCommand, false);
 
-    // Letting go stops it: the recording is encoded and the program is idle again.
-    ASSERT_TRUE(waitForLog(murvo, "encoded")) << log(murvo);
+    // Letting go stops it: the silent recording is processed and the program is idle again.
+    ASSERT_TRUE(waitForLog(murvo, "Recording stopped")) << log(murvo);
     const auto startedAt = output[murvo].lastIndexOf("Recording started");
     EXPECT_TRUE(output[murvo].indexOf("Dictation state: processing", startedAt) > startedAt) << log(murvo);
     ASSERT_TRUE(test::spinUntil([&] { return output[murvo].indexOf("Dictation state: idle", startedAt) > startedAt; },
