@@ -104,6 +104,33 @@ TEST_F(HarnessE2ETest, SecondLaunchHandsTheCallbackToTheRunningProgram) {
     EXPECT_FALSE(session->programLog().contains(QLatin1String("Sign-in successful"))) << log();
 }
 
+TEST_F(HarnessE2ETest, TrayMenuReachesSilentInput) {
+    ASSERT_TRUE(session->chooseSilentInputFromTrayMenu()) << session->problem().toStdString();
+    // Whichever answer this build gives: asked for, started, or refused for want of a sign-in.
+    EXPECT_TRUE(waitUntil([&] {
+        const QString log = session->programLog();
+        return log.contains(QLatin1String("Silent input asked for")) || log.contains(QLatin1String("Silent input started")) ||
+               log.contains(QLatin1String("Not authenticated"));
+    })) << log();
+    // Leave nothing open for the next check.
+    if (!visibleWindow(QStringLiteral("Murvo capsule")).isEmpty()) keyboard::tap(QStringLiteral("Escape"));
+}
+
+TEST_F(HarnessE2ETest, StandInSignInPageSendsTheBrowserToTheCallbackWithItsState) {
+    QUrl page(session->service().baseURL() + QStringLiteral("login/app"));
+    page.setQuery(QStringLiteral("refresh=1&state=e2e-state"));
+    const auto callback = session->followSignInPage(page);
+    ASSERT_TRUE(callback) << session->problem().toStdString();
+    const QUrl url(*callback);
+    EXPECT_EQ(url.scheme(), "murvo");
+    EXPECT_EQ(url.host(), "auth");
+    EXPECT_EQ(url.path(), "/callback");
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("state")), "e2e-state");
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), QString::fromLatin1(Session::accountEmail));
+    EXPECT_FALSE(query.queryItemValue(QStringLiteral("token")).isEmpty());
+}
+
 TEST_F(HarnessE2ETest, SignInThroughTheStandInPageLandsInTheProgram) {
     if (!session->signIn()) {
         if (session->problem().startsWith(QLatin1String("not in this build"))) GTEST_SKIP() << session->problem().toStdString();

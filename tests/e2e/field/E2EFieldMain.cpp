@@ -9,8 +9,8 @@
 //                           program the user copied from)
 //   clipboard               answers "clipboard <text>" with the clipboard's text now
 //   focus                   raises and activates the window
-// Every command is acknowledged with "done <command>". Line breaks inside reported texts are
-// written as "\n", backslashes as "\\".
+// Every command is acknowledged with "done <command>". Line breaks inside texts, reported or
+// given, are written as "\n", backslashes as "\\".
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -28,6 +28,19 @@ QString escaped(QString text) {
     text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     return text;
+}
+
+QString unescaped(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
+            ++i;
+            out += text[i] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 void say(const QString& line) {
@@ -78,7 +91,7 @@ int main(int argc, char** argv) {
             const QString line = QString::fromUtf8(pending.left(end));
             pending.remove(0, end + 1);
             const QString command = line.section(QLatin1Char(' '), 0, 0);
-            const QString argument = line.mid(command.size() + 1);
+            const QString argument = unescaped(line.mid(command.size() + 1));
             if (command == QLatin1String("set")) {
                 field.setText(argument);
             } else if (command == QLatin1String("select")) {

@@ -240,11 +240,21 @@ bool FieldProgram::command(const QString& line) {
                      std::chrono::seconds(5));
 }
 
-bool FieldProgram::set(const QString& text) { return command(QStringLiteral("set ") + text); }
+namespace {
+
+QString escaped(QString text) {
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+}  // namespace
+
+bool FieldProgram::set(const QString& text) { return command(QStringLiteral("set ") + escaped(text)); }
 
 bool FieldProgram::select(int start, int length) { return command(QStringLiteral("select %1 %2").arg(start).arg(length)); }
 
-bool FieldProgram::copy(const QString& text) { return command(QStringLiteral("copy ") + text); }
+bool FieldProgram::copy(const QString& text) { return command(QStringLiteral("copy ") + escaped(text)); }
 
 namespace {
 
@@ -531,6 +541,8 @@ bool Session::writeDefaults() {
     KeyShortcut hotkey;
     hotkey.keyCode = keycodes::rightCommand;  // Right Ctrl on this desktop
     defaults.setValue(QString::fromLatin1(murvo::keys::globalHotkeyShortcut), hotkey.toJson());
+    // The history keeps each dictation's audio (as it does unless the user turns it off).
+    defaults.setValue(QString::fromLatin1(murvo::keys::saveAudioRecording), true);
     return defaults.synchronize();
 }
 
@@ -638,18 +650,19 @@ int Session::launchAgain(const QStringList& arguments, QString* output) {
 QString Session::trayIcon() const {
     if (programPid_ <= 0) return {};
     const QString pid = QString::number(programPid_);
-    const QStringList windows = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--pid"), pid, QStringLiteral("--classname"),
-                                                                 QStringLiteral("murvo")})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList windows =
+        tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& window : windows) {
         QMap<QString, int> geometry;
         for (const QString& line : tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
                                        .split(QLatin1Char('\n'))) {
             geometry[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
         }
-        // Docked in the tray along the bottom edge of the 1280×800 screen.
-        if (geometry[QStringLiteral("WIDTH")] > 0 && geometry[QStringLiteral("HEIGHT")] > 0 && geometry[QStringLiteral("Y")] > 700) {
+        // Icon-sized and docked in the tray along the bottom edge of the 1280×800 screen.
+        const int width = geometry[QStringLiteral("WIDTH")];
+        const int height = geometry[QStringLiteral("HEIGHT")];
+        if (width > 0 && height > 0 && width <= 64 && height <= 64 && geometry[QStringLiteral("Y")] > 740) {
             return window;
         }
     }
@@ -658,6 +671,8 @@ QString Session::trayIcon() const {
 
 bool Session::signIn() {
     if (signedIn_) return true;
+    // A missing part stays missing for the life of this program.
+    if (problem_.startsWith(QLatin1String("not in this build")) && programRunning()) return false;
     if (!start()) return false;
     const qint64 mark = service_.lastSequence();
     const qsizetype pagesBefore = openedPages().size();
@@ -677,16 +692,10 @@ bool Session::signIn() {
     }
     // The browser: the stand-in's sign-in page signs the test account in at once and sends the
     // browser on to the program's callback address.
-    const QUrl page(openedPages().last());
-    httplib::Client client("127.0.0.1", page.port());
-    client.set_follow_location(false);
-    const auto reply = client.Get(page.path(QUrl::FullyEncoded).toStdString() + "?" + page.query(QUrl::FullyEncoded).toStdString());
-    if (!reply || reply->status != 302 || !reply->has_header("Location")) {
-        return fail(QStringLiteral("the sign-in page did not lead to the callback (status %1)").arg(reply ? reply->status : -1));
-    }
-    const QString callback = QString::fromStdString(reply->get_header_value("Location"));
+    const auto callback = followSignInPage(QUrl(openedPages().last()));
+    if (!callback) return false;
     QString output;
-    if (const int code = launchAgain({callback}, &output); code != 0) {
+    if (const int code = launchAgain({*callback}, &output); code != 0) {
         return fail(QStringLiteral("the second launch with the callback ended with %1:\n%2").arg(code).arg(output));
     }
     // Signed in: the program fetched the profile with its new token.
@@ -708,7 +717,19 @@ bool Session::signIn() {
     return true;
 }
 
-bool Session::silentInput(const QString& typed) {
+std::optional<QString> Session::followSignInPage(const QUrl& page) {
+    // The stand-in's sign-in page signs the test account in at once and sends the browser on.
+    httplib::Client client("127.0.0.1", page.port());
+    client.set_follow_location(false);
+    const auto reply = client.Get(page.path(QUrl::FullyEncoded).toStdString() + "?" + page.query(QUrl::FullyEncoded).toStdString());
+    if (!reply || reply->status != 302 || !reply->has_header("Location")) {
+        fail(QStringLiteral("the sign-in page did not lead to the callback (status %1)").arg(reply ? reply->status : -1));
+        return std::nullopt;
+    }
+    return QString::fromStdString(reply->get_header_value("Location"));
+}
+
+bool Session::chooseSilentInputFromTrayMenu() {
     field_.focus();
     const QString icon = trayIcon();
     if (icon.isEmpty()) return fail(QStringLiteral("no tray icon to open the menu from"));
@@ -722,6 +743,11 @@ bool Session::silentInput(const QString& typed) {
     pause(std::chrono::milliseconds(300));
     keyboard::tap(QStringLiteral("Down"));
     keyboard::tap(QStringLiteral("Return"));
+    return true;
+}
+
+bool Session::silentInput(const QString& typed) {
+    if (!chooseSilentInputFromTrayMenu()) return false;
     const QLatin1String placeholder("Silent input asked for: the pipeline is not built yet");
     const bool shown = waitUntil([&] {
         return !visibleWindow(QStringLiteral("Murvo capsule")).isEmpty() || programLog().contains(placeholder);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -181,8 +182,14 @@ public:
     // a second launch of the program.
     bool signIn();
     bool signedIn() const { return signedIn_; }
-    // Silent input from the tray menu: its first entry, then `typed` and Return in the capsule.
+    // Opens the tray icon's menu with a click and chooses its first entry that can be chosen,
+    // silent input, with the keyboard.
+    bool chooseSilentInputFromTrayMenu();
+    // Silent input from the tray menu, then `typed` and Return in the capsule.
     bool silentInput(const QString& typed);
+    // The browser's part of signing in: opens the sign-in page and answers the address the
+    // stand-in sends the browser on to (the program's callback), or nothing.
+    std::optional<QString> followSignInPage(const QUrl& page);
 
     const QString& problem() const { return problem_; }
     QString path(const QString& name) const { return folder_.filePath(name); }
