@@ -37,7 +37,7 @@ protected:
             FAIL() << session->problem().toStdString();
         }
         // Nothing of an earlier scenario may still be on its way.
-        ASSERT_TRUE(waitUntil([] { return visibleWindow(kCapsule).isEmpty(); })) << "the capsule is still up\n" << log();
+        ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); })) << "the capsule is still up\n" << log();
         session->service().dropScripts();
         ASSERT_TRUE(field().set(QString()));
         ASSERT_TRUE(field().focus()) << "focus is on " << focusedWindow().toStdString();
@@ -59,7 +59,7 @@ protected:
         return found->second;
     }
 
-    bool capsuleShows() { return waitUntil([] { return !visibleWindow(kCapsule).isEmpty(); }); }
+    bool capsuleShows() { return waitUntil([] { return showsOnScreen(kCapsule); }); }
 
     // The dictation's connection warm-up (a dictate request without a body) comes at its start;
     // waiting for it keeps a scripted reply for the dictation itself. It may be left out when a
@@ -134,9 +134,9 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
     QElapsedTimer sinceRelease;
     sinceRelease.start();
 
-    EXPECT_FALSE(visibleWindow(kCapsule).isEmpty()) << "the capsule did not stay up while processing";
+    EXPECT_FALSE(!showsOnScreen(kCapsule)) << "the capsule did not stay up while processing";
     ASSERT_TRUE(landed("hold to talk", sinceRelease, polished)) << "field: " << field().text().toStdString() << "\n" << log();
-    EXPECT_TRUE(waitUntil([] { return visibleWindow(kCapsule).isEmpty(); })) << "the capsule stayed up";
+    EXPECT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); })) << "the capsule stayed up";
 
     // One upload, trimmed to the speech with its padding (150 ms before, 200 ms after).
     const QJsonArray uploads = dictations();
@@ -182,7 +182,7 @@ TEST_F(DictationE2ETest, TapSpeakTapLandsTheText) {
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     pause(std::chrono::milliseconds(300));
     // Still recording after the first tap was let go.
-    EXPECT_FALSE(visibleWindow(kCapsule).isEmpty());
+    EXPECT_FALSE(!showsOnScreen(kCapsule));
     keyboard::tap(kHotkey);
     QElapsedTimer sinceRelease;
     sinceRelease.start();
@@ -199,7 +199,7 @@ TEST_F(DictationE2ETest, EscapeWhileRecordingCancelsWithoutSendingAnything) {
     ASSERT_TRUE(capsuleShows()) << log();
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     keyboard::tap(QStringLiteral("Escape"));
-    EXPECT_TRUE(waitUntil([] { return visibleWindow(kCapsule).isEmpty(); })) << "the capsule stayed up after Esc";
+    EXPECT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); })) << "the capsule stayed up after Esc";
     // Long enough for a request that should not exist to have been sent and answered.
     pause(std::chrono::seconds(3));
     EXPECT_EQ(field().text(), "untouched");

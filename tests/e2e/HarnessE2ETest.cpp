@@ -110,10 +110,10 @@ TEST_F(HarnessE2ETest, TrayMenuReachesSilentInput) {
     EXPECT_TRUE(waitUntil([&] {
         const QString log = session->programLog();
         return log.contains(QLatin1String("Silent input asked for")) || log.contains(QLatin1String("Silent input started")) ||
-               log.contains(QLatin1String("Not authenticated"));
+               log.contains(QLatin1String("Silent input is not available")) || log.contains(QLatin1String("Not authenticated"));
     })) << log();
     // Leave nothing open for the next check.
-    if (!visibleWindow(QStringLiteral("Murvo capsule")).isEmpty()) keyboard::tap(QStringLiteral("Escape"));
+    if (showsOnScreen(QStringLiteral("Murvo capsule"))) keyboard::tap(QStringLiteral("Escape"));
 }
 
 TEST_F(HarnessE2ETest, StandInSignInPageSendsTheBrowserToTheCallbackWithItsState) {

@@ -317,7 +317,13 @@ bool FieldProgram::waitForText(const QString& expected, std::chrono::millisecond
 namespace keyboard {
 void down(const QString& key) { tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key}); }
 void up(const QString& key) { tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key}); }
-void tap(const QString& key) { tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
+// Held briefly, as a finger does: a press and release in the same instant can be read as a
+// release alone by whoever looks up the modifier state when the press is handled.
+void tap(const QString& key) {
+    down(key);
+    pause(std::chrono::milliseconds(80));
+    up(key);
+}
 void type(const QString& text) {
     tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
@@ -327,6 +333,20 @@ QString visibleWindow(const QString& title) {
     return tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                             QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$")})
         .section(QLatin1Char('\n'), 0, 0);
+}
+
+bool showsOnScreen(const QString& title) {
+    const QString window = visibleWindow(title);
+    if (window.isEmpty()) return false;
+    QMap<QString, int> g;
+    for (const QString& line : tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                   .split(QLatin1Char('\n'))) {
+        g[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+    }
+    const int x = g[QStringLiteral("X")] + g[QStringLiteral("WIDTH")] / 2;
+    const int y = g[QStringLiteral("Y")] + g[QStringLiteral("HEIGHT")] / 2;
+    const QStringList screen = tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(QLatin1Char(' '));
+    return g[QStringLiteral("WIDTH")] > 0 && x >= 0 && y >= 0 && x < screen.value(0).toInt() && y < screen.value(1).toInt();
 }
 
 QString focusedWindow() { return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}); }
@@ -541,6 +561,8 @@ bool Session::writeDefaults() {
     KeyShortcut hotkey;
     hotkey.keyCode = keycodes::rightCommand;  // Right Ctrl on this desktop
     defaults.setValue(QString::fromLatin1(murvo::keys::globalHotkeyShortcut), hotkey.toJson());
+    // Onboarding done, as it is stored once the user finished it.
+    defaults.setValue(QString::fromLatin1(murvo::keys::onboardingCompleted), true);
     // The history keeps each dictation's audio (as it does unless the user turns it off).
     defaults.setValue(QString::fromLatin1(murvo::keys::saveAudioRecording), true);
     return defaults.synchronize();
@@ -676,10 +698,15 @@ bool Session::signIn() {
     if (!start()) return false;
     const qint64 mark = service_.lastSequence();
     const qsizetype pagesBefore = openedPages().size();
+    // The stored session is looked for first; until then the hotkey would only wait for it.
+    waitUntil([&] {
+        const QString log = programLog();
+        return log.contains(QLatin1String("No saved session")) || log.contains(QLatin1String("Session restored")) || missingPart(log);
+    }, std::chrono::seconds(10));
     // Signed out, the dictation hotkey brings the sign-in prompt.
     field_.focus();
     keyboard::tap(QStringLiteral("Control_R"));
-    if (!waitUntil([&] { return !visibleWindow(QStringLiteral("Murvo prompt")).isEmpty() || missingPart(programLog()); })) {
+    if (!waitUntil([&] { return showsOnScreen(QStringLiteral("Murvo prompt")) || missingPart(programLog()); })) {
         return fail(QStringLiteral("the hotkey brought no sign-in prompt:\n") + programLog());
     }
     if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
@@ -711,7 +738,7 @@ bool Session::signIn() {
     });
     if (!landed) return fail(QStringLiteral("sign-in did not land (no profile request with the token):\n") + programLog());
     // The prompt goes away once the sign-in is through.
-    waitUntil([&] { return visibleWindow(QStringLiteral("Murvo prompt")).isEmpty(); }, std::chrono::seconds(5));
+    waitUntil([&] { return !showsOnScreen(QStringLiteral("Murvo prompt")); }, std::chrono::seconds(5));
     signedIn_ = true;
     field_.focus();
     return true;
@@ -748,11 +775,12 @@ bool Session::chooseSilentInputFromTrayMenu() {
 
 bool Session::silentInput(const QString& typed) {
     if (!chooseSilentInputFromTrayMenu()) return false;
-    const QLatin1String placeholder("Silent input asked for: the pipeline is not built yet");
-    const bool shown = waitUntil([&] {
-        return !visibleWindow(QStringLiteral("Murvo capsule")).isEmpty() || programLog().contains(placeholder);
-    });
-    if (programLog().contains(placeholder)) return fail(QStringLiteral("not in this build: silent input"));
+    const auto placeholder = [&] {
+        return programLog().contains(QLatin1String("Silent input asked for: the pipeline is not built yet")) ||
+               programLog().contains(QLatin1String("Silent input is not available in this build"));
+    };
+    const bool shown = waitUntil([&] { return showsOnScreen(QStringLiteral("Murvo capsule")) || placeholder(); });
+    if (placeholder()) return fail(QStringLiteral("not in this build: silent input"));
     if (!shown) return fail(QStringLiteral("silent input showed no capsule:\n") + programLog());
     // The capsule's typing field takes the keys.
     if (!waitUntil([&] { return windowPid(focusedWindow()) == programPid_; })) {

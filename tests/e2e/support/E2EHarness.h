@@ -130,6 +130,9 @@ void type(const QString& text);
 
 // The first visible window whose title is exactly `title`, or empty.
 QString visibleWindow(const QString& title);
+// Whether a window with exactly this title is mapped with its centre on the screen (a panel
+// put away may stay mapped, moved off the screen or see-through).
+bool showsOnScreen(const QString& title);
 QString focusedWindow();
 qint64 windowPid(const QString& window);
 
