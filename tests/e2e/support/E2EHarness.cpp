@@ -693,8 +693,18 @@ QString Session::trayIcon() const {
 
 bool Session::signIn() {
     if (signedIn_) return true;
-    // A missing part stays missing for the life of this program.
-    if (problem_.startsWith(QLatin1String("not in this build")) && programRunning()) return false;
+    // A sign-in that failed is not tried again with the same program: every scenario would
+    // wait for it anew.
+    if (signInFailedFor_ != 0 && signInFailedFor_ == programPid_ && programRunning()) return false;
+    if (!signInSteps()) {
+        signInFailedFor_ = programPid_;
+        return false;
+    }
+    signedIn_ = true;
+    return true;
+}
+
+bool Session::signInSteps() {
     if (!start()) return false;
     const qint64 mark = service_.lastSequence();
     const qsizetype pagesBefore = openedPages().size();
@@ -739,7 +749,6 @@ bool Session::signIn() {
     if (!landed) return fail(QStringLiteral("sign-in did not land (no profile request with the token):\n") + programLog());
     // The prompt goes away once the sign-in is through.
     waitUntil([&] { return !showsOnScreen(QStringLiteral("Murvo prompt")); }, std::chrono::seconds(5));
-    signedIn_ = true;
     field_.focus();
     return true;
 }

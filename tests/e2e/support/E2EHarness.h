@@ -220,6 +220,7 @@ private:
     bool fail(const QString& why);
     bool writeDefaults();
     bool writeBrowser();
+    bool signInSteps();
 
     Launch launch_;
     qint64 programPid_ = 0;
@@ -229,6 +230,7 @@ private:
     std::unique_ptr<ChildProcess> program_;
     QString problem_;
     bool signedIn_ = false;
+    qint64 signInFailedFor_ = 0;  // the program whose sign-in failed
 };
 
 }  // namespace murvo::e2e
