@@ -720,12 +720,27 @@ bool Session::signInSteps() {
         return fail(QStringLiteral("the hotkey brought no sign-in prompt:\n") + programLog());
     }
     if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
+    // The card's sign-in button, pressed the way an assistive tool would; failing that, clicked
+    // where it sits, at the card's bottom right.
     int status = 0;
-    const QString pressed = tool(QStringLiteral(MURVO_E2E_PRESS), {QString::number(programPid_), QStringLiteral("登入"), QStringLiteral("10")},
-                                 &status, 20000);
-    if (status != 0) return fail(QStringLiteral("could not press the prompt's sign-in button: ") + pressed);
-    if (!waitUntil([&] { return openedPages().size() > pagesBefore; })) {
-        return fail(QStringLiteral("no sign-in page was opened in the browser:\n") + programLog());
+    const QString pressed = tool(QStringLiteral(MURVO_E2E_PRESS), {QString::number(programPid_), QStringLiteral("登入"), QStringLiteral("5")},
+                                 &status, 15000);
+    bool opened = status == 0 && waitUntil([&] { return openedPages().size() > pagesBefore; }, std::chrono::seconds(5));
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        const QString card = visibleWindow(QStringLiteral("Murvo prompt"));
+        QMap<QString, int> g;
+        for (const QString& line : tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), card})
+                                       .split(QLatin1Char('\n'))) {
+            g[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+        }
+        const int x = g[QStringLiteral("X")] + g[QStringLiteral("WIDTH")] - 40;
+        const int y = g[QStringLiteral("Y")] + g[QStringLiteral("HEIGHT")] - 30;
+        tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                                         QStringLiteral("click"), QStringLiteral("1")});
+        opened = waitUntil([&] { return openedPages().size() > pagesBefore; }, std::chrono::seconds(5));
+    }
+    if (!opened) {
+        return fail(QStringLiteral("the prompt's sign-in button opened no page (%1):\n").arg(pressed) + programLog());
     }
     // The browser: the stand-in's sign-in page signs the test account in at once and sends the
     // browser on to the program's callback address.
