@@ -2,6 +2,7 @@
 
 #include "data/SettingsKeys.h"
 #include "input/KeyShortcut.h"
+#include "platform/KeyboardTap.h"
 #include "platform/UserDefaults.h"
 
 #include <httplib.h>
@@ -18,6 +19,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <iostream>
 #include <cmath>
 
 namespace murvo::e2e {
@@ -315,8 +317,37 @@ bool FieldProgram::waitForText(const QString& expected, std::chrono::millisecond
 // --- keys and windows ------------------------------------------------------------------------
 
 namespace keyboard {
-void down(const QString& key) { tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key}); }
-void up(const QString& key) { tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key}); }
+
+namespace {
+
+// xdotool presses the first key of a modifier's group along with the one asked for (Left Ctrl
+// with Right Ctrl), which spoils a hotkey made of one modifier key. That one goes through an
+// XTest tap of this process instead.
+std::optional<KeyCode> postedAlone(const QString& key) {
+    if (key == QLatin1String("Control_R")) return keycodes::rightCommand;
+    return std::nullopt;
+}
+
+KeyboardTap& typist() {
+    static const std::unique_ptr<KeyboardTap> tap = [] {
+        auto made = createDesktopKeyboardTap();
+        made->start([](const KeyEvent&) { return KeyVerdict::pass; });
+        return made;
+    }();
+    return *tap;
+}
+
+}  // namespace
+
+void down(const QString& key) {
+    if (const auto code = postedAlone(key)) return typist().postKey(*code, true);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
+}
+
+void up(const QString& key) {
+    if (const auto code = postedAlone(key)) return typist().postKey(*code, false);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+}
 // Held briefly, as a finger does: a press and release in the same instant can be read as a
 // release alone by whoever looks up the modifier state when the press is handled.
 void tap(const QString& key) {
@@ -602,6 +633,18 @@ bool Session::start() {
         if (!field_.start(QProcessEnvironment::systemEnvironment(), &why)) return fail(why);
     }
     if (!programRunning()) {
+        if (program_) {
+            // The program ended under the tests: say how, before starting it again.
+            const int code = program_->stop();
+            const QString log = programLog();
+            const qsizetype report = log.indexOf(QLatin1String("ERROR: AddressSanitizer"));
+            const QStringList lines = (report >= 0 ? log.mid(report) : log).split(QLatin1Char('\n'));
+            std::cerr << "[ harness  ] the program had ended (exit " << code << "):\n"
+                      << (report >= 0 ? lines.mid(0, 60) : lines.mid(std::max<qsizetype>(0, lines.size() - 40)))
+                             .join(QLatin1Char('\n'))
+                             .toStdString()
+                      << "\n";
+        }
         signedIn_ = false;
         if (!startProgram()) return false;
     }
@@ -713,6 +756,12 @@ bool Session::signInSteps() {
         const QString log = programLog();
         return log.contains(QLatin1String("No saved session")) || log.contains(QLatin1String("Session restored")) || missingPart(log);
     }, std::chrono::seconds(10));
+    if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
+    // A session kept from an earlier run of the program in this session's folders is signed in.
+    if (programLog().contains(QLatin1String("Session restored"))) {
+        field_.focus();
+        return true;
+    }
     // Signed out, the dictation hotkey brings the sign-in prompt.
     field_.focus();
     keyboard::tap(QStringLiteral("Control_R"));
