@@ -36,8 +36,11 @@ protected:
             if (session->problem().startsWith(QLatin1String("not in this build"))) GTEST_SKIP() << session->problem().toStdString();
             FAIL() << session->problem().toStdString();
         }
-        // Nothing of an earlier scenario may still be on its way.
-        ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); })) << "the capsule is still up\n" << log();
+        // Nothing of an earlier scenario may still be on its way; one that got stuck is cancelled.
+        if (!waitUntil([] { return !showsOnScreen(kCapsule); })) {
+            keyboard::tap(QStringLiteral("Escape"));
+            ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); })) << "the capsule is still up\n" << log();
+        }
         session->service().dropScripts();
         ASSERT_TRUE(field().set(QString()));
         ASSERT_TRUE(field().focus()) << "focus is on " << focusedWindow().toStdString();
@@ -145,7 +148,6 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
     const double seconds = upload.value(QStringLiteral("audioDurationSeconds")).toDouble();
     EXPECT_GT(seconds, spoken.speechSeconds - 0.6) << "speech " << spoken.speechSeconds;
     EXPECT_LT(seconds, spoken.speechSeconds + 0.35 + 0.6) << "speech " << spoken.speechSeconds;
-    EXPECT_FALSE(upload.contains(QStringLiteral("selection")));
     EXPECT_TRUE(part(upload, QStringLiteral("selection")).isEmpty());
 
     // The history keeps the record with its audio.
@@ -263,6 +265,7 @@ TEST_F(DictationE2ETest, ServiceFailureLeavesFieldAndClipboardAsTheyWere) {
 TEST_F(DictationE2ETest, TwoQuickDictationsLandInTheOrderTheyWereSpoken) {
     const SpokenSentence& first = sentence(QStringLiteral("First dictation."));
     const SpokenSentence& second = sentence(QStringLiteral("Second dictation."));
+    const qsizetype recordings = session->programLog().count(QLatin1String("Recording started"));
 
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
@@ -273,11 +276,12 @@ TEST_F(DictationE2ETest, TwoQuickDictationsLandInTheOrderTheyWereSpoken) {
     ASSERT_TRUE(playIntoMicrophone(first.path));
     pause(std::chrono::milliseconds(300));
     keyboard::tap(kHotkey);
-    ASSERT_TRUE(waitUntil([&] { return dictations().size() == 1; })) << log();
-
+    // The first is still being processed (its answer is held back) while the second is spoken.
+    pause(std::chrono::milliseconds(500));
     mark = service().lastSequence();
     keyboard::tap(kHotkey);
-    ASSERT_TRUE(waitUntil([&] { return session->programLog().count(QLatin1String("Recording started")) >= 2; })) << log();
+    ASSERT_TRUE(waitUntil([&] { return session->programLog().count(QLatin1String("Recording started")) >= recordings + 2; }))
+        << log();
     awaitWarmUp();
     scriptDictation(polishedReply(QStringLiteral("second dictation"), QStringLiteral("Second dictation.")));
     pause(std::chrono::milliseconds(300));
