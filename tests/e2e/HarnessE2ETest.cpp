@@ -1,4 +1,4 @@
-// The end-to-end harness itself: each piece the dictation scenarios stand on, checked on its own,
+// The end-to-end harness itself: everything the dictation scenarios stand on, checked on its own,
 // so a failing scenario points at the program and not at its surroundings.
 #include "E2EHarness.h"
 
