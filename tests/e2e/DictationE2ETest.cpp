@@ -47,6 +47,13 @@ protected:
         mark = session->service().lastSequence();
     }
 
+    void TearDown() override {
+        // A crash can look like a finished scenario (the capsule is gone, nothing was sent).
+        if (session && session->program() && !session->programRunning()) {
+            ADD_FAILURE() << "the program did not survive the scenario: " << session->endReport().toStdString();
+        }
+    }
+
     static std::string log() { return session ? session->programLog().toStdString() : std::string(); }
     FieldProgram& field() { return session->field(); }
     StandInService& service() { return session->service(); }
@@ -106,7 +113,9 @@ protected:
 
     // Waits for the field to show `expected` and prints how long it took after the key release.
     bool landed(const char* scenario, const QElapsedTimer& sinceRelease, const QString& expected) {
-        const bool ok = field().waitForText(expected);
+        // A program that died will not insert anything: no need to wait the time out.
+        waitUntil([&] { return field().text() == expected || !session->programRunning(); });
+        const bool ok = field().text() == expected;
         if (ok) std::cout << "[ latency  ] " << scenario << ": " << sinceRelease.elapsed() << " ms from key release to text in the field\n";
         return ok;
     }

@@ -635,20 +635,26 @@ bool Session::start() {
     if (!programRunning()) {
         if (program_) {
             // The program ended under the tests: say how, before starting it again.
-            const int code = program_->stop();
-            const QString log = programLog();
-            const qsizetype report = log.indexOf(QLatin1String("ERROR: AddressSanitizer"));
-            const QStringList lines = (report >= 0 ? log.mid(report) : log).split(QLatin1Char('\n'));
-            std::cerr << "[ harness  ] the program had ended (exit " << code << "):\n"
-                      << (report >= 0 ? lines.mid(0, 60) : lines.mid(std::max<qsizetype>(0, lines.size() - 40)))
-                             .join(QLatin1Char('\n'))
-                             .toStdString()
-                      << "\n";
+            std::cerr << "[ harness  ] " << endReport().toStdString() << "\n";
         }
         signedIn_ = false;
         if (!startProgram()) return false;
     }
     return true;
+}
+
+QString Session::endReport() {
+    if (!program_) return QStringLiteral("the program was never started");
+    if (programRunning()) return QStringLiteral("the program is running");
+    const int code = program_->stop();
+    const QString log = programLog();
+    // A sanitizer's report says most; else the last lines.
+    qsizetype from = log.indexOf(QLatin1String("ERROR: AddressSanitizer"));
+    if (from < 0) from = log.indexOf(QLatin1String("runtime error:"));
+    if (from >= 0) from = std::max<qsizetype>(0, log.lastIndexOf(QLatin1Char('\n'), from));
+    const QStringList lines = (from >= 0 ? log.mid(from) : log).split(QLatin1Char('\n'));
+    return QStringLiteral("the program ended (exit %1):\n").arg(code) +
+           (from >= 0 ? lines.mid(0, 40) : lines.mid(std::max<qsizetype>(0, lines.size() - 40))).join(QLatin1Char('\n'));
 }
 
 bool Session::programRunning() const {

@@ -205,6 +205,8 @@ public:
     // The program's process id (with scripts/run, the program the script started).
     qint64 programPid() const { return programPid_; }
     bool programRunning() const;
+    // How the program ended (a sanitizer's report, or its last lines), once it has ended.
+    QString endReport();
     QString programLog() const { return program_ ? program_->err() + program_->out() : QString(); }
     // Runs the program again with these arguments, as the desktop's URL handler would.
     int launchAgain(const QStringList& arguments, QString* output = nullptr);
