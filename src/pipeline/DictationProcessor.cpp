@@ -92,10 +92,16 @@ struct DictationProcessor::DictateRun {
     MonoTime replyHandled;
 };
 
+void DictationProcessor::setModelContext(ModelContext* context) {
+    d_.modelContext = context;
+    // The vocabulary reads the service's dictionary beside the store's words.
+    if (!d_.systemDictionary && d_.modelContext) d_.systemDictionary = &RemoteDictionaryManager::shared();
+}
+
 DictationProcessor::DictationProcessor(Dependencies d)
     : d_(std::move(d)), insertTarget_(*d_.insertProbe, *d_.clock) {
     if (!d_.notifications) d_.notifications = &NotificationCenter::defaultCenter();
-    if (!d_.systemDictionary && d_.modelContext) d_.systemDictionary = &RemoteDictionaryManager::shared();
+    setModelContext(d_.modelContext);
     if (!d_.wordUsageCounts) d_.wordUsageCounts = [] { return QHash<QString, qint64>(); };
     if (!d_.userEmail) d_.userEmail = [] { return std::optional<QString>(); };
     if (!d_.micIsBluetooth) d_.micIsBluetooth = [] { return false; };

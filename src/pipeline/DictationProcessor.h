@@ -83,7 +83,7 @@ public:
                                        std::optional<QString> screenContext, CancellationToken token) override;
 
     // The model store's context, once the store is open (vocabulary and history need it).
-    void setModelContext(ModelContext* context) { d_.modelContext = context; }
+    void setModelContext(ModelContext* context);
 
     // Set by the first 404 answer to a dictate request; kept until the program quits.
     bool dictateUnavailable() const { return dictateUnavailable_; }

@@ -1,0 +1,874 @@
+#include "E2EHarness.h"
+
+#include "data/SettingsKeys.h"
+#include "input/KeyShortcut.h"
+#include "platform/KeyboardTap.h"
+#include "platform/UserDefaults.h"
+
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMap>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+
+#include <csignal>
+#include <iostream>
+#include <cmath>
+
+namespace murvo::e2e {
+
+QString tool(const QString& program, const QStringList& arguments, int* exitCode, int timeoutMs) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000)) {
+        if (exitCode) *exitCode = -1;
+        return {};
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        if (exitCode) *exitCode = -1;
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    if (exitCode) *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    QDeadlineTimer deadline(timeout);
+    while (!done()) {
+        if (deadline.hasExpired()) return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void pause(std::chrono::milliseconds time) {
+    QDeadlineTimer deadline(time);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// --- ChildProcess ----------------------------------------------------------------------------
+
+ChildProcess::ChildProcess(QString name) : name_(std::move(name)) {
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { out_ += process_.readAllStandardOutput(); });
+    QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { err_ += process_.readAllStandardError(); });
+}
+
+ChildProcess::~ChildProcess() {
+    if (process_.state() != QProcess::NotRunning) stop(std::chrono::seconds(5));
+}
+
+bool ChildProcess::start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+    process_.setProcessEnvironment(environment);
+    process_.start(program, arguments);
+    return process_.waitForStarted(10000);
+}
+
+bool ChildProcess::running() const { return process_.state() != QProcess::NotRunning; }
+
+qint64 ChildProcess::pid() const { return process_.processId(); }
+
+void ChildProcess::collect() {
+    out_ += process_.readAllStandardOutput();
+    err_ += process_.readAllStandardError();
+}
+
+QString ChildProcess::out() const {
+    const_cast<ChildProcess*>(this)->collect();
+    return QString::fromUtf8(out_);
+}
+
+QString ChildProcess::err() const {
+    const_cast<ChildProcess*>(this)->collect();
+    return QString::fromUtf8(err_);
+}
+
+bool ChildProcess::waitForErr(const QString& text, std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return err().contains(text); }, timeout);
+}
+
+void ChildProcess::write(const QByteArray& data) {
+    process_.write(data);
+    process_.waitForBytesWritten(2000);
+}
+
+int ChildProcess::finish(std::chrono::milliseconds timeout) {
+    if (!waitUntil([&] { return !running(); }, timeout)) return -1;
+    collect();
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+int ChildProcess::stop(std::chrono::milliseconds grace) {
+    if (running()) {
+        process_.terminate();
+        if (!waitUntil([&] { return !running(); }, grace)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+            collect();
+            return -1;
+        }
+    }
+    collect();
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+// --- StandInService --------------------------------------------------------------------------
+
+StandInService::~StandInService() { stop(); }
+
+bool StandInService::start(const QString& dataFolder, QString* problem) {
+    QDir().mkpath(dataFolder);
+    const QString pidFile = dataFolder + QStringLiteral("/service.pid");
+    QProcess script;
+    script.start(QStringLiteral(MURVO_SOURCE_DIR "/scripts/start-service"),
+                 {QStringLiteral("--bin"), QStringLiteral(MURVO_SERVICE_BINARY), QStringLiteral("--data"), dataFolder,
+                  QStringLiteral("--pid-file"), pidFile});
+    if (!script.waitForFinished(20000) || script.exitCode() != 0) {
+        if (problem) *problem = QStringLiteral("scripts/start-service failed: ") + QString::fromUtf8(script.readAllStandardError());
+        QFile file(pidFile);
+        if (file.open(QIODevice::ReadOnly)) ::kill(static_cast<pid_t>(file.readAll().trimmed().toLongLong()), SIGTERM);
+        return false;
+    }
+    baseURL_ = QString::fromUtf8(script.readAllStandardOutput()).trimmed();
+    port_ = QUrl(baseURL_).port();
+    QFile file(pidFile);
+    if (file.open(QIODevice::ReadOnly)) pid_ = file.readAll().trimmed().toLongLong();
+    if (port_ <= 0 || pid_ <= 0) {
+        if (problem) *problem = QStringLiteral("scripts/start-service printed no usable address: ") + baseURL_;
+        return false;
+    }
+    return true;
+}
+
+void StandInService::attach(const QString& baseURL) {
+    baseURL_ = baseURL;
+    port_ = QUrl(baseURL_).port();
+    pid_ = 0;
+}
+
+void StandInService::stop() {
+    if (pid_ <= 0) return;
+    ::kill(static_cast<pid_t>(pid_), SIGTERM);
+    waitUntil([&] { return ::kill(static_cast<pid_t>(pid_), 0) != 0; }, std::chrono::seconds(5));
+    pid_ = 0;
+}
+
+bool StandInService::running() const {
+    if (pid_ > 0) return ::kill(static_cast<pid_t>(pid_), 0) == 0;
+    return port_ > 0;
+}
+
+QJsonObject StandInService::control(const char* method, const QString& path, const QJsonObject& body, bool* ok) {
+    if (ok) *ok = false;
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(20, 0);
+    const std::string target = path.toStdString();
+    const std::string payload = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+    const std::string verb = method;
+    auto result = [&] {
+        if (verb == "GET") return client.Get(target);
+        if (verb == "DELETE") return client.Delete(target);
+        if (verb == "PUT") return client.Put(target, payload, "application/json");
+        return client.Post(target, payload, "application/json");
+    }();
+    if (!result) return {};
+    if (ok) *ok = result->status == 200;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+}
+
+void StandInService::configure(const QJsonObject& settings) { control("POST", QStringLiteral("/__control/config"), settings); }
+
+void StandInService::script(const QString& path, const QJsonArray& replies, const QString& method) {
+    control("POST", QStringLiteral("/__control/script"),
+            QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("method"), method}, {QStringLiteral("replies"), replies}});
+}
+
+void StandInService::dropScripts() { control("DELETE", QStringLiteral("/__control/script")); }
+
+QJsonArray StandInService::log(const QString& path, qint64 after) {
+    QString target = QStringLiteral("/__control/log");
+    QStringList query;
+    if (after >= 0) query << QStringLiteral("after=%1").arg(after);
+    if (!path.isEmpty()) query << QStringLiteral("path=") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+    if (!query.isEmpty()) target += QLatin1Char('?') + query.join(QLatin1Char('&'));
+    return control("GET", target).value(QStringLiteral("entries")).toArray();
+}
+
+qint64 StandInService::lastSequence() {
+    const QJsonArray entries = log();
+    return entries.isEmpty() ? -1 : entries.last().toObject().value(QStringLiteral("seq")).toInteger(-1);
+}
+
+// --- FieldProgram ----------------------------------------------------------------------------
+
+bool FieldProgram::start(const QProcessEnvironment& environment, QString* problem) {
+    process_ = std::make_unique<ChildProcess>(QStringLiteral("field"));
+    if (!process_->start(QStringLiteral(MURVO_E2E_FIELD), {}, environment)) {
+        if (problem) *problem = QStringLiteral("the field program did not start");
+        return false;
+    }
+    if (!waitUntil([&] { return process_->out().contains(QLatin1String("ready ")); })) {
+        if (problem) *problem = QStringLiteral("the field program never reported ready: ") + process_->err();
+        return false;
+    }
+    const QString line = events().filter(QRegularExpression(QStringLiteral("^ready "))).value(0);
+    windowId_ = line.section(QLatin1Char(' '), 1, 1);
+    return focus();
+}
+
+void FieldProgram::stop() {
+    if (process_) process_->stop(std::chrono::seconds(3));
+    process_.reset();
+}
+
+bool FieldProgram::command(const QString& line) {
+    if (!running()) return false;
+    const QString command = line.section(QLatin1Char(' '), 0, 0);
+    const qsizetype before = events().filter(QStringLiteral("done ") + command).size();
+    process_->write((line + QLatin1Char('\n')).toUtf8());
+    return waitUntil([&] { return events().filter(QStringLiteral("done ") + command).size() > before; },
+                     std::chrono::seconds(5));
+}
+
+namespace {
+
+QString escaped(QString text) {
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+}  // namespace
+
+bool FieldProgram::set(const QString& text) { return command(QStringLiteral("set ") + escaped(text)); }
+
+bool FieldProgram::select(int start, int length) { return command(QStringLiteral("select %1 %2").arg(start).arg(length)); }
+
+bool FieldProgram::copy(const QString& text) { return command(QStringLiteral("copy ") + escaped(text)); }
+
+namespace {
+
+QString unescape(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
+            ++i;
+            out += text[i] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<QString> FieldProgram::clipboard() {
+    const qsizetype from = eventCount();
+    if (!command(QStringLiteral("clipboard"))) return std::nullopt;
+    for (const QString& line : eventsSince(from)) {
+        if (line.startsWith(QLatin1String("clipboard "))) return unescape(line.mid(10));
+        if (line == QLatin1String("clipboard")) return QString();
+    }
+    return std::nullopt;
+}
+
+bool FieldProgram::focus() {
+    if (!running()) return false;
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId_});
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId_});
+    return waitUntil([&] { return focusedWindow() == windowId_; }, std::chrono::seconds(5));
+}
+
+QStringList FieldProgram::events() const {
+    if (!process_) return {};
+    QStringList lines = process_->out().split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QStringList FieldProgram::eventsSince(qsizetype from) const { return events().mid(from); }
+
+QString FieldProgram::text() const {
+    const QStringList lines = events();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->startsWith(QLatin1String("text "))) return unescape(it->mid(5));
+        if (*it == QLatin1String("text")) return QString();
+    }
+    return QString();
+}
+
+bool FieldProgram::waitForText(const QString& expected, std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return text() == expected; }, timeout);
+}
+
+// --- keys and windows ------------------------------------------------------------------------
+
+namespace keyboard {
+
+namespace {
+
+// xdotool presses the first key of a modifier's group along with the one asked for (Left Ctrl
+// with Right Ctrl), which spoils a hotkey made of one modifier key. That one goes through an
+// XTest tap of this process instead.
+std::optional<KeyCode> postedAlone(const QString& key) {
+    if (key == QLatin1String("Control_R")) return keycodes::rightCommand;
+    return std::nullopt;
+}
+
+KeyboardTap& typist() {
+    static const std::unique_ptr<KeyboardTap> tap = [] {
+        auto made = createDesktopKeyboardTap();
+        made->start([](const KeyEvent&) { return KeyVerdict::pass; });
+        return made;
+    }();
+    return *tap;
+}
+
+}  // namespace
+
+void down(const QString& key) {
+    if (const auto code = postedAlone(key)) return typist().postKey(*code, true);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
+}
+
+void up(const QString& key) {
+    if (const auto code = postedAlone(key)) return typist().postKey(*code, false);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+}
+// Held briefly, as a finger does: a press and release in the same instant can be read as a
+// release alone by whoever looks up the modifier state when the press is handled.
+void tap(const QString& key) {
+    down(key);
+    pause(std::chrono::milliseconds(80));
+    up(key);
+}
+void type(const QString& text) {
+    tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+}  // namespace keyboard
+
+QString visibleWindow(const QString& title) {
+    return tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                            QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$")})
+        .section(QLatin1Char('\n'), 0, 0);
+}
+
+bool showsOnScreen(const QString& title) {
+    const QString window = visibleWindow(title);
+    if (window.isEmpty()) return false;
+    QMap<QString, int> g;
+    for (const QString& line : tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                   .split(QLatin1Char('\n'))) {
+        g[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+    }
+    const int x = g[QStringLiteral("X")] + g[QStringLiteral("WIDTH")] / 2;
+    const int y = g[QStringLiteral("Y")] + g[QStringLiteral("HEIGHT")] / 2;
+    const QStringList screen = tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(QLatin1Char(' '));
+    return g[QStringLiteral("WIDTH")] > 0 && x >= 0 && y >= 0 && x < screen.value(0).toInt() && y < screen.value(1).toInt();
+}
+
+QString focusedWindow() { return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}); }
+
+qint64 windowPid(const QString& window) {
+    return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window}).toLongLong();
+}
+
+// --- audio -----------------------------------------------------------------------------------
+
+namespace {
+
+struct Wave {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved, -1…1
+};
+
+std::optional<Wave> readWave(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return std::nullopt;
+    auto u16 = [&](qsizetype at) { return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8); };
+    auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    Wave wave;
+    int bits = 0;
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        // espeak-ng writes its streamed WAV with a placeholder length: take what is there.
+        const qsizetype size = std::min<qsizetype>(u32(at + 4), bytes.size() - at - 8);
+        if (id == "fmt " && size >= 16) {
+            wave.channels = u16(at + 10);
+            wave.rate = static_cast<int>(u32(at + 12));
+            bits = u16(at + 22);
+        } else if (id == "data") {
+            if (bits != 16 || wave.channels <= 0) return std::nullopt;
+            for (qsizetype i = at + 8; i + 1 < at + 8 + size; i += 2) {
+                wave.samples.push_back(static_cast<qint16>(u16(i)) / 32768.0f);
+            }
+            return wave;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SpokenSentence> speak(const QString& text, const QString& path, QString* problem) {
+    int status = 0;
+    tool(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("150"),
+                                       QStringLiteral("-w"), path, text},
+         &status, 20000);
+    const auto wave = readWave(path);
+    if (status != 0 || !wave || wave->rate <= 0 || wave->samples.empty()) {
+        if (problem) *problem = QStringLiteral("espeak-ng made no usable WAV file (exit %1)").arg(status);
+        return std::nullopt;
+    }
+    const auto frames = static_cast<qsizetype>(wave->samples.size()) / wave->channels;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(wave->samples.size()); ++i) {
+        if (std::fabs(wave->samples[static_cast<size_t>(i)]) > 0.02f) {
+            if (first < 0) first = i / wave->channels;
+            last = i / wave->channels;
+        }
+    }
+    if (first < 0) {
+        if (problem) *problem = QStringLiteral("espeak-ng's WAV file is silent");
+        return std::nullopt;
+    }
+    SpokenSentence sentence;
+    sentence.path = path;
+    sentence.fileSeconds = double(frames) / wave->rate;
+    sentence.speechSeconds = double(last - first + 1) / wave->rate;
+    return sentence;
+}
+
+bool playIntoMicrophone(const QString& path) {
+    int status = 0;
+    tool(QStringLiteral("paplay"), {QStringLiteral("--latency-msec=20"), QStringLiteral("--device=micsink"), path}, &status, 30000);
+    return status == 0;
+}
+
+std::optional<double> peakHeardWhilePlaying(const QString& path, QString* problem) {
+    QProcess recorder;
+    recorder.start(QStringLiteral("parec"), {QStringLiteral("--device=testmic"), QStringLiteral("--format=float32le"),
+                                             QStringLiteral("--channels=1"), QStringLiteral("--rate=48000"),
+                                             QStringLiteral("--latency-msec=10"), QStringLiteral("--raw")});
+    if (!recorder.waitForStarted(5000)) {
+        if (problem) *problem = QStringLiteral("parec did not start");
+        return std::nullopt;
+    }
+    pause(std::chrono::milliseconds(300));
+    const bool played = playIntoMicrophone(path);
+    pause(std::chrono::milliseconds(300));
+    recorder.terminate();
+    recorder.waitForFinished(5000);
+    const QByteArray raw = recorder.readAllStandardOutput();
+    if (!played) {
+        if (problem) *problem = QStringLiteral("paplay could not play into the virtual microphone");
+        return std::nullopt;
+    }
+    double peak = 0;
+    const auto* samples = reinterpret_cast<const float*>(raw.constData());
+    for (qsizetype i = 0; i < raw.size() / qsizetype(sizeof(float)); ++i) peak = std::max(peak, double(std::fabs(samples[i])));
+    return peak;
+}
+
+// --- history ---------------------------------------------------------------------------------
+
+std::optional<std::vector<HistoryRecord>> readHistory(const QString& storePath, QString* problem) {
+    sqlite3* db = nullptr;
+    const QByteArray uri = QUrl::fromLocalFile(storePath).toEncoded() + "?mode=ro";
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        if (problem) *problem = QStringLiteral("cannot open the store: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    const char* query =
+        "SELECT r.pk, r.rawTranscript, r.polishedText, r.durationSeconds, IFNULL(r.sourceApp, ''), "
+        "IFNULL(length(a.audioData), 0) FROM DictationRecord r LEFT JOIN DictationRecordAudio a ON a.record = r.pk "
+        "ORDER BY r.timestamp, r.pk";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) != SQLITE_OK) {
+        if (problem) *problem = QStringLiteral("cannot read the history: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    std::vector<HistoryRecord> records;
+    auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    };
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        HistoryRecord record;
+        record.key = sqlite3_column_int64(statement, 0);
+        record.rawTranscript = text(1);
+        record.polishedText = text(2);
+        record.durationSeconds = sqlite3_column_double(statement, 3);
+        record.sourceApp = text(4);
+        record.audioBytes = sqlite3_column_int64(statement, 5);
+        records.push_back(record);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return records;
+}
+
+std::optional<QString> missingPart(const QString& programLog) {
+    static const char* const placeholders[] = {
+        "the pipeline is not built yet",
+        "this build has no account manager yet",
+        "Hotkey monitor asked to start; this build has none yet",
+    };
+    for (const char* line : placeholders) {
+        if (programLog.contains(QLatin1String(line))) return QString::fromLatin1(line);
+    }
+    return std::nullopt;
+}
+
+// --- Session ---------------------------------------------------------------------------------
+
+Session::Session(Launch launch) : launch_(launch) { folder_.setAutoRemove(true); }
+
+Session::~Session() {
+    stopProgram();
+    field_.stop();
+    service_.stop();
+}
+
+bool Session::fail(const QString& why) {
+    problem_ = why;
+    return false;
+}
+
+QProcessEnvironment Session::programEnvironment() const {
+    auto env = QProcessEnvironment::systemEnvironment();
+    const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    // The program keeps its socket, store and settings in folders of its own; the sound server
+    // stays the test desktop's.
+    if (!runtime.isEmpty() && !env.contains(QStringLiteral("PULSE_SERVER"))) {
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime + QStringLiteral("/pulse/native"));
+    }
+    for (const QString& cookie : {env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/pulse/cookie"),
+                                  env.value(QStringLiteral("HOME")) + QStringLiteral("/.config/pulse/cookie")}) {
+        if (!env.contains(QStringLiteral("PULSE_COOKIE")) && QFile::exists(cookie)) env.insert(QStringLiteral("PULSE_COOKIE"), cookie);
+    }
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (launch_ == Launch::BuildTree) env.insert(QStringLiteral("MURVO_API_BASE_URL"), service_.baseURL());
+    else env.remove(QStringLiteral("MURVO_API_BASE_URL"));
+    env.insert(QStringLiteral("MURVO_ASSUME_ONBOARDED"), QStringLiteral("1"));
+    // Tokens go to an encrypted file of this session instead of the desktop's keyring.
+    env.insert(QStringLiteral("SECRET_BACKEND"), QStringLiteral("file"));
+    env.insert(QStringLiteral("SECRET_FILE_TEST_PATH"), path(QStringLiteral("keyring/murvo.keyring")));
+    env.insert(QStringLiteral("SECRET_FILE_TEST_PASSWORD"), QStringLiteral("e2e-keyring"));
+    // The "browser" that sign-in opens.
+    env.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("MURVO_E2E_OPENED_PAGES"), path(QStringLiteral("opened-pages")));
+    return env;
+}
+
+bool Session::writeDefaults() {
+    UserDefaults defaults(path(QStringLiteral("config/ai.murvo.app/defaults.json")));
+    KeyShortcut hotkey;
+    hotkey.keyCode = keycodes::rightCommand;  // Right Ctrl on this desktop
+    defaults.setValue(QString::fromLatin1(murvo::keys::globalHotkeyShortcut), hotkey.toJson());
+    // Onboarding done, as it is stored once the user finished it.
+    defaults.setValue(QString::fromLatin1(murvo::keys::onboardingCompleted), true);
+    // The history keeps each dictation's audio (as it does unless the user turns it off).
+    defaults.setValue(QString::fromLatin1(murvo::keys::saveAudioRecording), true);
+    return defaults.synchronize();
+}
+
+bool Session::writeBrowser() {
+    const QString bin = path(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/xdg-open"));
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Notes the page; the test plays the browser.
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$MURVO_E2E_OPENED_PAGES\"\n");
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList Session::openedPages() const {
+    QFile file(path(QStringLiteral("opened-pages")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList pages = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return pages;
+}
+
+bool Session::start() {
+    if (!folder_.isValid()) return fail(QStringLiteral("no temporary folder"));
+    for (const char* sub : {"runtime", "data", "config", "cache", "state", "keyring", "service"}) {
+        QDir().mkpath(path(QString::fromLatin1(sub)));
+    }
+    QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (launch_ == Launch::BuildTree && !service_.running()) {
+        QString why;
+        if (!service_.start(path(QStringLiteral("service")), &why)) return fail(why);
+        service_.configure(QJsonObject{{QStringLiteral("autoSignInEmail"), QString::fromLatin1(accountEmail)}});
+    }
+    if (!field_.running()) {
+        QString why;
+        if (!field_.start(QProcessEnvironment::systemEnvironment(), &why)) return fail(why);
+    }
+    if (!programRunning()) {
+        if (program_) {
+            // The program ended under the tests: say how, before starting it again.
+            std::cerr << "[ harness  ] " << endReport().toStdString() << "\n";
+        }
+        signedIn_ = false;
+        if (!startProgram()) return false;
+    }
+    return true;
+}
+
+QString Session::endReport() {
+    if (!program_) return QStringLiteral("the program was never started");
+    if (programRunning()) return QStringLiteral("the program is running");
+    const int code = program_->stop();
+    const QString log = programLog();
+    // A sanitizer's report says most; else the last lines.
+    qsizetype from = log.indexOf(QLatin1String("ERROR: AddressSanitizer"));
+    if (from < 0) from = log.indexOf(QLatin1String("runtime error:"));
+    if (from >= 0) from = std::max<qsizetype>(0, log.lastIndexOf(QLatin1Char('\n'), from));
+    const QStringList lines = (from >= 0 ? log.mid(from) : log).split(QLatin1Char('\n'));
+    return QStringLiteral("the program ended (exit %1):\n").arg(code) +
+           (from >= 0 ? lines.mid(0, 40) : lines.mid(std::max<qsizetype>(0, lines.size() - 40))).join(QLatin1Char('\n'));
+}
+
+bool Session::programRunning() const {
+    return program_ && program_->running() && programPid_ > 0 && ::kill(static_cast<pid_t>(programPid_), 0) == 0;
+}
+
+bool Session::startProgram() {
+    if (!writeDefaults()) return fail(QStringLiteral("cannot write the program's user defaults"));
+    if (!writeBrowser()) return fail(QStringLiteral("cannot write the stand-in browser"));
+    if (launch_ == Launch::RunScript) {
+        program_ = std::make_unique<ChildProcess>(QStringLiteral("scripts/run"));
+        if (!program_->start(QStringLiteral(MURVO_SOURCE_DIR "/scripts/run"), {}, programEnvironment())) {
+            return fail(QStringLiteral("scripts/run did not start"));
+        }
+        // It installs what is missing and brings the release build up to date first.
+        const QString announce = QStringLiteral("run: the stand-in Murvo service answers at ");
+        if (!waitUntil([&] { return program_->out().contains(announce) || !program_->running(); }, std::chrono::minutes(3)) ||
+            !program_->out().contains(announce)) {
+            return fail(QStringLiteral("scripts/run did not start the stand-in service:\n") + programLog());
+        }
+        service_.attach(program_->out().section(announce, 1).section(QLatin1Char('\n'), 0, 0).trimmed());
+        service_.configure(QJsonObject{{QStringLiteral("autoSignInEmail"), QString::fromLatin1(accountEmail)}});
+        if (!program_->waitForErr(QStringLiteral("Murvo Voice started"), std::chrono::seconds(30))) {
+            return fail(QStringLiteral("scripts/run's program did not finish starting:\n") + programLog());
+        }
+        waitUntil([&] {
+            programPid_ = tool(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(program_->pid()), QStringLiteral("-x"),
+                                                         QStringLiteral("murvo")}).section(QLatin1Char('\n'), 0, 0).toLongLong();
+            return programPid_ > 0;
+        }, std::chrono::seconds(5));
+        if (programPid_ <= 0) return fail(QStringLiteral("scripts/run started no murvo process"));
+    } else {
+        program_ = std::make_unique<ChildProcess>(QStringLiteral("murvo"));
+        if (!program_->start(QStringLiteral(MURVO_BINARY), {}, programEnvironment())) return fail(QStringLiteral("murvo did not start"));
+        programPid_ = program_->pid();
+        if (!program_->waitForErr(QStringLiteral("Murvo Voice started"), std::chrono::seconds(30))) {
+            return fail(QStringLiteral("murvo did not finish starting:\n") + programLog());
+        }
+    }
+    // The field is the front window the dictations are for.
+    field_.focus();
+    return true;
+}
+
+void Session::stopProgram() {
+    // scripts/run ends, stopping its service, once its program has ended.
+    if (launch_ == Launch::RunScript && programPid_ > 0 && program_ && program_->running()) {
+        ::kill(static_cast<pid_t>(programPid_), SIGTERM);
+        if (program_->finish(std::chrono::seconds(15)) == -1 && program_->running()) ::kill(static_cast<pid_t>(programPid_), SIGKILL);
+    }
+    if (program_) program_->stop();
+    programPid_ = 0;
+    signedIn_ = false;
+}
+
+int Session::launchAgain(const QStringList& arguments, QString* output) {
+    ChildProcess again(QStringLiteral("murvo (second launch)"));
+    if (!again.start(QStringLiteral(MURVO_BINARY), arguments, programEnvironment())) return -1;
+    const int status = again.finish(std::chrono::seconds(30));
+    if (output) *output = again.err() + again.out();
+    return status;
+}
+
+QString Session::trayIcon() const {
+    if (programPid_ <= 0) return {};
+    const QString pid = QString::number(programPid_);
+    const QStringList windows =
+        tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& window : windows) {
+        QMap<QString, int> geometry;
+        for (const QString& line : tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                       .split(QLatin1Char('\n'))) {
+            geometry[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+        }
+        // Icon-sized and docked in the tray along the bottom edge of the 1280×800 screen.
+        const int width = geometry[QStringLiteral("WIDTH")];
+        const int height = geometry[QStringLiteral("HEIGHT")];
+        if (width > 0 && height > 0 && width <= 64 && height <= 64 && geometry[QStringLiteral("Y")] > 740) {
+            return window;
+        }
+    }
+    return {};
+}
+
+bool Session::signIn() {
+    if (signedIn_) return true;
+    // A sign-in that failed is not tried again with the same program: every scenario would
+    // wait for it anew.
+    if (signInFailedFor_ != 0 && signInFailedFor_ == programPid_ && programRunning()) return false;
+    if (!signInSteps()) {
+        signInFailedFor_ = programPid_;
+        return false;
+    }
+    signedIn_ = true;
+    return true;
+}
+
+bool Session::signInSteps() {
+    if (!start()) return false;
+    const qint64 mark = service_.lastSequence();
+    const qsizetype pagesBefore = openedPages().size();
+    // The stored session is looked for first; until then the hotkey would only wait for it.
+    waitUntil([&] {
+        const QString log = programLog();
+        return log.contains(QLatin1String("No saved session")) || log.contains(QLatin1String("Session restored")) || missingPart(log);
+    }, std::chrono::seconds(10));
+    if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
+    // A session kept from an earlier run of the program in this session's folders is signed in.
+    if (programLog().contains(QLatin1String("Session restored"))) {
+        field_.focus();
+        return true;
+    }
+    // Signed out, the dictation hotkey brings the sign-in prompt.
+    field_.focus();
+    keyboard::tap(QStringLiteral("Control_R"));
+    if (!waitUntil([&] { return showsOnScreen(QStringLiteral("Murvo prompt")) || missingPart(programLog()); })) {
+        return fail(QStringLiteral("the hotkey brought no sign-in prompt:\n") + programLog());
+    }
+    if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
+    // The card's sign-in button, pressed the way an assistive tool would; failing that, clicked
+    // where it sits, at the card's bottom right.
+    int status = 0;
+    const QString pressed = tool(QStringLiteral(MURVO_E2E_PRESS), {QString::number(programPid_), QStringLiteral("登入"), QStringLiteral("5")},
+                                 &status, 15000);
+    bool opened = status == 0 && waitUntil([&] { return openedPages().size() > pagesBefore; }, std::chrono::seconds(5));
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        const QString card = visibleWindow(QStringLiteral("Murvo prompt"));
+        QMap<QString, int> g;
+        for (const QString& line : tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), card})
+                                       .split(QLatin1Char('\n'))) {
+            g[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+        }
+        const int x = g[QStringLiteral("X")] + g[QStringLiteral("WIDTH")] - 40;
+        const int y = g[QStringLiteral("Y")] + g[QStringLiteral("HEIGHT")] - 30;
+        tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                                         QStringLiteral("click"), QStringLiteral("1")});
+        opened = waitUntil([&] { return openedPages().size() > pagesBefore; }, std::chrono::seconds(5));
+    }
+    if (!opened) {
+        return fail(QStringLiteral("the prompt's sign-in button opened no page (%1):\n").arg(pressed) + programLog());
+    }
+    // The browser: the stand-in's sign-in page signs the test account in at once and sends the
+    // browser on to the program's callback address.
+    const auto callback = followSignInPage(QUrl(openedPages().last()));
+    if (!callback) return false;
+    QString output;
+    if (const int code = launchAgain({*callback}, &output); code != 0) {
+        return fail(QStringLiteral("the second launch with the callback ended with %1:\n%2").arg(code).arg(output));
+    }
+    // Signed in: the program fetched the profile with its new token.
+    const bool landed = waitUntil([&] {
+        for (const auto& entry : service_.log(QStringLiteral("/api/v1/me"), mark)) {
+            const auto o = entry.toObject();
+            if (o.value(QStringLiteral("status")).toInt() == 200 &&
+                o.value(QStringLiteral("headers")).toObject().value(QStringLiteral("authorization")).toString().startsWith(QLatin1String("Bearer "))) {
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!landed) return fail(QStringLiteral("sign-in did not land (no profile request with the token):\n") + programLog());
+    // The prompt goes away once the sign-in is through.
+    waitUntil([&] { return !showsOnScreen(QStringLiteral("Murvo prompt")); }, std::chrono::seconds(5));
+    field_.focus();
+    return true;
+}
+
+std::optional<QString> Session::followSignInPage(const QUrl& page) {
+    // The stand-in's sign-in page signs the test account in at once and sends the browser on.
+    httplib::Client client("127.0.0.1", page.port());
+    client.set_follow_location(false);
+    const auto reply = client.Get(page.path(QUrl::FullyEncoded).toStdString() + "?" + page.query(QUrl::FullyEncoded).toStdString());
+    if (!reply || reply->status != 302 || !reply->has_header("Location")) {
+        fail(QStringLiteral("the sign-in page did not lead to the callback (status %1)").arg(reply ? reply->status : -1));
+        return std::nullopt;
+    }
+    return QString::fromStdString(reply->get_header_value("Location"));
+}
+
+bool Session::chooseSilentInputFromTrayMenu() {
+    field_.focus();
+    const QString icon = trayIcon();
+    if (icon.isEmpty()) return fail(QStringLiteral("no tray icon to open the menu from"));
+    const qsizetype menus = programLog().count(QLatin1String("Status menu opened"));
+    tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("5"),
+                                     QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("1")});
+    if (!waitUntil([&] { return programLog().count(QLatin1String("Status menu opened")) > menus; })) {
+        return fail(QStringLiteral("the tray icon opened no menu:\n") + programLog());
+    }
+    // The menu takes the keyboard; its first entry that can be chosen is silent input.
+    pause(std::chrono::milliseconds(300));
+    keyboard::tap(QStringLiteral("Down"));
+    keyboard::tap(QStringLiteral("Return"));
+    return true;
+}
+
+bool Session::silentInput(const QString& typed) {
+    if (!chooseSilentInputFromTrayMenu()) return false;
+    const auto placeholder = [&] {
+        return programLog().contains(QLatin1String("Silent input asked for: the pipeline is not built yet")) ||
+               programLog().contains(QLatin1String("Silent input is not available in this build"));
+    };
+    const bool shown = waitUntil([&] { return showsOnScreen(QStringLiteral("Murvo capsule")) || placeholder(); });
+    if (placeholder()) return fail(QStringLiteral("not in this build: silent input"));
+    if (!shown) return fail(QStringLiteral("silent input showed no capsule:\n") + programLog());
+    // The capsule's typing field takes the keys.
+    if (!waitUntil([&] { return windowPid(focusedWindow()) == programPid_; })) {
+        return fail(QStringLiteral("the capsule's typing field never got the keyboard (focus on %1):\n").arg(focusedWindow()) + programLog());
+    }
+    keyboard::type(typed);
+    pause(std::chrono::milliseconds(200));
+    keyboard::tap(QStringLiteral("Return"));
+    return true;
+}
+
+}  // namespace murvo::e2e
