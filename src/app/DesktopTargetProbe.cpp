@@ -69,8 +69,12 @@ QCoro::Task<std::optional<QString>> DesktopTargetProbe::browserURL(QString bundl
     const auto pid = ActiveApp::pidForBundleID(lookup_, bundleID);
     if (!pid) co_return std::nullopt;
     Accessibility* ax = &accessibility_;
-    co_return co_await ax->executor().run(
+    // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice,
+    // which would release the application's name under its other holders.
+    auto reading = ax->executor().run(
         [ax, bundleID, pid = *pid] { return BrowserURLDetector::browserURL(*ax, bundleID, pid); });
+    const std::optional<QString> url = co_await reading;
+    co_return url;
 }
 
 QCoro::Task<std::optional<QString>> DesktopTargetProbe::captureScreenText(TargetApp app) {
@@ -80,7 +84,9 @@ QCoro::Task<std::optional<QString>> DesktopTargetProbe::captureScreenText(Target
     target.displayName = app.displayName;
     target.pid = static_cast<std::int32_t>(app.processId);
     target.browserURL = app.browserURL;
-    co_return co_await ocr_->captureText(target);
+    auto capture = ocr_->captureText(target);
+    const std::optional<QString> text = co_await capture;
+    co_return text;
 }
 
 void DesktopTargetProbe::recordScreenTextUsage(const QString& bundleID, const QString& displayName) {

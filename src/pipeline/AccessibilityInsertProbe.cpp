@@ -78,13 +78,17 @@ QCoro::Task<FocusSnapshot> AccessibilityInsertProbe::captureInsertFocus(qint64 p
 QCoro::Task<std::optional<QString>> AccessibilityInsertProbe::elementRole(AccessibleRef element) {
     Accessibility* ax = &ax_;
     const AXRef ref = resolve(element);
-    co_return co_await ax->executor().run([ax, ref] { return FocusProbe::role(*ax, ref); });
+    // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+    auto reading = ax->executor().run([ax, ref] { return FocusProbe::role(*ax, ref); });
+    auto role = co_await reading;
+    co_return role;
 }
 
 QCoro::Task<std::optional<AccessibleRef>> AccessibilityInsertProbe::findWebArea(AccessibleRef element) {
     Accessibility* ax = &ax_;
     const AXRef ref = resolve(element);
-    const std::optional<AXRef> area = co_await ax->executor().run([ax, ref] { return FocusProbe::findWebArea(*ax, ref); });
+    auto finding = ax->executor().run([ax, ref] { return FocusProbe::findWebArea(*ax, ref); });
+    const std::optional<AXRef> area = co_await finding;
     co_return rememberOptional(area);
 }
 

@@ -26,6 +26,10 @@
 
 namespace murvo {
 
+// Tasks are awaited as named locals (`auto task = f(); co_await task;`): g++ 12
+// destroys the task temporary of `co_await f()` twice when f ends inside its awaiter's
+// resumption, as these chains do when an accessibility read finishes.
+
 namespace {
 
 MURVO_LOG_CATEGORY(lc, "Orchestrator")
@@ -169,7 +173,8 @@ QCoro::Task<void> DictationProcessor::processRecording(RecordingOrchestrator& or
         run.glossary = co_await DictionaryTerms::glossaryText(*d_.modelContext, *d_.systemDictionary);
         run.userWords = DictionaryTerms::rankedUserWords(*d_.modelContext, d_.wordUsageCounts());
     }
-    run.params = co_await makeModeParams(flow);
+    auto task1 = makeModeParams(flow);
+    run.params = co_await task1;
     run.recognitionLanguage = PolishPrompts::languagePrefix(SpeechLanguage::lookup(run.params.localeCode).localeCode);
 
     if (flow->resolvedMode) {
@@ -184,7 +189,8 @@ QCoro::Task<void> DictationProcessor::processRecording(RecordingOrchestrator& or
     }
 
     if (dictateUnavailable_) {
-        co_await transcribeThenPolish(orchestrator, flow, run, token);
+        auto task2 = transcribeThenPolish(orchestrator, flow, run, token);
+        co_await task2;
         co_return;
     }
 
@@ -217,20 +223,23 @@ QCoro::Task<void> DictationProcessor::processRecording(RecordingOrchestrator& or
     std::optional<DictateResponse> reply;
     std::optional<RequestFailure> failure;
     try {
-        reply = co_await sendDictate(request);
+        auto task3 = sendDictate(request);
+        reply = co_await task3;
     } catch (const std::exception& error) {
         failure = failureOf(error);
     }
     run.replyHandled = clock.monotonicNow();
 
     if (reply) {
-        co_await handleDictateReply(orchestrator, flow, run, std::move(*reply), token);
+        auto task4 = handleDictateReply(orchestrator, flow, run, std::move(*reply), token);
+        co_await task4;
         co_return;
     }
     if (failure->isMissingEndpoint) {
         qCCritical(lc()) << "Server has no /api/v1/dictate (404) — falling back to legacy transcribe+polish for this session";
         dictateUnavailable_ = true;
-        co_await transcribeThenPolish(orchestrator, flow, run, token);
+        auto task5 = transcribeThenPolish(orchestrator, flow, run, token);
+        co_await task5;
         co_return;
     }
     if (token.isCancelled()) co_return;
@@ -299,8 +308,9 @@ QCoro::Task<void> DictationProcessor::handleDictateReply(RecordingOrchestrator& 
         }
     }
 
-    const std::optional<ProcessOutcome> outcome = co_await applyValidatedOutput(
+    auto task6 = applyValidatedOutput(
         orchestrator, reply.transcript, polishOutput, flow, run.recording, originalSelection, token);
+    const std::optional<ProcessOutcome> outcome = co_await task6;
     if (!outcome) co_return;
 
     using DictationTelemetry::millisecondsBetween;
@@ -365,8 +375,9 @@ QCoro::Task<void> DictationProcessor::transcribeThenPolish(RecordingOrchestrator
     std::optional<TranscriptionResult> result;
     std::optional<RequestFailure> failure;
     try {
-        result = co_await d_.transcription->transcribe(run.recording.audio.sttData, run.recognitionLanguage, run.glossary,
+        auto task7 = d_.transcription->transcribe(run.recording.audio.sttData, run.recognitionLanguage, run.glossary,
                                                        run.userWords);
+        result = co_await task7;
     } catch (const std::exception& error) {
         failure = failureOf(error);
     }
@@ -391,8 +402,9 @@ QCoro::Task<void> DictationProcessor::transcribeThenPolish(RecordingOrchestrator
         orchestrator.deferNotice(JobNotice::noSpeech(), token);
         co_return;
     }
-    const auto outcome = co_await polishTranscript(orchestrator, result->text, flow, run.params, run.recording,
+    auto task8 = polishTranscript(orchestrator, result->text, flow, run.params, run.recording,
                                                    flow->screenContext, token);
+    const auto outcome = co_await task8;
     if (outcome) qCInfo(lc()) << "Flow complete";
 }
 
@@ -412,12 +424,15 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::polishTranscript(
     std::optional<PolishOutput> output;
     std::optional<RequestFailure> failure;
     try {
-        output = co_await d_.polishing->polish(std::move(request));
+        auto task9 = d_.polishing->polish(std::move(request));
+        output = co_await task9;
     } catch (const std::exception& error) {
         failure = failureOf(error);
     }
     if (output) {
-        co_return co_await applyValidatedOutput(orchestrator, text, output, flow, recording, std::nullopt, token);
+        auto applied = applyValidatedOutput(orchestrator, text, output, flow, recording, std::nullopt, token);
+        auto outcome = co_await applied;
+        co_return outcome;
     }
     if (token.isCancelled()) co_return std::nullopt;
     if (failure->isRateLimited) {
@@ -426,18 +441,22 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::polishTranscript(
     } else {
         qCCritical(lc()).noquote() << "Polish failed:" << failure->description << ", using raw transcript";
     }
-    co_return co_await applyValidatedOutput(orchestrator, text, std::nullopt, flow, recording, std::nullopt, token);
+    auto applied = applyValidatedOutput(orchestrator, text, std::nullopt, flow, recording, std::nullopt, token);
+    auto outcome = co_await applied;
+    co_return outcome;
 }
 
 QCoro::Task<void> DictationProcessor::processTypedText(RecordingOrchestrator& orchestrator, DictationFlowPtr flow,
                                                        QString typed, std::optional<QString> screenContext,
                                                        CancellationToken token) {
-    const ModeParams params = co_await makeModeParams(flow);
+    auto task10 = makeModeParams(flow);
+    const ModeParams params = co_await task10;
     qCInfo(lc()).noquote() << QStringLiteral("Silent input submit — %1 chars | mode: %2 | locale: %3 | context: %4 chars")
                                   .arg(graphemeCount(typed))
                                   .arg(flow->modeName().value_or(QStringLiteral("none")), params.localeCode)
                                   .arg(screenContext ? graphemeCount(*screenContext) : 0);
-    const auto outcome = co_await polishTranscript(orchestrator, typed, flow, params, std::nullopt, screenContext, token);
+    auto task11 = polishTranscript(orchestrator, typed, flow, params, std::nullopt, screenContext, token);
+    const auto outcome = co_await task11;
     if (outcome) qCInfo(lc()) << "Flow complete";
 }
 
@@ -480,15 +499,18 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::applyValidatedOut
     }
     const MonoTime validatedAt = d_.clock->monotonicNow();
     if (token.isCancelled()) co_return std::nullopt;
-    co_return co_await insertAndSave(orchestrator, insertText, cleaned, validatedAt, rawTranscript, flow, recording,
-                                     originalSelection, token);
+    auto inserting = insertAndSave(orchestrator, insertText, cleaned, validatedAt, rawTranscript, flow, recording,
+                                   originalSelection, token);
+    auto outcome = co_await inserting;
+    co_return outcome;
 }
 
 QCoro::Task<bool> DictationProcessor::rewriteTargetUnchanged(QString originalSelection, DictationFlowPtr flow) {
     const std::optional<FrontApplication> front = d_.targetProbe->frontmostApplication();
     if (!front) co_return false;
     if (frontBundleID(front) != flowBundleID(*flow)) co_return false;
-    const TargetSelection now = co_await d_.targetProbe->readSelection(front->processId);
+    auto task12 = d_.targetProbe->readSelection(front->processId);
+    const TargetSelection now = co_await task12;
     co_return now.kind == TargetSelection::Kind::text && now.text == originalSelection;
 }
 
@@ -525,11 +547,13 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     Clock& clock = *d_.clock;
     const bool isRewrite = originalSelection.has_value();
 
-    co_await orchestrator.waitForTurn(flow, token);
+    auto task13 = orchestrator.waitForTurn(flow, token);
+    co_await task13;
     if (token.isCancelled()) co_return std::nullopt;
 
     if (isRewrite) {
-        const bool unchanged = co_await rewriteTargetUnchanged(*originalSelection, flow);
+        auto task14 = rewriteTargetUnchanged(*originalSelection, flow);
+        const bool unchanged = co_await task14;
         if (!unchanged) {
             qCInfo(lc()) << "Rewrite target changed before paste — copy fallback";
             orchestrator.keepNotice(JobNotice::copyFallback(insertText));
@@ -554,13 +578,15 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
         co_return std::nullopt;
     }
 
-    co_await d_.inserter->insertViaClipboard(insertText);
+    auto task15 = d_.inserter->insertViaClipboard(insertText);
+    co_await task15;
     orchestrator.noteInsertion();
     const std::optional<FrontApplication> frontApp = d_.targetProbe->frontmostApplication();
     const QDateTime insertedAt = clock.wallNow();
     const MonoTime insertedAtMono = clock.monotonicNow();
 
-    const FocusVerdict verdict = co_await insertTarget_.resolveInsertTarget(flow, frontApp);
+    auto task16 = insertTarget_.resolveInsertTarget(flow, frontApp);
+    const FocusVerdict verdict = co_await task16;
     if (isDifferentFocus(verdict)) {
         const std::optional<TextInserter::PendingRestore> pending = d_.inserter->takePendingRestore();
         auto settle = [&](bool keep) {
@@ -569,8 +595,8 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
         if (!token.isCancelled() && frontApp) {
             const std::optional<QString> before =
                 frontBefore && frontBefore->processId == frontApp->processId ? valueBefore : std::nullopt;
-            const PasteLanding landing =
-                co_await insertTarget_.checkPasteLanding(insertText, *frontApp, insertedAtMono, before, token);
+            auto task17 = insertTarget_.checkPasteLanding(insertText, *frontApp, insertedAtMono, before, token);
+            const PasteLanding landing = co_await task17;
             const bool cancelled = token.isCancelled();
             switch (landing) {
             case PasteLanding::landed:
@@ -592,7 +618,8 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
         }
     }
 
-    co_await orchestrator.submitAfterInsert(flow, insertText, frontApp, insertedAt, isRewrite, token);
+    auto task18 = orchestrator.submitAfterInsert(flow, insertText, frontApp, insertedAt, isRewrite, token);
+    co_await task18;
     co_return ProcessOutcome{cleaned, insertText, turnWaitMs, insertedAt, insertedAtMono};
 }
 

@@ -7,6 +7,10 @@
 
 namespace murvo {
 
+// Tasks are awaited as named locals (`auto task = f(); co_await task;`): g++ 12
+// destroys the task temporary of `co_await f()` twice when f ends inside its awaiter's
+// resumption, as these chains do when an accessibility read finishes.
+
 namespace {
 
 MURVO_LOG_CATEGORY(lc, "Orchestrator")
@@ -37,7 +41,8 @@ QCoro::Task<InsertTarget::Refinement> InsertTarget::refineElementVerdict(Accessi
     if (co_await probe_.elementRole(startElement)) co_return result;
 
     result.startValid = false;
-    const std::optional<AccessibleRef> currentWebArea = co_await probe_.findWebArea(currentElement);
+    auto task1 = probe_.findWebArea(currentElement);
+    const std::optional<AccessibleRef> currentWebArea = co_await task1;
     if (currentWebArea && startSnapshot.webArea) {
         const bool same = *currentWebArea == *startSnapshot.webArea;
         result.verdict = same ? FocusVerdict::sameDocument : FocusVerdict::differentElement;
@@ -74,7 +79,8 @@ QCoro::Task<FocusVerdict> InsertTarget::resolveInsertTarget(DictationFlowPtr flo
                                                asAX(window(current)), asAX(textElement(current)));
     std::optional<Refinement> refinement;
     if (verdict == FocusVerdict::differentElement && start && current && start->element && current->element) {
-        refinement = co_await refineElementVerdict(*start->element, *start, *current->element, *current);
+        auto task2 = refineElementVerdict(*start->element, *start, *current->element, *current);
+        refinement = co_await task2;
         verdict = refinement->verdict;
     }
     const FocusVerdict plain = computeFocusVerdict(startApp, asAX(window(start)), asAX(element(start)), currentApp,
@@ -103,7 +109,8 @@ QCoro::Task<FocusVerdict> InsertTarget::resolveInsertTarget(DictationFlowPtr flo
 QCoro::Task<PasteLanding> InsertTarget::checkPasteLanding(QString text, FrontApplication app, MonoTime insertedAt,
                                                           std::optional<QString> before, CancellationToken token) {
     const MonoTime started = clock_.monotonicNow();
-    const PasteLanding result = co_await probe_.checkLanding(app.processId, text, insertedAt, before, token);
+    auto task3 = probe_.checkLanding(app.processId, text, insertedAt, before, token);
+    const PasteLanding result = co_await task3;
     const auto waited = std::llround(std::chrono::duration<double, std::milli>(clock_.monotonicNow() - started).count());
     qCInfo(lc()).noquote() << QStringLiteral("Paste landing check: %1 | app").arg(pasteLandingName(result))
                            << redacted(app.bundleID.isEmpty() ? QStringLiteral("?") : app.bundleID)

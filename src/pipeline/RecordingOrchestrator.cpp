@@ -309,14 +309,15 @@ void RecordingOrchestrator::startRecordingJob(const DictationFlowPtr& flow, Capt
     enqueueFlow(flow, [self, processor, flow, input](CancellationToken token) -> QCoro::Task<void> {
         if (self) {
             try {
-                co_await processor->processRecording(*self, flow, input, token);
+                // Named: g++ 12 destroys the arguments of `co_await f(flow)` twice.
+                auto processing = processor->processRecording(*self, flow, input, token);
+                co_await processing;
             } catch (const std::exception& e) {
                 qCWarning(lc()) << "Dictation job failed:" << e.what();
             } catch (...) {
                 qCWarning(lc()) << "Dictation job failed";
             }
         }
-        // Every job ends its flow exactly once, whichever way its work ended.
         if (self) self->endFlow(flow);
     });
 }
@@ -434,7 +435,9 @@ void RecordingOrchestrator::startDictation(std::optional<MonoTime> hostTime) {
         // Its own task, so the hotkey handler returns at once; late results of it are dropped
         // by the flow's ended flag.
         Job<>::start([self, flow](CancellationToken) -> QCoro::Task<void> {
-            if (self) co_await self->startFlow(flow);
+            if (!self) co_return;
+            auto starting = self->startFlow(flow);
+            co_await starting;
         });
         return;
     }
@@ -465,7 +468,8 @@ QCoro::Task<void> RecordingOrchestrator::startDictationAsync(std::optional<MonoT
     switch (shell_.microphoneAuthorization()) {
     case MicrophoneAuthorization::authorized: {
         DictationFlowPtr flow = beginRecording(hostTime);
-        co_await startFlow(flow);
+        auto starting = startFlow(flow);
+        co_await starting;
         co_return;
     }
     case MicrophoneAuthorization::notDetermined: {
@@ -480,7 +484,8 @@ QCoro::Task<void> RecordingOrchestrator::startDictationAsync(std::optional<MonoT
             co_return;
         }
         DictationFlowPtr flow = beginRecording(hostTime);
-        co_await startFlow(flow);
+        auto starting = startFlow(flow);
+        co_await starting;
         co_return;
     }
     case MicrophoneAuthorization::denied:
@@ -566,7 +571,8 @@ void RecordingOrchestrator::resolveBrowserURL(const DictationFlowPtr& flow) {
     TargetAppProbe* probe = &targetProbe_;
     const TargetApp app = *flow->activeApp;
     Job<>::start([self, probe, flow, app](CancellationToken) -> QCoro::Task<void> {
-        const std::optional<QString> url = co_await probe->browserURL(app.bundleID);
+        auto reading = probe->browserURL(app.bundleID);
+        const std::optional<QString> url = co_await reading;
         if (!url || !self) co_return;
         TargetApp withURL = app;
         withURL.browserURL = *url;
@@ -616,7 +622,8 @@ QCoro::Task<void> RecordingOrchestrator::startFlow(DictationFlowPtr flow) {
         qCCritical(lc()) << "Active app detection failed — no frontmost app found";
     }
 
-    co_await captureScreenContext(flow);
+    auto capturing = captureScreenContext(flow);
+    co_await capturing;
 }
 
 QCoro::Task<void> RecordingOrchestrator::captureScreenContext(DictationFlowPtr flow, CancellationToken token) {
@@ -630,7 +637,10 @@ QCoro::Task<void> RecordingOrchestrator::captureScreenContext(DictationFlowPtr f
     std::optional<QString> recognised;
     if (flow->activeApp) {
         TargetAppProbe* probe = &targetProbe_;
-        recognised = co_await probe->captureScreenText(*flow->activeApp);
+        // Named: g++ 12 destroys a by-value argument of `co_await f(copy)` twice, which
+        // here would release the application's names under the flow.
+        auto reading = probe->captureScreenText(*flow->activeApp);
+        recognised = co_await reading;
     }
     if (!self) co_return;
     if (token.isCancelled() || flow->isEnded) {
