@@ -455,9 +455,9 @@ QCoro::Task<void> DictationProcessor::processTypedText(RecordingOrchestrator& or
                                   .arg(graphemeCount(typed))
                                   .arg(flow->modeName().value_or(QStringLiteral("none")), params.localeCode)
                                   .arg(screenContext ? graphemeCount(*screenContext) : 0);
+    // The orchestrator, which ends the flow, reports its completion.
     auto task11 = polishTranscript(orchestrator, typed, flow, params, std::nullopt, screenContext, token);
-    const auto outcome = co_await task11;
-    if (outcome) qCInfo(lc()) << "Flow complete";
+    co_await task11;
 }
 
 // ---------------------------------------------------------------------------------------------
