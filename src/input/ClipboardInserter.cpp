@@ -32,7 +32,7 @@ ClipboardInserter::~ClipboardInserter() {
 
 QCoro::Task<bool> ClipboardInserter::waitForModifiersUp(CancellationToken token) {
     const MonoTime until = clock_.monotonicNow() + modifierWait;
-    while (!(tap_.heldModifiers() & modifiers::mask).empty()) {
+    while (!(tap_.heldModifiers() & modifiers::mask).empty() || tap_.capturedKeyHeld()) {
         if (clock_.monotonicNow() >= until) {
             qCInfo(lc()) << "Modifiers still held after" << modifierWait.count() / 1000000 << "ms; posting anyway";
             co_return true;

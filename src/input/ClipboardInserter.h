@@ -22,8 +22,9 @@ namespace murvo {
 // Return and Ctrl+Return for the submit after an insertion. Main thread only.
 //
 // The desktop mixes modifiers the user still holds into posted keys (Shift turns Ctrl+V into
-// Ctrl+Shift+V), so every chord first waits until no modifier is held, at most a second; past
-// that it is posted anyway. A chord is posted whole or not at all.
+// Ctrl+Shift+V), and a key the tap withholds keeps every key with the tap until released, so
+// every chord first waits until neither is held, at most a second; past that it is posted
+// anyway. A chord is posted whole or not at all.
 class ClipboardInserter : public QObject {
     Q_OBJECT
 public:

@@ -71,6 +71,10 @@ public:
     // seen them (none while it is stopped). Synthetic chords wait for these to be released:
     // the desktop mixes held modifiers into posted keys.
     virtual ModifierFlags heldModifiers() const = 0;
+    // Whether a key this tap captures is held right now. While it is, the desktop hands every
+    // key to the tap (a key capture stays active until its key is released), so posted keys
+    // would reach no application.
+    virtual bool capturedKeyHeld() const { return false; }
 };
 
 // The desktop's tap (X11). Never null; it may refuse to start.

@@ -315,10 +315,7 @@ TEST_F(DictationE2ETest, TwoQuickDictationsLandInTheOrderTheyWereSpoken) {
     }
 }
 
-// Off until fixed: in the real program the paste posted right after a Return that ended
-// the recording does not reach the field (the same road passes in the pipeline's desktop
-// test with a stand-in job).
-TEST_F(DictationE2ETest, DISABLED_ReturnEndsTheDictationAndIsPressedAfterTheText) {
+TEST_F(DictationE2ETest, ReturnEndsTheDictationAndIsPressedAfterTheText) {
     const SpokenSentence& spoken = sentence(QStringLiteral("Send this message."));
     const QString polished = QStringLiteral("Send this message.");
     const qsizetype from = field().eventCount();

@@ -190,6 +190,27 @@ TEST_F(ClipboardInserterTest, WaitsForHeldModifiersAtMostOneSecond) {
     EXPECT_EQ(posted().size(), 4u);
 }
 
+// A key the program withholds (Return that ended a dictation) keeps the desktop's keyboard
+// with the tap until it is released: a paste posted meanwhile would reach no application.
+TEST_F(ClipboardInserterTest, WaitsWhileAWithheldKeyIsHeld) {
+    tap.stop();
+    tap.start([](const KeyEvent& event) {
+        return !event.ownPost && event.code == keycodes::returnKey ? KeyVerdict::consume : KeyVerdict::pass;
+    });
+    tap.setCaptures(CaptureSet{{KeyCapture{keycodes::returnKey, {}}}, false});
+    EXPECT_EQ(tap.press(keycodes::returnKey), KeyVerdict::consume);
+    insert("text");
+    clock.advance(50ms);
+    test::drainEvents();
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(posted().empty());
+    tap.release(keycodes::returnKey);
+    clock.advance(10ms);
+    test::drainEvents();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(posted().size(), 4u);
+}
+
 TEST_F(ClipboardInserterTest, InserterGoneWhileWaitingPostsNothing) {
     tap.press(keycodes::leftShift);
     auto own = std::make_unique<ClipboardInserter>(pasteboard, tap, clock);

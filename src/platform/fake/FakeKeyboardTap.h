@@ -23,6 +23,8 @@ public:
     void setCaptures(const CaptureSet& captures) override { captures_ = captures; ++captureChanges; }
     void postKey(KeyCode code, bool down) override;
     ModifierFlags heldModifiers() const override { return heldFlags(); }
+    // A withheld press keeps the rest of its stroke withheld, as a desktop key capture does.
+    bool capturedKeyHeld() const override { return !withheldPresses_.empty(); }
 
     // What a test controls.
     bool refuseStart = false;

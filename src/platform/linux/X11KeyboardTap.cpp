@@ -243,6 +243,13 @@ void X11KeyboardTap::ungrab(const Grab& g) {
     }
 }
 
+bool X11KeyboardTap::capturedKeyHeld() const {
+    for (unsigned int code : held_) {
+        if (keyIsGrabbed(static_cast<X11KeyCode>(code))) return true;
+    }
+    return false;
+}
+
 bool X11KeyboardTap::keyIsGrabbed(X11KeyCode key) const {
     for (const Grab& g : grabbed_) {
         if (g.key == key) return true;

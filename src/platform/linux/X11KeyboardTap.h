@@ -39,6 +39,7 @@ public:
     void setCaptures(const CaptureSet& captures) override;
     void postKey(KeyCode code, bool down) override;
     ModifierFlags heldModifiers() const override { return heldFlags(); }
+    bool capturedKeyHeld() const override;
 
     struct Connection;
 
