@@ -19,8 +19,7 @@ class NotificationCenter;
 class UserDefaults;
 
 // The program's keyboard: the hotkey manager on the desktop's tap, as the shell and the
-// pipeline see it. Kept apart from the pipeline's headers, whose hold phase shares a name
-// with the keyboard side's.
+// pipeline see it.
 class ProgramKeyboard {
 public:
     // On the desktop's tap, the program's clock, defaults and notification centre.

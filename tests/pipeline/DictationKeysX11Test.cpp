@@ -1,12 +1,12 @@
 // The keys of a dictation on the test desktop, through the real keyboard tap and hotkey monitor,
 // typed with XTest while another program's text field has the focus: Return ends a dictation
 // and is pressed there after the text, and bare digit keys pick modes only while recording.
-#include "support/DesktopKeys.h"
 #include "support/PipelineHarness.h"
 
 #include "data/SettingsKeys.h"
 #include "input/ActiveApp.h"
 #include "input/ClipboardInserter.h"
+#include "input/GlobalHotkeyMonitor.h"
 #include "pipeline/DesktopAutoSubmitter.h"
 #include "pipeline/GlobalHotkeyMonitorHooks.h"
 #include "platform/Accessibility.h"
@@ -109,8 +109,8 @@ protected:
         ASSERT_EQ(front.pid, field.pid);
         probe.setFront(TargetApp{front.bundleID, front.displayName, front.pid, std::nullopt});
 
-        ASSERT_TRUE(desktopKeys.start());
-        inserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), desktopKeys.tap());
+        ASSERT_TRUE(monitor.startEventTap());
+        inserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), *tap);
         submitter = std::make_unique<DesktopAutoSubmitter>(desktopAccessibility(), clock, *inserter);
         defaults.setValue(keys::onboardingCompleted, true);
         defaults.setValue(keys::screenContextEnabled, false);
@@ -159,10 +159,11 @@ protected:
 
     Clock& clock = defaultClock();
     TextFieldProgram field;
-    DesktopKeys desktopKeys;
+    std::unique_ptr<KeyboardTap> tap = createDesktopKeyboardTap();
+    GlobalHotkeyMonitor monitor{*tap};
     std::unique_ptr<ClipboardInserter> inserter;
     std::unique_ptr<DesktopAutoSubmitter> submitter;
-    GlobalHotkeyMonitorHooks hooks;
+    GlobalHotkeyMonitorHooks hooks{&monitor};
     TempFolder folder;
     UserDefaults defaults{folder.path("defaults.json")};
     FakeRecorder recorder{clock};
