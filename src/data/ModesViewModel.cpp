@@ -1,7 +1,7 @@
 #include "data/ModesViewModel.h"
 
 #include "data/AppBinding.h"
-#include "data/ModeSyncMarker.h"
+#include "data/SyncMarker.h"
 #include "data/ModelContainer.h"
 #include "data/URLBinding.h"
 #include "data/UiLocalization.h"
@@ -30,10 +30,10 @@ StoreResult<std::unique_ptr<ModelContext>> jobFor(ModelContext* context) {
 
 ModesViewModel::ModesViewModel(QObject* parent) : QObject(parent), localization_(nullptr) {}
 
-ModesViewModel::ModesViewModel(ModeSyncMarker& marker, const UiLocalization* localization, QObject* parent)
+ModesViewModel::ModesViewModel(SyncMarker& marker, const UiLocalization* localization, QObject* parent)
     : QObject(parent), marker_(&marker), localization_(localization) {}
 
-ModeSyncMarker& ModesViewModel::marker() const { return marker_ ? *marker_ : ModeSyncMarker::shared(); }
+SyncMarker& ModesViewModel::marker() const { return marker_ ? *marker_ : SyncMarker::shared(); }
 
 void ModesViewModel::setSearchText(const QString& text) {
     if (searchText_ == text) return;

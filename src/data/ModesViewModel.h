@@ -15,7 +15,7 @@
 
 namespace murvo {
 
-class ModeSyncMarker;
+class SyncMarker;
 class UiLocalization;
 
 // Every change to modes and their bindings, for the modes page and the mode editor:
@@ -39,10 +39,10 @@ class ModesViewModel : public QObject {
     Q_PROPERTY(bool showAppPicker READ showAppPicker WRITE setShowAppPicker NOTIFY showAppPickerChanged)
     Q_PROPERTY(QString newURLPattern READ newURLPattern WRITE setNewURLPattern NOTIFY newURLPatternChanged)
 public:
-    // Marks go to ModeSyncMarker::shared() (as installed when the mark is made); template
+    // Marks go to SyncMarker::shared() (as installed when the mark is made); template
     // titles come from the shared localisation.
     explicit ModesViewModel(QObject* parent = nullptr);
-    ModesViewModel(ModeSyncMarker& marker, const UiLocalization* localization, QObject* parent = nullptr);
+    ModesViewModel(SyncMarker& marker, const UiLocalization* localization, QObject* parent = nullptr);
 
     const QString& searchText() const { return searchText_; }
     void setSearchText(const QString& text);
@@ -115,9 +115,9 @@ private:
                                   const std::vector<QString>& sites, ModelContext& context, const char* what);
     void markDirty(const QUuid& id);
 
-    ModeSyncMarker& marker() const;
+    SyncMarker& marker() const;
 
-    ModeSyncMarker* marker_ = nullptr;  // null: the shared marker at the time of the mark
+    SyncMarker* marker_ = nullptr;  // null: the shared marker at the time of the mark
     const UiLocalization* localization_;
     QString searchText_;
     bool showDeleteConfirmation_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ModeSyncMarker.h"
+#include "data/SyncMarker.h"
 #include "data/ModelContainer.h"
 #include "data/SqliteDatabase.h"
 #include "platform/fake/FakeClock.h"
@@ -16,8 +16,8 @@
 
 namespace murvo::test {
 
-// Records every sync mark in order.
-class RecordingSyncMarker final : public ModeSyncMarker {
+// Records every mode mark in order.
+class RecordingSyncMarker final : public SyncMarker {
 public:
     struct Mark {
         enum Kind { dirty, deleted } kind;
@@ -27,6 +27,11 @@ public:
 
     void markModeDirty(const QUuid& id) override { marks.push_back({Mark::dirty, id}); }
     void markModeDeleted(const QUuid& id) override { marks.push_back({Mark::deleted, id}); }
+    void markWordDirty(const QString&) override {}
+    void markWordDeleted(const QString&) override {}
+    void markCategoryDirty(const QString&) override {}
+    void markCategoryDeleted(const QString&) override {}
+    void markPrefsDirty() override {}
 
     std::vector<QUuid> dirtyIds() const {
         std::vector<QUuid> ids;

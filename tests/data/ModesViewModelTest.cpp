@@ -440,9 +440,9 @@ TEST_F(ModesViewModelTest, withoutAMarkerOfItsOwnMarksGoToTheOneInstalledAtTheTi
     ASSERT_TRUE(page.createCustomMode(QString(), main()));  // nothing installed: dropped
 
     test::RecordingSyncMarker installed;
-    ModeSyncMarker::setShared(&installed);
+    SyncMarker::setShared(&installed);
     auto id = page.createCustomMode(QStringLiteral("Later"), main());
-    ModeSyncMarker::setShared(nullptr);
+    SyncMarker::setShared(nullptr);
     ASSERT_TRUE(id);
     EXPECT_EQ(installed.marks, (std::vector<Mark>{{Mark::dirty, *id}}));
     EXPECT_TRUE(marker.marks.empty());
