@@ -532,6 +532,52 @@ TEST_F(DictationJobTest, HistoryRecordHoldsBothTextsAndTheAudio) {
     }
 }
 
+// The desktop's answers (focus, selection, paste, landing) come on later turns of the main
+// loop, as they do over the accessibility bus: every awaited step of the road then suspends
+// and resumes, which the fakes that answer at once never make it do.
+TEST_F(DictationJobTest, DesktopAnsweringOnLaterTurns) {
+    struct Case {
+        const char* name;
+        std::optional<QString> selection;
+        FocusSnapshot atStart;
+        FocusSnapshot atPaste;
+        bool otherAppInFront;
+        QJsonObject reply;
+        QStringList pasted;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"same field", std::nullopt, textField("e1"), textField("e1"), false,
+         dictateReply("polished", "hello", QStringLiteral("Hello.")), {"Hello."}, {}},
+        {"another field of the same page", std::nullopt, textField("e1", "w1", QStringLiteral("doc")),
+         textField("e2", "w1", QStringLiteral("doc")), false, dictateReply("polished", "hello", QStringLiteral("Hello.")),
+         {"Hello."}, {}},
+        {"another application, not landed", std::nullopt, textField("e1"), textField("e1"), true,
+         dictateReply("polished", "hello", QStringLiteral("Hello.")), {"Hello."}, kCopyFallback},
+        {"rewrite of a selection", QStringLiteral("hey there"), textField("e1"), textField("e1"), false,
+         dictateReply("rewritten", "make it formal", QStringLiteral("Good day.")), {"Good day."}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().reset();
+        auto rig = makeRig({.withStore = true});
+        rig->probe.answerLater = rig->insertProbe.answerLater = rig->inserter.answerLater = true;
+        rig->probe.focus = c.atStart;
+        rig->insertProbe.current = c.atPaste;
+        rig->insertProbe.webAreas = {{QStringLiteral("e2"), QStringLiteral("doc")}};
+        rig->insertProbe.landing = PasteLanding::notLanded;
+        if (c.selection) rig->probe.selection = TargetSelection::ofText(*c.selection);
+        scriptDictate({c.reply});
+        rig->dictate();
+        if (c.otherAppInFront) rig->probe.front = FrontApplication{777, QStringLiteral("org.example.chat")};
+        ASSERT_TRUE(rig->spin([&] { return rig->endedJobs > 0; }));
+
+        EXPECT_EQ(rig->inserter.texts(), c.pasted);
+        EXPECT_EQ(rig->lastNotice(), c.notice);
+        EXPECT_EQ(rig->container->mainContext().fetch<DictationRecord>().valueOr({}).size(), 1u);
+    }
+}
+
 TEST_F(DictationJobTest, FailedHistorySaveIsLoggedAndTheTextStillInserted) {
     auto rig = makeRig({.withStore = true});
     {

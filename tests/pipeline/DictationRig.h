@@ -66,6 +66,7 @@ public:
     };
     QCoro::Task<void> insertViaClipboard(QString text) override {
         pastes.push_back({text, clock_.monotonicNow()});
+        if (answerLater) co_await nextTurn();
         pending = PendingRestore{PasteboardSnapshot{{{QStringLiteral("text/plain"), QByteArray("users clip")}}}, ++count};
         co_return;
     }
@@ -78,6 +79,7 @@ public:
         return out;
     }
 
+    bool answerLater = false;  // finish on a later turn of the main loop, as a real paste does
     std::vector<Paste> pastes;
     std::optional<PendingRestore> pending;
     std::vector<bool> restores;  // the keep flag of each settled restore
@@ -92,23 +94,31 @@ class FakeInsertProbe : public InsertTargetProbe {
 public:
     QCoro::Task<FocusSnapshot> captureInsertFocus(qint64 processId) override {
         captures.push_back(processId);
+        if (answerLater) co_await nextTurn();
         co_return FocusSnapshot(current);
     }
     QCoro::Task<std::optional<QString>> elementRole(AccessibleRef element) override {
+        if (answerLater) co_await nextTurn();
         if (auto it = liveRoles.find(element.id); it != liveRoles.end()) co_return std::optional<QString>(it->second);
         co_return std::nullopt;
     }
     QCoro::Task<std::optional<AccessibleRef>> findWebArea(AccessibleRef element) override {
+        if (answerLater) co_await nextTurn();
         if (auto it = webAreas.find(element.id); it != webAreas.end()) co_return AccessibleRef{it->second};
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<QString>> focusedValue(qint64) override { co_return std::optional<QString>(valueBefore); }
+    QCoro::Task<std::optional<QString>> focusedValue(qint64) override {
+        if (answerLater) co_await nextTurn();
+        co_return std::optional<QString>(valueBefore);
+    }
     QCoro::Task<PasteLanding> checkLanding(qint64, QString text, MonoTime, std::optional<QString> before,
                                            CancellationToken) override {
         landingChecks.push_back({text, before});
+        if (answerLater) co_await nextTurn();
         co_return landing;
     }
 
+    bool answerLater = false;  // answer on a later turn of the main loop, as the accessibility bus does
     FocusSnapshot current;
     std::map<QString, QString> liveRoles;  // elements that still answer, with their role
     std::map<QString, QString> webAreas;   // element → its web area

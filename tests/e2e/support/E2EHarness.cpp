@@ -73,7 +73,17 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
     process_.setProcessEnvironment(environment);
     process_.start(program, arguments);
-    return process_.waitForStarted(10000);
+    // A loaded two-core machine can take a while to map a sanitizer build.
+    return process_.waitForStarted(30000);
+}
+
+QString ChildProcess::problem() const {
+    if (process_.state() == QProcess::Starting) return QStringLiteral("still starting after 30 s\n");
+    if (process_.error() == QProcess::UnknownError) return {};
+    if (process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::CrashExit) {
+        return QStringLiteral("ended by signal %1 (%2)\n").arg(process_.exitCode()).arg(process_.errorString());
+    }
+    return process_.errorString() + QLatin1Char('\n');
 }
 
 bool ChildProcess::running() const { return process_.state() != QProcess::NotRunning; }
@@ -712,9 +722,12 @@ void Session::stopProgram() {
 
 int Session::launchAgain(const QStringList& arguments, QString* output) {
     ChildProcess again(QStringLiteral("murvo (second launch)"));
-    if (!again.start(QStringLiteral(MURVO_BINARY), arguments, programEnvironment())) return -1;
+    if (!again.start(QStringLiteral(MURVO_BINARY), arguments, programEnvironment())) {
+        if (output) *output = QStringLiteral("could not start: ") + again.problem();
+        return -1;
+    }
     const int status = again.finish(std::chrono::seconds(30));
-    if (output) *output = again.err() + again.out();
+    if (output) *output = again.problem() + again.err() + again.out();
     return status;
 }
 

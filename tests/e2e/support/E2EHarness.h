@@ -39,6 +39,8 @@ public:
     bool start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
     bool running() const;
     qint64 pid() const;
+    // Why it did not start or how it ended badly; empty when nothing went wrong.
+    QString problem() const;
     // Standard output and error so far.
     QString out() const;
     QString err() const;

@@ -352,10 +352,12 @@ public:
     qint64 ownProcessId() const override { return ownPid; }
     QCoro::Task<FocusSnapshot> captureFocus(qint64 processId, bool includeWebArea) override {
         focusCalls.push_back({processId, includeWebArea});
+        if (answerLater) co_await nextTurn();
         co_return FocusSnapshot(focus);  // a copy: co_return of a member would move it out
     }
     QCoro::Task<TargetSelection> readSelection(qint64 processId) override {
         selectionCalls.push_back(processId);
+        if (answerLater) co_await nextTurn();
         if (selectionDelay > Duration::zero()) co_await sleepFor(clock_, selectionDelay);
         co_return TargetSelection(selection);  // a copy: co_return of a member would move it out
     }
@@ -371,6 +373,8 @@ public:
     }
     void recordScreenTextUsage(const QString& bundleID, const QString&) override { usage.push_back(bundleID); }
 
+    // Answer on a later turn of the main loop, as the accessibility bus does, instead of at once.
+    bool answerLater = false;
     std::optional<TargetApp> active;
     std::optional<FrontApplication> front;
     qint64 ownPid = 4242;
