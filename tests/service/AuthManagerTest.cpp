@@ -316,8 +316,11 @@ TEST_F(AuthManagerTest, RestoreRetriesAFailingKeychainInVirtualTime) {
         EXPECT_TRUE(auth->hasRestoredSession());
         EXPECT_EQ(store->lookupsOf("jwt-token"), std::min(row.tokenFailures + 1, 3));
         EXPECT_EQ(auth->isAuthenticated(), row.restored);
-        // An unreadable refresh token is read again by the first renewal.
-        EXPECT_EQ(store->lookupsOf("refresh-token"), row.restored ? (row.refreshFailures ? 4 : 1) : 0);
+        // An unreadable refresh token is read again by the first renewal, which starts on its own
+        // after the restore.
+        const int refreshLookups = row.restored ? (row.refreshFailures ? 4 : 1) : 0;
+        test::spinUntil([&] { return store->lookupsOf("refresh-token") >= refreshLookups; });
+        EXPECT_EQ(store->lookupsOf("refresh-token"), refreshLookups);
         if (row.restored) {
             EXPECT_EQ(auth->userEmail(), "back@murvo.test");
             EXPECT_EQ(authStateChanges, 0);  // a restore is not a sign-in
