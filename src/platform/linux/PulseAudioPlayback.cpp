@@ -1,13 +1,11 @@
 #include "platform/linux/PulseAudioPlayback.h"
 
 #include "platform/Log.h"
-#include "platform/MainQueue.h"
 
 #include <pulse/pulseaudio.h>
 #include <sndfile.h>
 
 #include <QObject>
-#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
@@ -362,10 +360,8 @@ private:
 
     // On the loop's thread: tells the owner on its own thread, unless the player is gone.
     void report(bool success) {
-        QPointer<QObject> guard(notifier_);
-        runLater(notifier_, [this, guard, success] {
-            if (guard) finished(success);
-        });
+        // A queued call is safe from this thread, and is dropped when the notifier goes first.
+        QMetaObject::invokeMethod(notifier_, [this, success] { finished(success); }, Qt::QueuedConnection);
     }
 
     std::shared_ptr<PulseAudioPlayback::Connection> c_;
