@@ -1,0 +1,130 @@
+#pragma once
+
+#include "data/DictionaryWord.h"
+#include "data/ModelContext.h"
+#include "data/StoreResult.h"
+#include "ui/pages/DictionarySortOrder.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace murvo {
+
+class SyncMarker;
+
+// The state behind the dictionary page and every change it makes to the personal
+// dictionary: adding, renaming, moving and deleting words, renaming and deleting
+// categories, and the ordered category list of the sidebar and the word cards' menus.
+//
+// Each change is saved at once in a job context of its own, so a failed save undoes only
+// that change (never other pending work): it is then logged and signalled through
+// changeFailed(), nothing is marked for sync and the input that asked for it is kept. A
+// saved change shows in the page's context and is reported to sync.
+//
+// Main thread only.
+class DictionaryViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString newWord READ newWord WRITE setNewWord NOTIFY newWordChanged)
+    Q_PROPERTY(QVariant newWordCategory READ newWordCategoryValue WRITE setNewWordCategoryValue NOTIFY
+                   newWordCategoryChanged)
+    Q_PROPERTY(bool showAddAlert READ showAddAlert WRITE setShowAddAlert NOTIFY showAddAlertChanged)
+    Q_PROPERTY(QVariant filterCategory READ filterCategoryValue WRITE setFilterCategoryValue NOTIFY
+                   filterCategoryChanged)
+    Q_PROPERTY(QString sortOrder READ sortOrderRaw WRITE setSortOrderRaw NOTIFY sortOrderChanged)
+    Q_PROPERTY(QVariant editingCategory READ editingCategoryValue WRITE setEditingCategoryValue NOTIFY
+                   editingCategoryChanged)
+    Q_PROPERTY(QString editCategoryText READ editCategoryText WRITE setEditCategoryText NOTIFY editCategoryTextChanged)
+    Q_PROPERTY(QStringList categories READ categories NOTIFY categoriesChanged)
+
+public:
+    // Marks go to SyncMarker::shared() as installed when the mark is made.
+    explicit DictionaryViewModel(QObject* parent = nullptr);
+    explicit DictionaryViewModel(SyncMarker& marker, QObject* parent = nullptr);
+
+    const QString& newWord() const { return newWord_; }
+    void setNewWord(const QString& text);
+    // None: the next word gets no category.
+    const std::optional<QString>& newWordCategory() const { return newWordCategory_; }
+    void setNewWordCategory(const std::optional<QString>& category);
+    bool showAddAlert() const { return showAddAlert_; }
+    void setShowAddAlert(bool show);
+    // None: every word; empty text: the words without category; else one category.
+    const std::optional<QString>& filterCategory() const { return filterCategory_; }
+    void setFilterCategory(const std::optional<QString>& category);
+    DictionarySortOrder sortOrder() const { return sortOrder_; }
+    void setSortOrder(DictionarySortOrder order);
+    // The category whose label is being renamed inline, and the text typed there.
+    const std::optional<QString>& editingCategory() const { return editingCategory_; }
+    void setEditingCategory(const std::optional<QString>& category);
+    const QString& editCategoryText() const { return editCategoryText_; }
+    void setEditCategoryText(const QString& text);
+    // Category names in display order; empty until loadCategories().
+    const QStringList& categories() const { return categories_; }
+
+    // The visible built-in categories in their fixed order (under their new names), then
+    // the other categories some word uses, in code-point order, each once; categories the
+    // user deleted stay out even when a word still names them.
+    void loadCategories(ModelContext& context);
+    // Adds the trimmed newWord in newWordCategory, then empties both. Blank text adds nothing.
+    void addWord(ModelContext& context);
+    // Gives category `oldName` the trimmed `editText` as its name (its words, its icon, and
+    // for a built-in category its place); the filter follows it.
+    void commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context);
+    // Removes a category: its words stay, without category; a built-in one stays hidden.
+    void deleteCategory(const QString& name, ModelContext& context);
+    // Gives a word a category (none: no category).
+    void moveWord(const Ptr<DictionaryWord>& word, const std::optional<QString>& category);
+    // Gives a word the trimmed new text; refused when another word already has it.
+    void renameWord(const Ptr<DictionaryWord>& word, const QString& newText);
+    void deleteWord(const Ptr<DictionaryWord>& word, ModelContext& context);
+
+    // Leading and trailing spaces (any space separator) and tabs removed; line breaks kept.
+    static QString trimmed(const QString& text);
+
+signals:
+    void newWordChanged();
+    void newWordCategoryChanged();
+    void showAddAlertChanged();
+    void filterCategoryChanged();
+    void sortOrderChanged();
+    void editingCategoryChanged();
+    void editCategoryTextChanged();
+    void categoriesChanged();
+    // A change could not be made or saved; `message` says why (English, as logged).
+    void changeFailed(const QString& message);
+
+private:
+    QVariant newWordCategoryValue() const;
+    void setNewWordCategoryValue(const QVariant& value);
+    QVariant filterCategoryValue() const;
+    void setFilterCategoryValue(const QVariant& value);
+    QVariant editingCategoryValue() const;
+    void setEditingCategoryValue(const QVariant& value);
+    QString sortOrderRaw() const { return rawValue(sortOrder_); }
+    void setSortOrderRaw(const QString& raw);
+    void setCategories(const QStringList& names);
+
+    bool failed(const char* what, const QString& reason);
+    // Runs `edit` on the stored copy of `word` in a job context of its own and saves it; a
+    // word in no store is edited in place (job null).
+    bool editStoredWord(const Ptr<DictionaryWord>& word, const char* what,
+                        const std::function<void(const Ptr<DictionaryWord>&, ModelContext*)>& edit);
+    SyncMarker& marker() const;
+
+    SyncMarker* marker_ = nullptr;
+    QString newWord_;
+    std::optional<QString> newWordCategory_;
+    bool showAddAlert_ = false;
+    std::optional<QString> filterCategory_;
+    DictionarySortOrder sortOrder_ = DictionarySortOrder::nameAZ;
+    std::optional<QString> editingCategory_;
+    QString editCategoryText_;
+    QStringList categories_;
+};
+
+}  // namespace murvo
