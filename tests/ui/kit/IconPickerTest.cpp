@@ -1,5 +1,6 @@
 // The category symbols and their outline names.
 #include "ui/kit/IconPicker.h"
+#include "ui/kit/SymbolImageProvider.h"
 
 #include <QSet>
 
@@ -45,6 +46,18 @@ TEST(IconPickerTest, OutlineNamesOnlyWhereTheOutlineExistsAndEachNameOnce) {
     EXPECT_EQ(outline(QStringLiteral("heart.fill")), QStringLiteral("heart.fill"));
     EXPECT_EQ(outline.lookups(), before);
     EXPECT_EQ(asked.size(), 3);
+}
+
+TEST(IconPickerTest, EverySymbolCanBeDrawnAndFilledOnesHaveTheirOutline) {
+    for (const QString& name : IconPicker::symbols()) {
+        EXPECT_TRUE(SymbolImageProvider::hasSymbol(name)) << name.toStdString();
+        if (name.endsWith(QLatin1String(".fill"))) EXPECT_NE(outlineSymbolName(name), name) << name.toStdString();
+    }
+    EXPECT_EQ(outlineSymbolName(QStringLiteral("star.fill")), QStringLiteral("star"));
+    EXPECT_EQ(outlineSymbolName(QStringLiteral("cpu")), QStringLiteral("cpu"));
+    // Names that could reach outside the symbol folders are no symbols.
+    EXPECT_FALSE(SymbolImageProvider::hasSymbol(QStringLiteral("../icons/star")));
+    EXPECT_FALSE(SymbolImageProvider::hasSymbol(QString()));
 }
 
 }  // namespace
