@@ -26,10 +26,13 @@ set(SYMBOL_ICON_MAP
   music.note=music film=film gamecontroller+=gamepad-2 camera+=camera paintbrush+=paintbrush photo+=image
   heart+=heart star+=star flag+=flag fork.knife=utensils cup.and.saucer+=coffee leaf+=leaf bubble.left+=message-circle
   envelope+=mail phone+=phone bell+=bell megaphone+=megaphone folder+=folder tray.full+=inbox archivebox+=archive
-  pin+=pin bookmark+=bookmark bolt+=zap flame+=flame sparkles=sparkles lightbulb+=lightbulb lock+=lock key+=key-round)
+  pin+=pin bookmark+=bookmark bolt+=zap flame+=flame sparkles=sparkles lightbulb+=lightbulb lock+=lock key+=key-round
+  person.crop.circle=circle-user)
 
 function(murvo_add_symbol_icons target)
-  if(NOT EXISTS ${SYMBOL_ICONS_DIR}/.done-${LUCIDE_VERSION})
+  # Made again when the version or the table changes.
+  string(MD5 map_hash "${LUCIDE_VERSION} ${SYMBOL_ICON_MAP}")
+  if(NOT EXISTS ${SYMBOL_ICONS_DIR}/.done-${map_hash})
     # An existing file with the expected hash is not downloaded again.
     file(DOWNLOAD ${LUCIDE_URL} ${LUCIDE_TGZ} EXPECTED_HASH SHA512=${LUCIDE_SHA512} TLS_VERIFY ON STATUS lucide_status)
     list(GET lucide_status 0 lucide_code)
@@ -61,7 +64,7 @@ function(murvo_add_symbol_icons target)
         file(WRITE ${SYMBOL_ICONS_DIR}/icons/${symbol}.fill.svg "${svg}")
       endif()
     endforeach()
-    file(WRITE ${SYMBOL_ICONS_DIR}/.done-${LUCIDE_VERSION} "")
+    file(WRITE ${SYMBOL_ICONS_DIR}/.done-${map_hash} "")
   endif()
   file(GLOB symbol_svgs ${SYMBOL_ICONS_DIR}/icons/*.svg)
   qt_add_resources(${target} murvo_symbol_icons PREFIX /Murvo/Kit BASE ${SYMBOL_ICONS_DIR} FILES ${symbol_svgs})

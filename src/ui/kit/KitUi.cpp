@@ -7,6 +7,7 @@
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/SymbolImageProvider.h"
 #include "ui/kit/ThemeColor.h"
+#include "ui/kit/UserAvatar.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -26,7 +27,9 @@ void KitUi::install(QQmlEngine& engine, KitUi& ui) {
     engine.rootContext()->setContextProperty(QStringLiteral("kit"), &ui);
     SymbolImageProvider::install(engine);
     static const int registered = qmlRegisterType<InlineEditSession>("Murvo.Kit", 1, 0, "InlineEditSession");
+    static const int registeredImage = qmlRegisterType<RoundImage>("Murvo.Kit", 1, 0, "RoundImage");
     Q_UNUSED(registered);
+    Q_UNUSED(registeredImage);
 }
 
 void KitUi::setDark(bool dark) {
@@ -98,5 +101,11 @@ QSizeF KitUi::keycapSize(bool raised, double textWidth, double textHeight) const
 QString KitUi::outlineSymbolName(const QString& name) const { return murvo::outlineSymbolName(name); }
 
 QStringList KitUi::iconPickerSymbols() const { return IconPicker::symbols(); }
+
+QString KitUi::avatarInitial(const QString& name) const { return UserAvatar::initial(name); }
+
+QUrl KitUi::avatarPictureUrl(const QString& address) const {
+    return UserAvatar::pictureUrl(address.isEmpty() ? std::nullopt : std::optional<QString>(address));
+}
 
 }  // namespace murvo

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <functional>
@@ -83,6 +84,9 @@ public:
     // The outline form of a filled symbol name when we can draw it.
     Q_INVOKABLE QString outlineSymbolName(const QString& name) const;
     QStringList iconPickerSymbols() const;
+    Q_INVOKABLE QString avatarInitial(const QString& name) const;
+    // An empty address counts as none.
+    Q_INVOKABLE QUrl avatarPictureUrl(const QString& address) const;
 
 signals:
     void darkChanged();

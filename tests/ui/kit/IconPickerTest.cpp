@@ -51,7 +51,9 @@ TEST(IconPickerTest, OutlineNamesOnlyWhereTheOutlineExistsAndEachNameOnce) {
 TEST(IconPickerTest, EverySymbolCanBeDrawnAndFilledOnesHaveTheirOutline) {
     for (const QString& name : IconPicker::symbols()) {
         EXPECT_TRUE(SymbolImageProvider::hasSymbol(name)) << name.toStdString();
-        if (name.endsWith(QLatin1String(".fill"))) EXPECT_NE(outlineSymbolName(name), name) << name.toStdString();
+        if (name.endsWith(QLatin1String(".fill"))) {
+            EXPECT_NE(outlineSymbolName(name), name) << name.toStdString();
+        }
     }
     EXPECT_EQ(outlineSymbolName(QStringLiteral("star.fill")), QStringLiteral("star"));
     EXPECT_EQ(outlineSymbolName(QStringLiteral("cpu")), QStringLiteral("cpu"));

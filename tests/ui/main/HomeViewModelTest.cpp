@@ -166,7 +166,9 @@ TEST_F(HomeViewModelTest, StartDayOnlyWhileHistoryBeginsInsideTheYearAndIsNotBac
         load();
         EXPECT_EQ(model.backfilled(), c.backfilled);
         EXPECT_EQ(model.statsStartDate().has_value(), c.start.has_value());
-        if (c.start && model.statsStartDate()) EXPECT_EQ(*model.statsStartDate(), c.start->startOfDay(kZone));
+        if (c.start && model.statsStartDate()) {
+            EXPECT_EQ(*model.statsStartDate(), c.start->startOfDay(kZone));
+        }
     }
 }
 
