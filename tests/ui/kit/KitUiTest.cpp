@@ -30,6 +30,8 @@ TEST_F(KitUiTest, TextsFollowTheSpeechLanguageWithoutARestart) {
     defaults.setValue(QLatin1String(keys::speechLanguage), QStringLiteral("en-US"));
     EXPECT_EQ(revisions.count(), 1);
     EXPECT_EQ(ui.text(QStringLiteral("設定…")), QStringLiteral("Settings…"));
+    // The argument lands where the translation puts it.
+    EXPECT_EQ(ui.textWith(QStringLiteral("過去一年共 %1 字"), QStringLiteral("12")), QStringLiteral("12 characters in the past year"));
     // A text no table has shows as itself.
     EXPECT_EQ(ui.text(QStringLiteral("沒有這段文字")), QStringLiteral("沒有這段文字"));
 
