@@ -13,15 +13,21 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    // Drop shadow, then the lip (raised only), then the face and its edge.
-    Rectangle {
-        objectName: "capShadow"
-        x: 0
-        y: root.look.shadowOffsetY
+    // Drop shadow, then the lip (raised only), then the face and its edge. The faces are
+    // translucent, so the shadow is drawn only where it shows below the cap.
+    Item {
+        y: parent.height
         width: parent.width
-        height: parent.height + root.look.shadowBlur / 2
-        radius: root.look.cornerRadius
-        color: root.look.shadow
+        height: root.look.shadowOffsetY + root.look.shadowBlur / 2 + (root.raised ? 1 : 0)
+        clip: true
+        Rectangle {
+            objectName: "capShadow"
+            y: -root.height + root.look.shadowOffsetY + (root.raised ? 1 : 0)
+            width: root.width
+            height: root.height + root.look.shadowBlur / 2
+            radius: root.look.cornerRadius
+            color: root.look.shadow
+        }
     }
     Rectangle {
         objectName: "capLip"
