@@ -5,6 +5,7 @@
 #include "data/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "ui/main/ActivityGridModel.h"
 
 namespace murvo {
 
@@ -91,6 +92,18 @@ std::optional<QDateTime> HomeViewModel::statsStartDate() const {
     if (!gridStart) return std::nullopt;
     if (*earliestDay_ > *gridStart) return earliestDay_;
     return std::nullopt;
+}
+
+void HomeViewModel::feed(ActivityGridModel& grid) {
+    grid.setTotalCharacters(pastYearCharacters_);
+    grid.setSources([this](const QDateTime& day) { return activityLevel(day); },
+                    [this](const QDateTime& day) { return charactersOnDay(day); });
+    connect(this, &HomeViewModel::statsChanged, &grid, [this, &grid] {
+        grid.setTotalCharacters(pastYearCharacters_);
+        grid.refresh();
+    });
+    // The grid must not ask a model that is gone.
+    connect(this, &QObject::destroyed, &grid, [&grid] { grid.setSources({}, {}); });
 }
 
 }  // namespace murvo

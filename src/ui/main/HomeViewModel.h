@@ -14,6 +14,7 @@
 
 namespace murvo {
 
+class ActivityGridModel;
 class Clock;
 class ModelContext;
 class UserDefaults;
@@ -67,6 +68,10 @@ public:
     QDateTime statsStartDateValue() const { return statsStartDate().value_or(QDateTime()); }
 
     const ActivityCalendar& calendar() const { return calendar_; }
+
+    // Makes `grid` draw these figures: its levels, day characters and year total, again after
+    // every load that changes them, for as long as both live.
+    void feed(ActivityGridModel& grid);
 
 signals:
     void statsChanged();

@@ -6,6 +6,7 @@
 #include "data/SettingsKeys.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeClock.h"
+#include "ui/main/ActivityGridModel.h"
 #include "ui/main/HomeViewModel.h"
 
 #include "TestSupport.h"
@@ -192,6 +193,24 @@ TEST_F(HomeViewModelTest, DaysAcrossDaylightSavingStayCalendarDays) {
     load();
     EXPECT_EQ(model.charactersOnDay(at(2026, 10, 25, 12)), 3);
     EXPECT_EQ(model.charactersOnDay(at(2026, 10, 26, 12)), 4);
+}
+
+TEST_F(HomeViewModelTest, GridFollowsEachLoad) {
+    ActivityGridModel grid(clock, ActivityCalendar(kZone));
+    grid.setBundle([] { return LocalizationBundle(); });
+    grid.setLocale(QLocale(QLocale::English));
+    model.feed(grid);
+    EXPECT_EQ(grid.totalLine(), QString());
+
+    addRecord(at(2026, 12, 15, 9), 1500, 400);
+    load();
+    EXPECT_EQ(grid.totalLine(), QStringLiteral("過去一年共 1,500 字"));
+    // Column 52 is this week; Tuesday the 15th is its second day.
+    EXPECT_EQ(grid.weeks()[52][1].level, 4);
+    grid.setCanvasWidth(662);
+    const QPointF tuesday = grid.cellRect(52, 1).center();
+    grid.hover(tuesday.x(), tuesday.y());
+    EXPECT_EQ(grid.tooltipText(), QStringLiteral("Dec 15：1500 字"));
 }
 
 }  // namespace
