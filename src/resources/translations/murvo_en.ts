@@ -159,5 +159,49 @@
         <source>前往設定</source>
         <translation>Open Settings</translation>
     </message>
+    <message>
+        <source>過去一年共 %1 字</source>
+        <translation>%1 characters in the past year</translation>
+    </message>
+    <message>
+        <source>字</source>
+        <translation>characters</translation>
+    </message>
+    <message>
+        <source>無使用</source>
+        <translation>No activity</translation>
+    </message>
+    <message>
+        <source>帳戶</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>帳號</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>尚未登入</source>
+        <translation>Not signed in</translation>
+    </message>
+    <message>
+        <source>已登入</source>
+        <translation>Signed in</translation>
+    </message>
+    <message>
+        <source>登入</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <source>登出</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message>
+        <source>Murvo 用戶</source>
+        <translation>Murvo User</translation>
+    </message>
+    <message>
+        <source>管理你的登入狀態</source>
+        <translation>Manage how you are signed in</translation>
+    </message>
 </context>
 </TS>

@@ -159,5 +159,49 @@
         <source>前往設定</source>
         <translation>設定を開く</translation>
     </message>
+    <message>
+        <source>過去一年共 %1 字</source>
+        <translation>過去1年間で %1 文字</translation>
+    </message>
+    <message>
+        <source>字</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>無使用</source>
+        <translation>使用なし</translation>
+    </message>
+    <message>
+        <source>帳戶</source>
+        <translation>アカウント</translation>
+    </message>
+    <message>
+        <source>帳號</source>
+        <translation>アカウント</translation>
+    </message>
+    <message>
+        <source>尚未登入</source>
+        <translation>未ログイン</translation>
+    </message>
+    <message>
+        <source>已登入</source>
+        <translation>ログイン済み</translation>
+    </message>
+    <message>
+        <source>登入</source>
+        <translation>ログイン</translation>
+    </message>
+    <message>
+        <source>登出</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message>
+        <source>Murvo 用戶</source>
+        <translation>Murvo ユーザー</translation>
+    </message>
+    <message>
+        <source>管理你的登入狀態</source>
+        <translation>ログイン状態を管理します</translation>
+    </message>
 </context>
 </TS>

@@ -159,5 +159,49 @@
         <source>前往設定</source>
         <translation>설정 열기</translation>
     </message>
+    <message>
+        <source>過去一年共 %1 字</source>
+        <translation>지난 1년간 %1자</translation>
+    </message>
+    <message>
+        <source>字</source>
+        <translation>자</translation>
+    </message>
+    <message>
+        <source>無使用</source>
+        <translation>사용 없음</translation>
+    </message>
+    <message>
+        <source>帳戶</source>
+        <translation>계정</translation>
+    </message>
+    <message>
+        <source>帳號</source>
+        <translation>계정</translation>
+    </message>
+    <message>
+        <source>尚未登入</source>
+        <translation>로그인하지 않음</translation>
+    </message>
+    <message>
+        <source>已登入</source>
+        <translation>로그인됨</translation>
+    </message>
+    <message>
+        <source>登入</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>登出</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>Murvo 用戶</source>
+        <translation>Murvo 사용자</translation>
+    </message>
+    <message>
+        <source>管理你的登入狀態</source>
+        <translation>로그인 상태를 관리합니다</translation>
+    </message>
 </context>
 </TS>

@@ -159,5 +159,49 @@
         <source>前往設定</source>
         <translation>前往设置</translation>
     </message>
+    <message>
+        <source>過去一年共 %1 字</source>
+        <translation>过去一年共 %1 字</translation>
+    </message>
+    <message>
+        <source>字</source>
+        <translation>字</translation>
+    </message>
+    <message>
+        <source>無使用</source>
+        <translation>无使用</translation>
+    </message>
+    <message>
+        <source>帳戶</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>帳號</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <source>尚未登入</source>
+        <translation>尚未登录</translation>
+    </message>
+    <message>
+        <source>已登入</source>
+        <translation>已登录</translation>
+    </message>
+    <message>
+        <source>登入</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>登出</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Murvo 用戶</source>
+        <translation>Murvo 用户</translation>
+    </message>
+    <message>
+        <source>管理你的登入狀態</source>
+        <translation>管理你的登录状态</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,71 @@
+# The category symbols of the icon picker, drawn from the npm package lucide-static (ISC licence).
+# The package is downloaded into the build folder and checked against its npm integrity; nothing of
+# it is kept in the repository. Each symbol name gets an outline SVG "<name>.svg", and a name the
+# picker offers with ".fill" also gets a filled form "<name>.fill.svg".
+#
+# murvo_add_symbol_icons(<target>) embeds them under :/Murvo/Kit/icons.
+
+include_guard(GLOBAL)
+
+set(LUCIDE_VERSION 1.87.0)
+set(LUCIDE_URL https://registry.npmjs.org/lucide-static/-/lucide-static-${LUCIDE_VERSION}.tgz)
+# npm integrity sha512-PqBn/aXv1MQLE18HqRO9iBzaH7nehke0Yu9B1Js/PFv0penav2j7LcyHr7lf30ssB1cNjW13OkuYmFfOwYGj+g==
+set(LUCIDE_SHA512 3ea067fda5efd4c40b135f07a913bd881cda1fb9de8647b462ef41d49b3f3c5bf4a5e9dabf68fb2dcc87afb95fdf4b2c07570d8d6d773a4b989857cec181a3fa)
+
+set(LUCIDE_DIR ${CMAKE_BINARY_DIR}/_deps/lucide-static-${LUCIDE_VERSION})
+set(LUCIDE_TGZ ${LUCIDE_DIR}/lucide-static-${LUCIDE_VERSION}.tgz)
+set(SYMBOL_ICONS_DIR ${CMAKE_BINARY_DIR}/symbol-icons)
+
+# symbol base name = lucide icon; "+" marks a base whose filled form the picker offers.
+set(SYMBOL_ICON_MAP
+  person+=user person.2+=users figure.stand=person-standing tag+=tag bag+=shopping-bag cart+=shopping-cart
+  storefront+=store briefcase+=briefcase banknote+=banknote creditcard+=credit-card chart.bar+=chart-column
+  wrench+=wrench gearshape+=settings cpu=cpu desktopcomputer=monitor keyboard=keyboard terminal+=square-terminal
+  hammer+=hammer map+=map building.2+=building-2 globe.americas+=earth house+=house airplane=plane car+=car
+  book+=book doc.text+=file-text graduationcap+=graduation-cap pencil=pencil newspaper+=newspaper text.quote=quote
+  music.note=music film=film gamecontroller+=gamepad-2 camera+=camera paintbrush+=paintbrush photo+=image
+  heart+=heart star+=star flag+=flag fork.knife=utensils cup.and.saucer+=coffee leaf+=leaf bubble.left+=message-circle
+  envelope+=mail phone+=phone bell+=bell megaphone+=megaphone folder+=folder tray.full+=inbox archivebox+=archive
+  pin+=pin bookmark+=bookmark bolt+=zap flame+=flame sparkles=sparkles lightbulb+=lightbulb lock+=lock key+=key-round
+  person.crop.circle=circle-user)
+
+function(murvo_add_symbol_icons target)
+  # Made again when the version or the table changes.
+  string(MD5 map_hash "${LUCIDE_VERSION} ${SYMBOL_ICON_MAP}")
+  if(NOT EXISTS ${SYMBOL_ICONS_DIR}/.done-${map_hash})
+    # An existing file with the expected hash is not downloaded again.
+    file(DOWNLOAD ${LUCIDE_URL} ${LUCIDE_TGZ} EXPECTED_HASH SHA512=${LUCIDE_SHA512} TLS_VERIFY ON STATUS lucide_status)
+    list(GET lucide_status 0 lucide_code)
+    if(NOT lucide_code EQUAL 0)
+      list(GET lucide_status 1 lucide_message)
+      file(REMOVE ${LUCIDE_TGZ})
+      message(FATAL_ERROR "Downloading ${LUCIDE_URL} failed: ${lucide_message}")
+    endif()
+    file(REMOVE_RECURSE ${LUCIDE_DIR}/package ${SYMBOL_ICONS_DIR})
+    file(ARCHIVE_EXTRACT INPUT ${LUCIDE_TGZ} DESTINATION ${LUCIDE_DIR} PATTERNS package/icons/*.svg package/LICENSE)
+    file(MAKE_DIRECTORY ${SYMBOL_ICONS_DIR}/icons)
+    foreach(entry IN LISTS SYMBOL_ICON_MAP)
+      string(REPLACE "=" ";" parts ${entry})
+      list(GET parts 0 symbol)
+      list(GET parts 1 icon)
+      set(filled FALSE)
+      if(symbol MATCHES "\\+$")
+        set(filled TRUE)
+        string(REGEX REPLACE "\\+$" "" symbol ${symbol})
+      endif()
+      set(source ${LUCIDE_DIR}/package/icons/${icon}.svg)
+      if(NOT EXISTS ${source})
+        message(FATAL_ERROR "lucide-static ${LUCIDE_VERSION} has no icon ${icon}")
+      endif()
+      file(READ ${source} svg)
+      file(WRITE ${SYMBOL_ICONS_DIR}/icons/${symbol}.svg "${svg}")
+      if(filled)
+        string(REPLACE "fill=\"none\"" "fill=\"currentColor\"" svg "${svg}")
+        file(WRITE ${SYMBOL_ICONS_DIR}/icons/${symbol}.fill.svg "${svg}")
+      endif()
+    endforeach()
+    file(WRITE ${SYMBOL_ICONS_DIR}/.done-${map_hash} "")
+  endif()
+  file(GLOB symbol_svgs ${SYMBOL_ICONS_DIR}/icons/*.svg)
+  qt_add_resources(${target} murvo_symbol_icons PREFIX /Murvo/Kit BASE ${SYMBOL_ICONS_DIR} FILES ${symbol_svgs})
+endfunction()

@@ -1,0 +1,32 @@
+import QtQuick
+
+// A row that opens something: the current value (at most 260 pt, shortened in the middle) and
+// a chevron. The whole row is clickable.
+SettingsRow {
+    id: root
+    property string value
+    signal activated()
+
+    Row {
+        spacing: 6
+        Text {
+            objectName: "rowValue"
+            text: root.value
+            width: Math.min(implicitWidth, 260)
+            elide: Text.ElideMiddle
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: 14
+            color: kit.secondary
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Symbol {
+            objectName: "rowChevron"
+            name: "chevron.right"
+            size: 12
+            tint: kit.tertiary
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    TapHandler { onTapped: root.activated() }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/UiLocalization.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace murvo {
+
+class AuthManager;
+
+// What the account page shows and does: who is signed in (or that nobody is), and the one
+// button that signs in or out. It keeps nothing: every read goes to the account, and the page
+// follows the account's changes through `changed`.
+class AccountViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
+    Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
+    Q_PROPERTY(QString imageURL READ imageURL NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+
+public:
+    struct Account {
+        bool isAuthenticated = false;
+        std::optional<QString> userName;
+        std::optional<QString> userEmail;
+        std::optional<QString> userImage;
+    };
+    struct Services {
+        std::function<Account()> account;
+        std::function<void()> signIn;   // a sign-in in the browser, not forced afresh
+        std::function<void()> signOut;
+        std::function<LocalizationBundle()> bundle;  // uiLocalizationBundle() unless given
+    };
+
+    explicit AccountViewModel(Services services, QObject* parent = nullptr);
+    // Over the program's account manager, following its four fields.
+    static std::unique_ptr<AccountViewModel> over(AuthManager& auth, QObject* parent = nullptr);
+
+    bool signedIn() const { return account().isAuthenticated; }
+    // The user's name when there is one (blanks included), else "Murvo 用戶".
+    QString displayName() const;
+    // "尚未登入" signed out; the e-mail signed in (even an empty one); "已登入" without e-mail.
+    QString statusLine() const;
+    QString buttonTitle() const;
+    QString imageURL() const { return account().userImage.value_or(QString()); }
+    QString subtitle() const;
+
+    // The button: signs out when signed in at the moment of the click, else signs in.
+    Q_INVOKABLE void activate();
+    // The account changed.
+    void notifyChanged() { emit changed(); }
+
+signals:
+    void changed();
+
+private:
+    Account account() const { return services_.account ? services_.account() : Account(); }
+    LocalizationBundle bundle() const { return services_.bundle ? services_.bundle() : uiLocalizationBundle(); }
+
+    Services services_;
+};
+
+}  // namespace murvo

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/Murvo/Kit/qml"
+
+// The account page: who is signed in, and the button that signs in or out.
+MainPageScroll {
+    id: root
+    property var account
+
+    header: PageHeader {
+        width: 750
+        title: kit.text("帳戶", kit.revision)
+        subtitle: root.account ? (kit.revision, root.account.subtitle) : ""
+    }
+
+    ColumnLayout {
+        width: 750
+        spacing: 28
+        SettingsSection {
+            Layout.fillWidth: true
+            title: kit.text("帳號", kit.revision)
+            icon: "person.crop.circle"
+            SettingsCard {
+                Item {
+                    objectName: "accountRow"
+                    Layout.fillWidth: true
+                    implicitHeight: Math.max(52, row.implicitHeight + 20)
+                    RowLayout {
+                        id: row
+                        anchors.fill: parent
+                        anchors.leftMargin: 20
+                        anchors.rightMargin: 20
+                        spacing: 12
+                        UserAvatar {
+                            objectName: "accountAvatar"
+                            visible: root.account && root.account.signedIn
+                            name: root.account ? root.account.displayName : ""
+                            imageURL: root.account ? root.account.imageURL : ""
+                            size: 32
+                        }
+                        SettingsRowIcon {
+                            objectName: "accountIcon"
+                            visible: !(root.account && root.account.signedIn)
+                            name: "person.crop.circle"
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                objectName: "accountName"
+                                Layout.fillWidth: true
+                                text: root.account ? (kit.revision, root.account.displayName) : ""
+                                font.pixelSize: 15
+                                font.weight: Font.Medium
+                                color: kit.primary
+                                wrapMode: Text.Wrap
+                            }
+                            Text {
+                                objectName: "accountStatus"
+                                Layout.fillWidth: true
+                                text: root.account ? (kit.revision, root.account.statusLine) : ""
+                                font.pixelSize: 13
+                                color: kit.secondary
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                            }
+                        }
+                        Item { Layout.minimumWidth: 12; Layout.preferredWidth: 12 }
+                        Button {
+                            objectName: "accountButton"
+                            text: root.account ? (kit.revision, root.account.buttonTitle) : ""
+                            onClicked: root.account.activate()
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
