@@ -1,6 +1,5 @@
 #include "app/UpdateManager.h"
 
-#include "app/WindowPort.h"
 #include "data/SettingsKeys.h"
 #include "data/UiLocalization.h"
 #include "platform/Breadcrumbs.h"
@@ -140,7 +139,7 @@ void UpdateManager::handleInstallFailure(const std::optional<QString>& message) 
     if (attempt && user) {
         setState(UpdateCheckState::installFailed(message.value_or(uiText("安裝沒有完成，請再試一次。"))));
         setDialogVisible(true);
-        if (deps_.windows) deps_.windows->showUpdateWindow();
+        if (deps_.showUpdateWindow) deps_.showUpdateWindow();
         scheduleStateDismiss();
         return;
     }
@@ -311,7 +310,7 @@ void UpdateManager::handleNotificationResponse(const QString& identifier) {
     if (identifier == QStringLiteral("update-ready")) {
         qCInfo(lc()) << "Update-ready notification tapped — opening update dialog";
         setDialogVisible(true);
-        if (deps_.windows) deps_.windows->showUpdateWindow();
+        if (deps_.showUpdateWindow) deps_.showUpdateWindow();
     } else if (identifier == QStringLiteral("secure-input-blocked")) {
         // No desktop here can name who holds the keyboard, so there is no application to bring forward.
         qCInfo(lc()) << "Secure-input notification tapped — activating blocking app";

@@ -18,7 +18,6 @@ namespace murvo {
 class DesktopNotifier;
 class NotificationCenter;
 class UserDefaults;
-class WindowPort;
 
 // The one owner of the program's update state: the updater's events, manual and background
 // checks, the force-update gate, installing with its watchdog, the automatic install at idle
@@ -35,7 +34,7 @@ public:
         UserDefaults* defaults = nullptr;             // relaunch markers; none: UserDefaults::standard()
         NotificationCenter* notifications = nullptr;  // none: the default centre
         DesktopNotifier* notifier = nullptr;          // the "update-ready" notice; none: not posted
-        WindowPort* windows = nullptr;                // the update dialog; none: not shown
+        std::function<void()> showUpdateWindow;       // opens the update dialog; none: not shown
         // The running version; none: the bundle's "CFBundleShortVersionString".
         std::function<std::optional<QString>()> runningVersion;
         // Seconds since the last keyboard or pointer input; none: the user counts as active.

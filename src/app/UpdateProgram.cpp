@@ -65,10 +65,13 @@ std::unique_ptr<UpdateProgram> makeUpdateProgram(UpdateProgramOptions options) {
     UpdateManager::Dependencies deps;
     deps.defaults = &defaults;
     deps.notifier = notifier;
-    deps.windows = options.windows;
+    deps.showUpdateWindow = [p = program.get()] {
+        if (p->window) p->window->show();
+    };
     deps.isMainWindowVisible = std::move(options.isMainWindowVisible);
     deps.hasBlockingWindow = std::move(options.hasBlockingWindow);
     program->manager = std::make_unique<UpdateManager>(program->updater.get(), std::move(deps));
+    program->window = std::make_unique<UpdateWindow>(*program->manager, defaults);
     notifier->setClickHandler([manager = QPointer<UpdateManager>(program->manager.get())](const QString& identifier) {
         if (manager) manager->handleNotificationResponse(identifier);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UpdateManager.h"
+#include "app/UpdateWindow.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@ namespace murvo {
 
 class DesktopNotifier;
 class UserDefaults;
-class WindowPort;
 
 // Settings the updater reads at start; each falls back to the built-in value.
 namespace updateKeys {
@@ -23,15 +23,15 @@ inline constexpr char publicKey[] = "updatePublicKey";
 // The key compiled in (base64; empty when the build was given none).
 QString builtInUpdatePublicKey();
 
-// The real update manager with its release updater and notifier.
+// The real update manager with its release updater, notifier and dialog window.
 struct UpdateProgram {
     std::unique_ptr<Updater> updater;
     std::unique_ptr<DesktopNotifier> notifier;
     std::unique_ptr<UpdateManager> manager;
+    std::unique_ptr<UpdateWindow> window;
 };
 
 struct UpdateProgramOptions {
-    WindowPort* windows = nullptr;          // the update dialog
     UserDefaults* defaults = nullptr;       // none: UserDefaults::standard()
     DesktopNotifier* notifier = nullptr;    // none: the desktop's notifier
     std::function<bool()> isMainWindowVisible;

@@ -4,11 +4,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <memory>
 
 class QQmlEngine;
-class QWindow;
+
 
 namespace murvo {
 

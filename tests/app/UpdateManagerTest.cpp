@@ -1,6 +1,5 @@
 #include "app/UpdateManager.h"
 
-#include "app/WindowPort.h"
 #include "data/SettingsKeys.h"
 #include "platform/Breadcrumbs.h"
 #include "platform/DesktopNotifier.h"
@@ -27,9 +26,7 @@ struct RecordingNotifier final : DesktopNotifier {
     std::vector<DesktopNotice> notices;
 };
 
-struct RecordingWindows final : WindowPort {
-    void showMainWindow() override {}
-    void showUpdateWindow() override { ++updateWindowShown; }
+struct RecordingWindows {
     int updateWindowShown = 0;
 };
 
@@ -70,7 +67,7 @@ protected:
         deps.defaults = &defaults;
         deps.notifications = &center;
         deps.notifier = &notifier;
-        deps.windows = &windows;
+        deps.showUpdateWindow = [this] { ++windows.updateWindowShown; };
         deps.runningVersion = [this] { return running; };
         deps.userIdleSeconds = [this] { return userIdle; };
         deps.isMainWindowVisible = [this] { return mainWindowVisible; };
