@@ -52,7 +52,7 @@ std::unique_ptr<UpdateProgram> makeUpdateProgram(UpdateProgramOptions options) {
         updater.runningVersion = *running;
         updater.installDir = installDir;
         updater.stagingDir = QDir::cleanPath(installDir) + QStringLiteral(".staging");
-        updater.relaunchProgram = QDir(installDir).relativeFilePath(QCoreApplication::applicationFilePath());
+        updater.relaunchProgram = QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         updater.quit = [] { QCoreApplication::quit(); };
         program->updater = createReleaseUpdater(std::move(updater));
     }
