@@ -2,6 +2,7 @@
 
 #include "app/UpdateManager.h"
 #include "app/UpdateWindow.h"
+#include "platform/DesktopNotifier.h"
 
 #include <QString>
 
@@ -9,7 +10,7 @@
 
 namespace murvo {
 
-class DesktopNotifier;
+
 class UserDefaults;
 
 // Settings the updater reads at start; each falls back to the built-in value.
