@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPointer>
 
 namespace murvo {
@@ -69,7 +71,9 @@ std::unique_ptr<UpdateProgram> makeUpdateProgram(UpdateProgramOptions options) {
         if (p->window) p->window->show();
     };
     deps.isMainWindowVisible = std::move(options.isMainWindowVisible);
-    deps.hasBlockingWindow = std::move(options.hasBlockingWindow);
+    deps.hasBlockingWindow = options.hasBlockingWindow ? std::move(options.hasBlockingWindow)
+                                                       : std::function<bool()>([] { return QGuiApplication::modalWindow() != nullptr; });
+    deps.userIdleSeconds = std::move(options.userIdleSeconds);
     program->manager = std::make_unique<UpdateManager>(program->updater.get(), std::move(deps));
     program->window = std::make_unique<UpdateWindow>(*program->manager, defaults);
     notifier->setClickHandler([manager = QPointer<UpdateManager>(program->manager.get())](const QString& identifier) {

@@ -36,7 +36,11 @@ struct UpdateProgramOptions {
     UserDefaults* defaults = nullptr;       // none: UserDefaults::standard()
     DesktopNotifier* notifier = nullptr;    // none: the desktop's notifier
     std::function<bool()> isMainWindowVisible;
+    // A modal window or the onboarding window is open; none: a modal window of the program.
     std::function<bool()> hasBlockingWindow;
+    // Seconds since the last keyboard or pointer input; none: the user counts as active, so an
+    // update installs by itself only after waiting a day.
+    std::function<double()> userIdleSeconds;
     // The folder a new version replaces; empty: the folder above the program's bin/ when it
     // holds the release marker ".murvo-release". Without one the manager has no updater: the
     // program was installed some other way (a package) and does not replace itself.
