@@ -43,7 +43,9 @@ void UpdateManager::attachUpdater() {
 }
 
 void UpdateManager::checkInBackground() {
-    if (attached_) attached_->checkInBackground();
+    // A staged update waits for its install: looking again would only offer it again, with a
+    // second notice and the idle count started over.
+    if (attached_ && !isReadyToInstall_) attached_->checkInBackground();
 }
 
 // MARK: force-update gate and checks

@@ -56,7 +56,8 @@ public:
     bool isReadyToInstall() const override { return isReadyToInstall_; }
     UpdateMenuEntry menuEntry() const override { return updateMenuEntry(state_); }
     void attachUpdater() override;
-    // The launch's and the profile timer's direct request: no visible state.
+    // The launch's and the profile timer's direct request: no visible state; none while an
+    // update waits for its install.
     void checkInBackground() override;
     void checkForUpdatesManually() override;
     void installAndRelaunch(bool userInitiated) override;

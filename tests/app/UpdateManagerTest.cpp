@@ -164,6 +164,11 @@ TEST_F(UpdateManagerTest, BackgroundChecksShowNothing) {
     EXPECT_EQ(updater.checkRequests, 2);
     EXPECT_EQ(state(), UpdateCheckState::idle());
     EXPECT_FALSE(manager->isUserInitiated());
+
+    // A staged update is not looked for again by the timer.
+    makeReady();
+    manager->checkInBackground();
+    EXPECT_EQ(updater.checkRequests, 2);
 }
 
 // MARK: updater events
