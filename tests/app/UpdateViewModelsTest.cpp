@@ -245,8 +245,7 @@ TEST_F(UpdateViewModelsTest, OverlayWaitsThenOffersTheRestart) {
 }
 
 QString textOf(QWindow* window, const char* name) {
-    auto* quick = qobject_cast<QQuickWindow*>(window);
-    QObject* item = quick ? quick->contentItem()->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
+    QObject* item = window ? window->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
@@ -260,7 +259,7 @@ TEST_F(UpdateViewModelsTest, DialogWindowShowsTheStateAndResetsAFinishedOutcomeO
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(manager->isDialogVisible());
     EXPECT_EQ(textOf(window, "updateTitle"), QStringLiteral("正在檢查更新…"));
-    auto* card = qobject_cast<QQuickWindow*>(window)->contentItem()->findChild<QObject*>(QStringLiteral("updateCard"));
+    auto* card = window->findChild<QObject*>(QStringLiteral("updateCard"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->property("color").value<QColor>(), QColor::fromRgbF(0.16f, 0.16f, 0.16f, 1));
 
