@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -282,6 +284,44 @@ TEST_F(UpdateViewModelsTest, DialogWindowShowsTheStateAndResetsAFinishedOutcomeO
     EXPECT_EQ(textOf(dialog.window(), "updateTitle"), QString());
     EXPECT_TRUE(UpdateWindow::isDark(QStringLiteral("深色")));
     EXPECT_FALSE(UpdateWindow::isDark(QStringLiteral("淺色")));
+}
+
+TEST_F(UpdateViewModelsTest, BannerAndOverlayViewsFollowTheirModels) {
+    QQmlEngine engine;
+    UpdateBannerModel bannerModel(*manager);
+    UpdateOverlayModel overlayModel(*manager);
+    const auto load = [&](const char* file, QObject* model) {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Murvo/Update/qml/") + QLatin1String(file)));
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}}));
+        EXPECT_TRUE(view) << component.errorString().toStdString();
+        return view;
+    };
+    const auto child = [](const std::unique_ptr<QObject>& view, const char* name, const char* property) {
+        QObject* item = view ? view->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
+        return item ? item->property(property) : QVariant(QStringLiteral("<missing>"));
+    };
+
+    manager->checkForceUpdate(QStringLiteral("1.10.0"));
+    const auto overlay = load("ForceUpdateOverlay.qml", &overlayModel);
+    EXPECT_EQ(updater.checkRequests, 1);  // on screen without a ready update: a check
+    EXPECT_EQ(child(overlay, "overlayTitle", "text").toString(), QStringLiteral("有新版本可用"));
+    EXPECT_EQ(child(overlay, "overlayMessage", "text").toString(),
+              QStringLiteral("目前版本 1.4.0 已不再支援，請更新至 1.10.0 以繼續使用 Murvo Voice。"));
+    EXPECT_FALSE(child(overlay, "overlayRestart", "visible").toBool());
+
+    updater.offerReady(QStringLiteral("1.10.0"));
+    EXPECT_TRUE(child(overlay, "overlayRestart", "visible").toBool());
+    EXPECT_EQ(child(overlay, "overlayRestart", "text").toString(), QStringLiteral("重新啟動"));
+
+    const auto banner = load("UpdateReadyBanner.qml", &bannerModel);
+    EXPECT_TRUE(banner->property("visible").toBool());
+    EXPECT_EQ(child(banner, "bannerTitle", "text").toString(), QStringLiteral("新版本 v1.10.0 已就緒"));
+    EXPECT_TRUE(child(banner, "bannerRestart", "visible").toBool());
+    manager->installAndRelaunch(true);
+    EXPECT_EQ(child(banner, "bannerTitle", "text").toString(), QStringLiteral("重新啟動中…"));
+    EXPECT_FALSE(child(banner, "bannerRestart", "visible").toBool());
+    EXPECT_FALSE(child(banner, "bannerSubtitle", "visible").toBool());
 }
 
 }  // namespace
