@@ -48,7 +48,7 @@ void UpdateManager::checkInBackground() {
     if (attached_ && !isReadyToInstall_) attached_->checkInBackground();
 }
 
-// MARK: force-update gate and checks
+// force-update gate and checks
 
 void UpdateManager::checkForceUpdate(const std::optional<QString>& minimum) {
     if (!minimum || minimum->isEmpty()) return;
@@ -89,7 +89,7 @@ void UpdateManager::checkForUpdatesManually() {
     qCInfo(lc()) << "Manual update check started";
 }
 
-// MARK: installing
+// installing
 
 void UpdateManager::installAndRelaunch(bool userInitiated) {
     if (state_.is(UpdateCheckState::Kind::Relaunching)) return;
@@ -157,7 +157,7 @@ void UpdateManager::scheduleStateDismiss() {
     });
 }
 
-// MARK: automatic install
+// automatic install
 
 void UpdateManager::startIdleDetection() {
     stopIdleDetection();
@@ -204,7 +204,7 @@ void UpdateManager::idleTick() {
 
 bool UpdateManager::mainWindowVisible() const { return deps_.isMainWindowVisible && deps_.isMainWindowVisible(); }
 
-// MARK: relaunch markers
+// relaunch markers
 
 void UpdateManager::writeRelaunchMarkers() {
     deps_.defaults->setValue(relaunchKey(), true);
@@ -226,7 +226,7 @@ bool UpdateManager::consumeRelaunchMarker(UserDefaults& defaults) {
 
 bool UpdateManager::consumeRelaunchMarker() { return consumeRelaunchMarker(*deps_.defaults); }
 
-// MARK: updater events
+// updater events
 
 void UpdateManager::updaterFoundUpdate(const QString& version) {
     qCInfo(lc()) << "Valid update found:" << version;
@@ -319,7 +319,7 @@ void UpdateManager::handleNotificationResponse(const QString& identifier) {
     }
 }
 
-// MARK: the dialog
+// the dialog
 
 void UpdateManager::setDialogVisible(bool visible) {
     if (isDialogVisible_ == visible) return;
@@ -335,7 +335,7 @@ void UpdateManager::dialogDidClose() {
     }
 }
 
-// MARK: setters
+// setters
 
 void UpdateManager::setState(UpdateCheckState state) {
     if (state_ == state) return;

@@ -88,7 +88,7 @@ protected:
     }
 };
 
-// MARK: force-update gate
+// force-update gate
 
 TEST_F(UpdateManagerTest, ForceUpdateGateFollowsEachProfileReply) {
     struct Step {
@@ -131,7 +131,7 @@ TEST_F(UpdateManagerTest, UnreadableRunningVersionKeepsTheGate) {
     EXPECT_TRUE(capture.contains(QStringLiteral("Unable to read CFBundleShortVersionString from Bundle.main")));
 }
 
-// MARK: checks
+// checks
 
 TEST_F(UpdateManagerTest, ManualCheckNeedsAReadyUpdaterAndRunsOnce) {
     UpdateManager::Dependencies deps;
@@ -171,7 +171,7 @@ TEST_F(UpdateManagerTest, BackgroundChecksShowNothing) {
     EXPECT_EQ(updater.checkRequests, 2);
 }
 
-// MARK: updater events
+// updater events
 
 TEST_F(UpdateManagerTest, CycleOutcomesDependOnWhoAsked) {
     struct Case {
@@ -284,7 +284,7 @@ TEST_F(UpdateManagerTest, OfferedAgainKeepsItsFirstReadyTime) {
     EXPECT_EQ(manager->readyAt(), first);
 }
 
-// MARK: installing
+// installing
 
 TEST_F(UpdateManagerTest, InstallRunsTheHandlerOnceAndOnlyWhenReady) {
     framework().updaterFoundUpdate("2.0.0");
@@ -381,7 +381,7 @@ TEST_F(UpdateManagerTest, FailurePathWithNothingReadyChangesNothing) {
     EXPECT_FALSE(manager->failedInstallVersion());
 }
 
-// MARK: automatic install
+// automatic install
 
 TEST(AutoInstallPolicyTest, FirstTestThatAppliesDecides) {
     struct Case {
@@ -439,7 +439,7 @@ TEST_F(UpdateManagerTest, IdleDetectionStopsWhenNoUpdateWaits) {
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
-// MARK: relaunch markers and notifications
+// relaunch markers and notifications
 
 TEST_F(UpdateManagerTest, RelaunchMarkersSurviveIntoTheNextLaunchOnce) {
     for (bool visible : {true, false}) {
