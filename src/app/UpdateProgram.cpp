@@ -73,7 +73,12 @@ std::unique_ptr<UpdateProgram> makeUpdateProgram(UpdateProgramOptions options) {
     deps.isMainWindowVisible = std::move(options.isMainWindowVisible);
     deps.hasBlockingWindow = options.hasBlockingWindow ? std::move(options.hasBlockingWindow)
                                                        : std::function<bool()>([] { return QGuiApplication::modalWindow() != nullptr; });
-    deps.userIdleSeconds = std::move(options.userIdleSeconds);
+    if (options.userIdleSeconds) {
+        deps.userIdleSeconds = std::move(options.userIdleSeconds);
+    } else {
+        program->idleProbe = createUserIdleProbe();
+        deps.userIdleSeconds = [probe = program->idleProbe.get()] { return probe->secondsSinceLastInput().value_or(0.0); };
+    }
     program->manager = std::make_unique<UpdateManager>(program->updater.get(), std::move(deps));
     program->window = std::make_unique<UpdateWindow>(*program->manager, defaults);
     notifier->setClickHandler([manager = QPointer<UpdateManager>(program->manager.get())](const QString& identifier) {

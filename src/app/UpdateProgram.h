@@ -3,6 +3,7 @@
 #include "app/UpdateManager.h"
 #include "app/UpdateWindow.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/UserIdleProbe.h"
 
 #include <QString>
 
@@ -28,6 +29,7 @@ QString builtInUpdatePublicKey();
 struct UpdateProgram {
     std::unique_ptr<Updater> updater;
     std::unique_ptr<DesktopNotifier> notifier;
+    std::unique_ptr<UserIdleProbe> idleProbe;
     std::unique_ptr<UpdateManager> manager;
     std::unique_ptr<UpdateWindow> window;
 };
@@ -38,8 +40,9 @@ struct UpdateProgramOptions {
     std::function<bool()> isMainWindowVisible;
     // A modal window or the onboarding window is open; none: a modal window of the program.
     std::function<bool()> hasBlockingWindow;
-    // Seconds since the last keyboard or pointer input; none: the user counts as active, so an
-    // update installs by itself only after waiting a day.
+    // Seconds since the last keyboard or pointer input; none: the X server's idle time. Where
+    // neither can tell, the user counts as active, so an update installs by itself only after
+    // waiting a day.
     std::function<double()> userIdleSeconds;
     // The folder a new version replaces; empty: the folder above the program's bin/ when it
     // holds the release marker ".murvo-release". Without one the manager has no updater: the
