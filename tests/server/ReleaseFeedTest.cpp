@@ -210,6 +210,8 @@ TEST_F(ReleaseUpdaterTest, FeedWithoutANewerVersionOrUnreachable) {
         {"same version", [&] { offer("1.9.5", "x", "y"); }, {"no update", "finished"}},
         {"newer by numeric order", [&] { offer("1.10", "x", "y"); }, {"found 1.10", "download failed: the update's signature is not valid",
                                                              "finished: the update's signature is not valid"}},
+        {"version that is no plain name", [&] { offer("2.0/../../escaped", "x", "y"); },
+         {"aborted: the update feed names an invalid version", "finished: the update feed names an invalid version"}},
         {"server error",
          [&] { harness().script("/api/v1/releases/linux", QJsonArray{QJsonObject{{"status", 503}}}); },
          {"aborted: the update server answered 503", "finished: the update server answered 503"}},

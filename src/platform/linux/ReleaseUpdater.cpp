@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace murvo {
 
@@ -73,6 +74,11 @@ private:
         const QJsonObject feed = doc.object();
         const QString version = feed.value(QStringLiteral("version")).toString().trimmed();
         if (!doc.isObject()) return abort(QStringLiteral("the update feed is not a JSON object"));
+        // The version names the staging folder: a plain name only.
+        static const QRegularExpression plainVersion(QStringLiteral("^[0-9A-Za-z][0-9A-Za-z._+-]{0,63}$"));
+        if (!version.isEmpty() && !plainVersion.match(version).hasMatch()) {
+            return abort(QStringLiteral("the update feed names an invalid version"));
+        }
         if (version.isEmpty() || compareVersions(version, options_.runningVersion) <= 0) {
             if (delegate_) delegate_->updaterFoundNoUpdate();
             return finish(std::nullopt);
