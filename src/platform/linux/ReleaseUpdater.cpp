@@ -20,6 +20,8 @@ namespace {
 
 const QLoggingCategory& lc() { return logCategory("ReleaseUpdater"); }
 
+constexpr qint64 kMaxDownload = qint64(512) * 1024 * 1024;
+
 // Loopback may use plain http (the stand-in service); everything else must be https.
 bool isAllowedAddress(const QUrl& url) {
     if (!url.isValid()) return false;
@@ -55,6 +57,10 @@ private:
         QNetworkRequest request(url);
         request.setTransferTimeout(60'000);
         QNetworkReply* reply = network_.get(request);
+        // Downloads are held in memory until their signature checks: past the limit they stop.
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > kMaxDownload || total > kMaxDownload) reply->abort();
+        });
         connect(reply, &QNetworkReply::finished, this, [reply, then = std::move(then)] {
             reply->deleteLater();
             then(reply);
