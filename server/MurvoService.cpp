@@ -631,6 +631,7 @@ void MurvoService::routes() {
     api("POST", "/api/v1/dictate", [this](Call& c) { dictate(c); });
     api("POST", "/api/v1/transcribe", [this](Call& c) { transcribe(c); });
     api("POST", "/api/v1/polish", [this](Call& c) { polish(c); });
+    releaseRoutes();
 
     api("GET", "/api/v1/usage/daily", [this](Call& c) {
         if (!authenticate(c)) return;

@@ -2,6 +2,7 @@
 
 #include "AccountStore.h"
 #include "AudioProbe.h"
+#include "ReleaseFeed.h"
 #include "ReplyScript.h"
 #include "RequestLog.h"
 #include "SyncStore.h"
@@ -91,10 +92,12 @@ private:
     void dictate(Call& call);
     void transcribe(Call& call);
     void polish(Call& call);
+    void releaseRoutes();  // ReleaseFeed.cpp
 
     ServiceOptions options_;
     AccountStore accounts_;
     SyncStore sync_;
+    ReleaseFeed releases_;
     RequestLog log_;
     ReplyScript script_;
     httplib::Server server_;

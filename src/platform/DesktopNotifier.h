@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace murvo {
@@ -20,6 +21,8 @@ class DesktopNotifier {
 public:
     virtual ~DesktopNotifier() = default;
     virtual void post(const DesktopNotice& notice) = 0;
+    // `handler` gets the identifier of a notice the user clicks, where the desktop reports clicks.
+    virtual void setClickHandler(std::function<void(const QString& identifier)> handler) { (void)handler; }
 };
 
 // The desktop's notifier (org.freedesktop.Notifications on the session bus).

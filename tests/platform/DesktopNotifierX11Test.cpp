@@ -69,5 +69,39 @@ TEST(DesktopNotifierX11, PostsThroughTheNotificationServiceAndReplacesBySameIden
     bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
+TEST(DesktopNotifierX11, ClickOnANoticeReportsItsIdentifier) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) GTEST_SKIP() << "needs the test session bus (scripts/with-test-desktop)";
+    NotificationService service;
+    if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+        GTEST_SKIP() << "another notification service runs on this bus";
+    }
+    ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &service));
+
+    auto notifier = createDesktopNotifier();
+    QStringList clicked;
+    notifier->setClickHandler([&](const QString& identifier) { clicked << identifier; });
+    notifier->post({QStringLiteral("update-ready"), QStringLiteral("T"), QStringLiteral("B"), true});
+    ASSERT_TRUE(test::spinUntil([&] { return service.calls.size() == 1; }));
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(200));
+
+    const auto invoke = [&](uint id, const QString& key) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                         QStringLiteral("org.freedesktop.Notifications"),
+                                                         QStringLiteral("ActionInvoked"));
+        signal << id << key;
+        bus.send(signal);
+    };
+    invoke(99, QStringLiteral("default"));  // not ours
+    invoke(41, QStringLiteral("other"));    // not a click on the notice
+    invoke(41, QStringLiteral("default"));
+    ASSERT_TRUE(test::spinUntil([&] { return !clicked.isEmpty(); }));
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("update-ready")});
+
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+}
+
 }  // namespace
 

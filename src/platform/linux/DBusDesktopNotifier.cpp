@@ -15,6 +15,21 @@ namespace {
 
 MURVO_LOG_CATEGORY(lc, "DesktopNotifier")
 
+const char kService[] = "org.freedesktop.Notifications";
+const char kPath[] = "/org/freedesktop/Notifications";
+
+// Receives the daemon's ActionInvoked signal; the default action is a click on the notice.
+class ActionListener : public QObject {
+    Q_OBJECT
+public:
+    std::function<void(uint id)> onClick;
+
+public slots:
+    void actionInvoked(uint id, const QString& key) {
+        if (key == QLatin1String("default") && onClick) onClick(id);
+    }
+};
+
 class DBusDesktopNotifier final : public DesktopNotifier {
 public:
     void post(const DesktopNotice& notice) override {
@@ -28,7 +43,9 @@ public:
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
         // A notice with the same identifier replaces the one still on screen.
         const uint replaces = ids_->value(notice.identifier, 0);
-        call << QStringLiteral("Murvo Voice") << replaces << QString() << notice.title << notice.body << QStringList()
+        // The default action makes the whole notice clickable.
+        const QStringList actions{QStringLiteral("default"), notice.title};
+        call << QStringLiteral("Murvo Voice") << replaces << QString() << notice.title << notice.body << actions
              << hints << -1;
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
         auto ids = ids_;
@@ -44,7 +61,21 @@ public:
         });
     }
 
+    void setClickHandler(std::function<void(const QString&)> handler) override {
+        if (!listening_) {
+            listening_ = QDBusConnection::sessionBus().connect(
+                QLatin1String(kService), QLatin1String(kPath), QLatin1String(kService), QStringLiteral("ActionInvoked"),
+                &listener_, SLOT(actionInvoked(uint, QString)));
+        }
+        listener_.onClick = [ids = ids_, handler = std::move(handler)](uint id) {
+            const QString identifier = ids->key(id);
+            if (!identifier.isEmpty() && handler) handler(identifier);
+        };
+    }
+
 private:
+    ActionListener listener_;
+    bool listening_ = false;
     std::shared_ptr<QHash<QString, uint>> ids_ = std::make_shared<QHash<QString, uint>>();
 };
 
@@ -55,3 +86,5 @@ std::unique_ptr<DesktopNotifier> createDesktopNotifier() {
 }
 
 }  // namespace murvo
+
+#include "DBusDesktopNotifier.moc"

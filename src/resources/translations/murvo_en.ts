@@ -203,5 +203,117 @@
         <source>管理你的登入狀態</source>
         <translation>Manage how you are signed in</translation>
     </message>
+    <message>
+        <source>新版本 v%1 下載中…</source>
+        <translation>Downloading v%1…</translation>
+    </message>
+    <message>
+        <source>新版本下載中…</source>
+        <translation>Downloading the new version…</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動更新到 v%1</source>
+        <translation>↻ Restart to Update to v%1</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動以完成更新</source>
+        <translation>↻ Restart to Finish Updating</translation>
+    </message>
+    <message>
+        <source>重新啟動中…</source>
+        <translation>Restarting…</translation>
+    </message>
+    <message>
+        <source>正在檢查更新…</source>
+        <translation>Checking for Updates…</translation>
+    </message>
+    <message>
+        <source>更新已就緒</source>
+        <translation>Update Ready</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好，重新啟動即可完成更新。</source>
+        <translation>v%1 is ready. Restart to finish updating.</translation>
+    </message>
+    <message>
+        <source>安裝沒有完成，請再試一次。</source>
+        <translation>The installation did not finish. Please try again.</translation>
+    </message>
+    <message>
+        <source>正在下載更新</source>
+        <translation>Downloading Update</translation>
+    </message>
+    <message>
+        <source>正在準備更新…</source>
+        <translation>Preparing Update…</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好安裝，重新啟動即可完成。</source>
+        <translation>v%1 is ready to install. Restart to finish.</translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation>You&apos;re Up to Date</translation>
+    </message>
+    <message>
+        <source>%1 %2 是目前最新的版本。</source>
+        <translation>%1 %2 is the latest version.</translation>
+    </message>
+    <message>
+        <source>無法檢查更新</source>
+        <translation>Couldn&apos;t Check for Updates</translation>
+    </message>
+    <message>
+        <source>無法完成更新</source>
+        <translation>Couldn&apos;t Finish the Update</translation>
+    </message>
+    <message>
+        <source>重新啟動</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>重試</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>新版本 v%1 已就緒</source>
+        <translation>Version v%1 Is Ready</translation>
+    </message>
+    <message>
+        <source>新版本已就緒</source>
+        <translation>New Version Ready</translation>
+    </message>
+    <message>
+        <source>下載完成後，會在你離開電腦時自動重新啟動</source>
+        <translation>Once downloaded, it restarts by itself while you&apos;re away</translation>
+    </message>
+    <message>
+        <source>重新啟動即可完成更新，只需幾秒鐘</source>
+        <translation>Restart to finish updating; it takes a few seconds</translation>
+    </message>
+    <message>
+        <source>立即重新啟動</source>
+        <translation>Restart Now</translation>
+    </message>
+    <message>
+        <source>有新版本可用</source>
+        <translation>A New Version Is Available</translation>
+    </message>
+    <message>
+        <source>正在準備更新⋯</source>
+        <translation>Preparing update⋯</translation>
+    </message>
+    <message>
+        <source>新版本已準備好，重新啟動即可完成更新</source>
+        <translation>The new version is ready. Restart to finish updating</translation>
+    </message>
+    <message>
+        <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
+        <translation>Version %1 is no longer supported. Update to %2 to keep using Murvo Voice.</translation>
+    </message>
 </context>
 </TS>
