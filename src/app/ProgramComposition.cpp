@@ -12,6 +12,7 @@
 #include "app/ProgramKeyboard.h"
 #include "app/ProgramOrchestrator.h"
 #include "app/ProgramShellServices.h"
+#include "app/UpdateProgram.h"
 #include "app/SecureInputMonitorPort.h"
 #include "pipeline/StoreModeSource.h"
 #include "app/UpdatePort.h"
@@ -65,12 +66,25 @@ namespace murvo {
 
 namespace {
 MURVO_LOG_CATEGORY(lc, "MurvoApp")
+
+// The update dialog is real; the main window is not built yet and its requests are logged.
+class ProgramWindows final : public WindowPort {
+public:
+    explicit ProgramWindows(UpdateWindow* updateWindow) : updateWindow_(updateWindow) {}
+    void showMainWindow() override { mainWindow_.showMainWindow(); }
+    void showUpdateWindow() override {
+        if (updateWindow_) updateWindow_->show();
+    }
+
+private:
+    LoggingWindows mainWindow_;
+    UpdateWindow* updateWindow_;
+};
 }  // namespace
 
 struct ProgramComposition::Parts {
-    // Until their subsystems exist, the shell's own stand-ins, shared with the pipeline.
-    NoUpdates updates;
-    LoggingWindows windows;
+    std::unique_ptr<UpdateProgram> updates;
+    std::unique_ptr<ProgramWindows> windows;
 
     std::unique_ptr<KeychainManagerPort> keychain;
     std::unique_ptr<APIClientPort> serviceClient;
@@ -210,7 +224,16 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.secureInput = std::make_unique<SecureInputMonitorPort>(secureMonitor, p.alert.get());
 
     // The pipeline.
-    p.shell = std::make_unique<ProgramShellServices>(p.updates, p.windows, *p.permissions);
+    UpdateProgramOptions updateOptions;
+    updateOptions.defaults = &defaults;
+    updateOptions.isMainWindowVisible = [] { return false; };
+    p.updates = makeUpdateProgram(std::move(updateOptions));
+    p.windows = std::make_unique<ProgramWindows>(p.updates->window.get());
+    auth.setMinimumVersionCheck([manager = QPointer<UpdateManager>(p.updates->manager.get())](
+                                    const std::optional<QString>& minimum) {
+        if (manager) manager->checkForceUpdate(minimum);
+    });
+    p.shell = std::make_unique<ProgramShellServices>(*p.updates->manager, *p.windows, *p.permissions);
     Accessibility& ax = desktopAccessibility();
     p.clipboardInserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), p.keyboard->tap(), clock);
     p.inserter = std::make_unique<ClipboardTextInserter>(*p.clipboardInserter);
@@ -263,8 +286,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.account = p.account.get();
     env.keychain = p.keychain.get();
     env.serviceClient = p.serviceClient.get();
-    env.updates = &p.updates;
-    env.windows = &p.windows;
+    env.updates = p.updates->manager.get();
+    env.windows = p.windows.get();
     env.secureInput = p.secureInput.get();
 
     env.hooks.refreshSystemHotkeys = &ProgramKeyboard::prefetchSystemHotkeys;
