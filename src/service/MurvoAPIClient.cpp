@@ -223,11 +223,14 @@ QCoro::Task<void> MurvoAPIClient::reportEvent(QString eventType, std::optional<Q
     }
 }
 
-QCoro::Task<QJsonObject> MurvoAPIClient::syncPush(QJsonObject pushRequest) {
+QCoro::Task<QJsonObject> MurvoAPIClient::syncPush(QJsonObject pushRequest, CancellationToken token) {
     HttpRequest request = makeRequest("POST", QStringLiteral("api/v1/sync/push"), kRequestTimeout);
     request.setHeader("Content-Type", "application/json");
     request.body = jsonText(pushRequest);
-    const HttpResponse response = co_await sendChecked(std::move(request));
+    co_await applyHeaders(request);
+    auto sending = send(std::move(request), std::move(token));
+    const HttpResponse response = co_await sending;
+    validateResponse(response);
     const QJsonDocument document = QJsonDocument::fromJson(response.body);
     if (!document.isObject()) throw DecodingError(QStringLiteral("SyncPushResponse: the reply is not a JSON object"));
     const QJsonObject reply = document.object();
