@@ -58,6 +58,8 @@ SyncFixture::SyncFixture() : defaults(folder.path(QStringLiteral("defaults.json"
 }
 
 SyncFixture::~SyncFixture() {
+    // Cancelled waits finish on the main loop; they still reach this fixture's clock.
+    drainEvents();
     container.reset();
     setDefaultClockForTesting(nullptr);
 }
