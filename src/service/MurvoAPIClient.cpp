@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace murvo {
 
@@ -76,8 +75,11 @@ HttpRequest MurvoAPIClient::makeRequest(const QByteArray& method, const QString&
 
 QCoro::Task<std::optional<Secret>> MurvoAPIClient::readAccessToken() {
     KeychainManager* keychain = deps_.keychain;
-    // The store may sit behind D-Bus: never block the main thread on it.
-    QFuture<KeychainManager::ReadResult> read = QtConcurrent::run([keychain] { return keychain->readItem(APIKeyType::jwtToken); });
+    // The store may sit behind D-Bus: never block the main thread on it. The read queues
+    // behind the keychain's pending writes: a renewal being written would otherwise read as
+    // a missing token.
+    QFuture<KeychainManager::ReadResult> read =
+        keychain->writeQueue().run([keychain] { return keychain->readItem(APIKeyType::jwtToken); });
     const KeychainManager::ReadResult result = co_await read;
     if (result.kind != KeychainManager::ReadResult::Kind::found) co_return std::nullopt;
     co_return Secret(result.value);
