@@ -59,6 +59,10 @@
 #include "service/MurvoAPIClient.h"
 #include "service/ServiceTransports.h"
 #include "service/SettingsSnapshot.h"
+#include "sync/APISyncService.h"
+#include "sync/SyncManager.h"
+#include "data/SyncMarker.h"
+#include "platform/Job.h"
 
 #include <QPointer>
 
@@ -124,6 +128,9 @@ struct ProgramComposition::Parts {
     std::unique_ptr<RecordingOrchestrator> orchestrator;
     std::unique_ptr<ProgramOrchestrator> orchestratorPort;
     std::unique_ptr<StoreModeSource> modeSource;
+
+    std::unique_ptr<APISyncService> syncService;
+    std::unique_ptr<SyncManager> sync;
 };
 
 ProgramComposition::ProgramComposition() : parts_(std::make_unique<Parts>()) {}
@@ -133,6 +140,12 @@ ProgramComposition::~ProgramComposition() {
     if (parts_) {
         parts_->orchestratorPort.reset();
         parts_->orchestrator.reset();
+        // The account and the editors outlive this: they go back to having no sync.
+        if (parts_->sync) {
+            static NoAccountSync noSync;
+            SyncMarker::setShared(nullptr);
+            AuthManager::shared().setSync(&noSync);
+        }
     }
 }
 
@@ -166,6 +179,18 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
         };
         auth.setReporter(std::move(accountReporter));
     }
+    // Cloud sync: edits mark it, the account runs it after sign-in and resets it at sign-out
+    // (and, now that the store's data is synchronised, clears it when the account changes).
+    p.syncService = std::make_unique<APISyncService>(client);
+    SyncManager::Dependencies syncDeps;
+    syncDeps.service = p.syncService.get();
+    syncDeps.defaults = &defaults;
+    syncDeps.clock = &clock;
+    syncDeps.notifications = env.notifications;
+    syncDeps.isAuthenticated = [&auth] { return auth.isAuthenticated(); };
+    p.sync = std::make_unique<SyncManager>(std::move(syncDeps));
+    SyncMarker::setShared(p.sync.get());
+    auth.setSync(p.sync.get());
     p.account = std::make_unique<AuthManagerAccount>(auth, [&client] { return client.warmUpDictate(); });
     p.permissions = std::make_unique<PermissionManager>(*env.permissionProbe);
 
@@ -293,11 +318,16 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.hooks.refreshSystemHotkeys = &ProgramKeyboard::prefetchSystemHotkeys;
     env.hooks.startDevicePing = [] { DevicePing::shared().start(); };
     env.hooks.fetchSystemDictionary = [] { return RemoteDictionaryManager::shared().fetchSystemDictionary(); };
+    // Every activation pulls, signed in or not (signed out, the request fails and is logged).
+    env.hooks.pullSync = [sync = p.sync.get()] {
+        Job<void>::start([sync](CancellationToken) { return sync->pull(); });
+    };
 
     env.construction.attachStore = [&p](ModelContainer& container) {
         p.modeSource = std::make_unique<StoreModeSource>(container.mainContext());
         p.orchestrator->setModeSource(p.modeSource.get());
         p.processor->setModelContext(&container.mainContext());
+        p.sync->setModelContext(&container.mainContext());
     };
     env.construction.startDictionaryUsageStats = [&auth](ModelContainer& container) {
         DictionaryUsageStats& stats = DictionaryUsageStats::shared();

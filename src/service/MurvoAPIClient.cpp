@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace murvo {
 
@@ -76,8 +75,11 @@ HttpRequest MurvoAPIClient::makeRequest(const QByteArray& method, const QString&
 
 QCoro::Task<std::optional<Secret>> MurvoAPIClient::readAccessToken() {
     KeychainManager* keychain = deps_.keychain;
-    // The store may sit behind D-Bus: never block the main thread on it.
-    QFuture<KeychainManager::ReadResult> read = QtConcurrent::run([keychain] { return keychain->readItem(APIKeyType::jwtToken); });
+    // The store may sit behind D-Bus: never block the main thread on it. The read queues
+    // behind the keychain's pending writes: a renewal being written would otherwise read as
+    // a missing token.
+    QFuture<KeychainManager::ReadResult> read =
+        keychain->writeQueue().run([keychain] { return keychain->readItem(APIKeyType::jwtToken); });
     const KeychainManager::ReadResult result = co_await read;
     if (result.kind != KeychainManager::ReadResult::Kind::found) co_return std::nullopt;
     co_return Secret(result.value);
@@ -223,11 +225,14 @@ QCoro::Task<void> MurvoAPIClient::reportEvent(QString eventType, std::optional<Q
     }
 }
 
-QCoro::Task<QJsonObject> MurvoAPIClient::syncPush(QJsonObject pushRequest) {
+QCoro::Task<QJsonObject> MurvoAPIClient::syncPush(QJsonObject pushRequest, CancellationToken token) {
     HttpRequest request = makeRequest("POST", QStringLiteral("api/v1/sync/push"), kRequestTimeout);
     request.setHeader("Content-Type", "application/json");
     request.body = jsonText(pushRequest);
-    const HttpResponse response = co_await sendChecked(std::move(request));
+    co_await applyHeaders(request);
+    auto sending = send(std::move(request), std::move(token));
+    const HttpResponse response = co_await sending;
+    validateResponse(response);
     const QJsonDocument document = QJsonDocument::fromJson(response.body);
     if (!document.isObject()) throw DecodingError(QStringLiteral("SyncPushResponse: the reply is not a JSON object"));
     const QJsonObject reply = document.object();

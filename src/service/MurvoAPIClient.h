@@ -96,7 +96,8 @@ public:
     // Never throws; failures are logged.
     QCoro::Task<void> reportEvent(QString eventType, std::optional<QJsonObject> metadata);
     // The push record goes out as it is; the reply must carry "ok" and "serverTime".
-    QCoro::Task<QJsonObject> syncPush(QJsonObject pushRequest);
+    // Cancelling `token` gives the request up with an error.
+    QCoro::Task<QJsonObject> syncPush(QJsonObject pushRequest, CancellationToken token = {});
     QCoro::Task<QJsonObject> syncPull(std::optional<QString> since);
     // Connection warm-ups; never throw.
     QCoro::Task<void> warmUp();

@@ -1,0 +1,187 @@
+#include "sync/SyncPushBuilder.h"
+
+#include "data/AppBinding.h"
+#include "data/DictationMode.h"
+#include "data/DictionaryCategoryMeta.h"
+#include "data/DictionaryWord.h"
+#include "data/ModelContext.h"
+#include "data/SettingsKeys.h"
+#include "data/URLBinding.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+#include "sync/SyncDateFormatter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace murvo {
+
+namespace {
+
+SyncDictionaryWordPush toSyncPush(const DictionaryWord& word) {
+    return {word.word(), word.category(), syncDateFormatter().string(word.updatedAt())};
+}
+
+SyncDictionaryCategoryPush toSyncPush(const DictionaryCategoryMeta& row) {
+    return {row.name(), row.originalName(), row.icon(), syncDateFormatter().string(row.updatedAt())};
+}
+
+template <typename Model>
+std::vector<Ptr<Model>> fetchAll(ModelContext& context) {
+    return context.fetch<Model>().valueOr({});
+}
+
+template <typename Record, typename List>
+std::optional<std::vector<Record>> nonEmpty(List list) {
+    if (list.empty()) return std::nullopt;
+    return std::vector<Record>(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+}
+
+template <typename Key>
+std::optional<std::vector<QString>> keyTexts(const QSet<Key>& keys) {
+    if (keys.isEmpty()) return std::nullopt;
+    std::vector<QString> texts;
+    texts.reserve(static_cast<size_t>(keys.size()));
+    for (const auto& key : keys) {
+        if constexpr (std::is_same_v<Key, QUuid>) {
+            texts.push_back(syncModeId(key));
+        } else {
+            texts.push_back(key);
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+bool SyncChanges::isEmpty() const {
+    return dirtyWords.isEmpty() && deletedWords.isEmpty() && dirtyModeIds.isEmpty() && deletedModeIds.isEmpty() &&
+           dirtyCategories.isEmpty() && deletedCategories.isEmpty() && !dirtyPrefs;
+}
+
+const std::vector<SyncedPreference>& syncedPreferences() {
+    static const std::vector<SyncedPreference> table{{keys::speechLanguage, keys::speechLanguage}};
+    return table;
+}
+
+QString syncModeId(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+SyncModePush toSyncPush(const DictationMode& mode) {
+    SyncModePush push;
+    push.clientId = syncModeId(mode.id());
+    push.name = mode.name();
+    push.customInstructions = mode.customInstructions();
+    push.languageCode = mode.languageCode().value_or(QStringLiteral("zh-TW"));
+    push.outputLanguage = mode.outputLanguage();
+    push.isDefault = mode.isDefault();
+    push.isEnabled = mode.isEnabled();
+    push.sortOrder = mode.sortOrder();
+    push.iconName = mode.iconName().value_or(QStringLiteral("text.bubble"));
+    for (const auto& binding : mode.appBindings()) push.appBindings.push_back({binding->bundleID(), binding->displayName()});
+    for (const auto& binding : mode.urlBindings()) push.urlBindings.push_back({binding->pattern()});
+    push.updatedAt = syncDateFormatter().string(mode.updatedAt());
+    return push;
+}
+
+std::optional<QString> preferenceValueText(const UserDefaults& defaults, const QString& key) {
+    const QVariant value = defaults.value(key);
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::QString: return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QJsonArray array = QJsonArray::fromVariantList(value.toList());
+        return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    }
+    case QMetaType::QVariantMap: {
+        const QJsonObject object = QJsonObject::fromVariantMap(value.toMap());
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::vector<SyncPreferencePush>> buildPreferenceItems(const UserDefaults& defaults, const Clock& clock) {
+    const QString updatedAt = syncDateFormatter().string(clock.wallNow());
+    std::vector<SyncPreferencePush> items;
+    for (const auto& preference : syncedPreferences()) {
+        const auto value = preferenceValueText(defaults, QString::fromLatin1(preference.defaultsKey));
+        if (!value) return std::nullopt;
+        items.push_back({QString::fromLatin1(preference.wireKey), *value, updatedAt});
+    }
+    return items;
+}
+
+SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& defaults, const Clock& clock) {
+    const auto words = fetchAll<DictionaryWord>(context);
+    const auto modes = fetchAll<DictationMode>(context);
+    const auto rows = fetchAll<DictionaryCategoryMeta>(context);
+
+    SyncPushRequest request;
+    if (!words.empty() || !rows.empty()) {
+        std::vector<SyncDictionaryCategoryPush> categories;
+        for (const auto& row : rows) categories.push_back(toSyncPush(*row));
+        std::vector<SyncDictionaryWordPush> upsert;
+        for (const auto& word : words) upsert.push_back(toSyncPush(*word));
+        SyncDictionaryPush dictionary;
+        dictionary.upsert = nonEmpty<SyncDictionaryWordPush>(std::move(upsert));
+        dictionary.categories = nonEmpty<SyncDictionaryCategoryPush>(std::move(categories));
+        request.dictionary = std::move(dictionary);
+    }
+    if (!modes.empty()) {
+        std::vector<SyncModePush> upsert;
+        for (const auto& mode : modes) upsert.push_back(toSyncPush(*mode));
+        request.modes = SyncModesPush{std::move(upsert), std::nullopt};
+    }
+    request.preferences = buildPreferenceItems(defaults, clock);
+    return request;
+}
+
+SyncPushRequest buildDirtyPushRequest(ModelContext& context, const SyncChanges& changes, const UserDefaults& defaults,
+                                      const Clock& clock) {
+    SyncPushRequest request;
+
+    std::optional<std::vector<SyncDictionaryWordPush>> upsertWords;
+    if (!changes.dirtyWords.isEmpty()) {
+        std::vector<SyncDictionaryWordPush> records;
+        for (const auto& word : fetchAll<DictionaryWord>(context)) {
+            if (changes.dirtyWords.contains(word->word())) records.push_back(toSyncPush(*word));
+        }
+        upsertWords = nonEmpty<SyncDictionaryWordPush>(std::move(records));
+    }
+    std::optional<std::vector<SyncDictionaryCategoryPush>> upsertCategories;
+    if (!changes.dirtyCategories.isEmpty()) {
+        std::vector<SyncDictionaryCategoryPush> records;
+        for (const auto& row : fetchAll<DictionaryCategoryMeta>(context)) {
+            if (changes.dirtyCategories.contains(row->name())) records.push_back(toSyncPush(*row));
+        }
+        upsertCategories = nonEmpty<SyncDictionaryCategoryPush>(std::move(records));
+    }
+    if (!changes.dirtyWords.isEmpty() || !changes.deletedWords.isEmpty() || !changes.dirtyCategories.isEmpty() ||
+        !changes.deletedCategories.isEmpty()) {
+        request.dictionary = SyncDictionaryPush{std::move(upsertWords), keyTexts(changes.deletedWords),
+                                                std::move(upsertCategories), keyTexts(changes.deletedCategories)};
+    }
+
+    if (!changes.dirtyModeIds.isEmpty() || !changes.deletedModeIds.isEmpty()) {
+        std::vector<SyncModePush> records;
+        for (const auto& mode : fetchAll<DictationMode>(context)) {
+            if (changes.dirtyModeIds.contains(mode->id())) records.push_back(toSyncPush(*mode));
+        }
+        request.modes = SyncModesPush{nonEmpty<SyncModePush>(std::move(records)), keyTexts(changes.deletedModeIds)};
+    }
+
+    if (changes.dirtyPrefs) request.preferences = buildPreferenceItems(defaults, clock);
+    return request;
+}
+
+}  // namespace murvo

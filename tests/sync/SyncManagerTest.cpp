@@ -1,0 +1,318 @@
+// The sync manager on virtual time: debounce and back-off, the marks, sync runs, the
+// initial push, pulls and the reset at sign-out.
+#include "support/SyncFixture.h"
+
+#include "data/DictionaryWord.h"
+#include "platform/Log.h"
+#include "sync/SyncManager.h"
+
+#include <QJsonArray>
+
+namespace murvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kInitialPush = QStringLiteral("SyncManager.hasCompletedInitialPush");
+const QString kLastSync = QStringLiteral("SyncManager.lastSyncTime");
+const QString kBackfill = QStringLiteral("SyncManager.createdAtBackfillDone.v1");
+
+class SyncManagerTest : public SyncFixture {
+protected:
+    SyncManagerTest() : service(clock) {
+        SyncManager::Dependencies deps;
+        deps.service = &service;
+        deps.defaults = &defaults;
+        deps.clock = &clock;
+        deps.notifications = &center;
+        deps.isAuthenticated = [this] { return signedIn; };
+        sync = std::make_unique<SyncManager>(std::move(deps));
+        sync->setModelContext(&context());
+        center.observe(QStringLiteral("syncDidComplete"), &observer, [this](const Notification&) { ++completions; });
+        defaults.registerDefaults({{QStringLiteral("speechLanguage"), QStringLiteral("zh-TW")}});
+    }
+    ~SyncManagerTest() override {
+        sync.reset();
+        drainEvents();
+    }
+
+    // Moves virtual time on a second at a time, noting when each push was sent.
+    void advance(Duration by) {
+        const auto end = clock.monotonicNow() + by;
+        while (clock.monotonicNow() < end) {
+            const size_t before = service.pushes.size();
+            clock.advance(std::min<Duration>(1s, end - clock.monotonicNow()));
+            drainEvents();
+            if (service.pushes.size() > before) pushTimes.push_back(seconds());
+        }
+    }
+    int seconds() const {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(clock.monotonicNow().sinceOrigin).count());
+    }
+    QStringList pushedWords(size_t index) const {
+        QStringList words;
+        const QJsonObject dictionary = service.pushes.at(index)["dictionary"].toObject();
+        for (const auto& w : dictionary["upsert"].toArray()) words << w.toObject()["word"].toString();
+        for (const auto& w : dictionary["delete"].toArray()) words << QStringLiteral("-") + w.toString();
+        words.sort();
+        return words;
+    }
+    void runSync() { await(sync->sync()); }
+
+    bool signedIn = true;
+    FakeSyncService service;
+    std::unique_ptr<SyncManager> sync;
+    QObject observer;
+    int completions = 0;
+    std::vector<int> pushTimes;
+    LogCapture log;
+};
+
+TEST_F(SyncManagerTest, ABurstOfEditsGivesOnePushThreeSecondsAfterTheLastOne) {
+    addWord(QStringLiteral("a"), std::nullopt, clock.wallNow());
+    addWord(QStringLiteral("b"), std::nullopt, clock.wallNow());
+    sync->markWordDirty(QStringLiteral("a"));
+    advance(1s);
+    sync->markWordDirty(QStringLiteral("b"));
+    sync->markPrefsDirty();
+    advance(10s);
+    EXPECT_EQ(pushTimes, std::vector<int>{4});
+    EXPECT_EQ(pushedWords(0), (QStringList{"a", "b"}));
+    EXPECT_EQ(service.pushes[0]["preferences"].toArray().size(), 1);
+    EXPECT_TRUE(sync->changes().isEmpty());
+    EXPECT_TRUE(log.contains("pushDirty OK: 2 words, 0 delWords, 0 modes, 0 delModes, 0 cats, 0 delCats, prefs: true, "
+                             "serverTime: push-1",
+                             "SyncManager"));
+}
+
+TEST_F(SyncManagerTest, FailedPushesBackOffAndGiveUpAfterTheFifthUntilTheNextEdit) {
+    addWord(QStringLiteral("a"), std::nullopt, clock.wallNow());
+    for (int i = 0; i < 5; ++i) service.pushOutcomes.push_back({QStringLiteral("offline"), {}});
+    sync->markWordDirty(QStringLiteral("a"));
+    advance(200s);
+    EXPECT_EQ(pushTimes, (std::vector<int>{3, 9, 21, 45, 93}));
+    EXPECT_EQ(sync->consecutiveFailures(), 5);
+    EXPECT_FALSE(sync->hasPendingPush());
+    EXPECT_TRUE(sync->changes().dirtyWords.contains(QStringLiteral("a")));
+    EXPECT_TRUE(log.contains("pushDirty failed (1/5): ", "SyncManager"));
+    EXPECT_TRUE(log.contains("pushDirty failed (5/5): ", "SyncManager"));
+    EXPECT_TRUE(log.contains("pushDirty: max retries reached, giving up until next user action", "SyncManager"));
+
+    // The next edit waits the current delay, and a success brings it back to 3 s.
+    pushTimes.clear();
+    sync->markWordDirty(QStringLiteral("a"));
+    advance(100s);
+    EXPECT_EQ(pushTimes, std::vector<int>{200 + 96});
+    EXPECT_EQ(sync->consecutiveFailures(), 0);
+    pushTimes.clear();
+    sync->markWordDirty(QStringLiteral("a"));
+    advance(5s);
+    EXPECT_EQ(pushTimes, std::vector<int>{300 + 3});
+}
+
+TEST_F(SyncManagerTest, EachMarkMovesItsKeyOutOfTheOppositeSet) {
+    const QUuid mode = QUuid::createUuid();
+    struct Case {
+        const char* name;
+        std::function<void(SyncManager&)> marks;
+        SyncChanges expected;
+    };
+    SyncChanges deletedWord;
+    deletedWord.deletedWords = {"w"};
+    SyncChanges dirtyWord;
+    dirtyWord.dirtyWords = {"w"};
+    SyncChanges deletedCategory;
+    deletedCategory.deletedCategories = {"c"};
+    SyncChanges dirtyMode;
+    dirtyMode.dirtyModeIds = {mode};
+    SyncChanges prefs;
+    prefs.dirtyPrefs = true;
+    const std::vector<Case> cases{
+        {"word changed then deleted", [](SyncManager& s) { s.markWordDirty("w"), s.markWordDeleted("w"); }, deletedWord},
+        {"word deleted then changed", [](SyncManager& s) { s.markWordDeleted("w"), s.markWordDirty("w"); }, dirtyWord},
+        {"category changed then deleted",
+         [](SyncManager& s) { s.markCategoryDirty("c"), s.markCategoryDeleted("c"); }, deletedCategory},
+        {"mode deleted then changed", [&](SyncManager& s) { s.markModeDeleted(mode), s.markModeDirty(mode); }, dirtyMode},
+        {"speech language", [](SyncManager& s) { s.markPrefsDirty(); }, prefs},
+    };
+    for (const auto& c : cases) {
+        sync->clearDirtyState();
+        c.marks(*sync);
+        EXPECT_EQ(sync->changes(), c.expected) << c.name;
+    }
+}
+
+TEST_F(SyncManagerTest, EditsMadeSignedOutWaitAndTravelWithTheFirstEditAfterSignIn) {
+    signedIn = false;
+    addWord(QStringLiteral("early"), std::nullopt, clock.wallNow());
+    addWord(QStringLiteral("later"), std::nullopt, clock.wallNow());
+    sync->markWordDirty(QStringLiteral("early"));
+    sync->markWordDeleted(QStringLiteral("gone"));
+    EXPECT_FALSE(sync->hasPendingPush());
+    advance(10s);
+    EXPECT_TRUE(service.pushes.empty());
+
+    signedIn = true;
+    sync->markWordDirty(QStringLiteral("later"));
+    advance(5s);
+    ASSERT_EQ(service.pushes.size(), 1u);
+    EXPECT_EQ(pushedWords(0), (QStringList{"-gone", "early", "later"}));
+}
+
+TEST_F(SyncManagerTest, AnEditDuringAPushCancelsItAndBothEditsGoOutWithTheRetry) {
+    addWord(QStringLiteral("a"), std::nullopt, clock.wallNow());
+    addWord(QStringLiteral("b"), std::nullopt, clock.wallNow());
+    service.pushOutcomes.push_back({std::nullopt, 5s});
+    sync->markWordDirty(QStringLiteral("a"));
+    advance(4s);  // the push left at 3 s and waits for its reply
+    ASSERT_EQ(service.pushes.size(), 1u);
+    EXPECT_TRUE(sync->changes().isEmpty());
+
+    sync->markWordDirty(QStringLiteral("b"));
+    sync->markWordDeleted(QStringLiteral("a"));
+    drainEvents();
+    EXPECT_EQ(service.pushesFinished, 0);
+    EXPECT_EQ(sync->consecutiveFailures(), 1);
+    // The snapshot went back as a plain union: "a" is now both changed and deleted.
+    EXPECT_EQ(sync->changes().dirtyWords, (QSet<QString>{"a", "b"}));
+    EXPECT_EQ(sync->changes().deletedWords, QSet<QString>{"a"});
+
+    advance(10s);
+    EXPECT_EQ(pushTimes, (std::vector<int>{3, 4 + 6}));
+    EXPECT_EQ(pushedWords(1), (QStringList{"-a", "a", "b"}));
+    EXPECT_EQ(sync->consecutiveFailures(), 0);
+}
+
+TEST_F(SyncManagerTest, ADirtyWordGoneFromTheStoreIsDroppedWithoutARequest) {
+    sync->markWordDirty(QStringLiteral("never saved"));
+    advance(5s);
+    EXPECT_TRUE(service.pushes.empty());
+    EXPECT_TRUE(log.contains("pushDirty: nothing to push", "SyncManager"));
+    EXPECT_TRUE(sync->changes().isEmpty());
+}
+
+TEST_F(SyncManagerTest, SyncPushesEverythingOnceThenOnlyPullsAndRunsOneAtATime) {
+    addWord(QStringLiteral("mine"), std::nullopt, clock.wallNow());
+    service.pullOutcomes.push_back({std::nullopt, 2s});
+    Job<void> first = Job<void>::start([this](CancellationToken) { return sync->sync(); });
+    EXPECT_TRUE(sync->isSyncing());
+    runSync();  // while the first waits for its pull
+    EXPECT_TRUE(log.contains("Sync already in progress, skipping", "SyncManager"));
+    advance(3s);
+    ASSERT_TRUE(first.isFinished());
+    EXPECT_FALSE(sync->isSyncing());
+    EXPECT_EQ(completions, 1);
+    ASSERT_EQ(service.pushes.size(), 1u);
+    EXPECT_EQ(pushedWords(0), QStringList{"mine"});
+    EXPECT_TRUE(defaults.boolValue(kInitialPush));
+    ASSERT_EQ(service.pulls.size(), 1u);
+    EXPECT_EQ(service.pulls[0], std::nullopt);  // the first pull asks for everything
+    EXPECT_TRUE(log.contains("pushAll OK, serverTime: push-1", "SyncManager"));
+
+    const QString lastSync = defaults.stringValue(kLastSync);
+    runSync();
+    EXPECT_EQ(service.pushes.size(), 1u);
+    ASSERT_EQ(service.pulls.size(), 2u);
+    EXPECT_EQ(service.pulls[1], lastSync);  // the reply had no words: backfill done
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(SyncManagerTest, AFailedFullPushStillPullsAndIsRepeatedByTheNextSync) {
+    service.pushOutcomes.push_back({QStringLiteral("offline"), {}});
+    runSync();
+    EXPECT_TRUE(log.contains("pushAll failed: ", "SyncManager"));
+    EXPECT_FALSE(defaults.hasStoredValue(kInitialPush));
+    EXPECT_EQ(service.pulls.size(), 1u);
+    EXPECT_EQ(completions, 1);
+
+    runSync();
+    EXPECT_EQ(service.pushes.size(), 2u);  // the preference item again
+    EXPECT_TRUE(defaults.boolValue(kInitialPush));
+
+    // Nothing at all to send: marked complete without a request.
+    UserDefaults bare(folder.path(QStringLiteral("bare.json")));
+    SyncManager empty({&service, &bare, &clock, &center, [] { return true; }});
+    empty.setModelContext(&context());
+    await(empty.sync());
+    EXPECT_TRUE(log.contains("pushAll: nothing to push, marked complete", "SyncManager"));
+    EXPECT_TRUE(bare.boolValue(kInitialPush));
+    EXPECT_EQ(service.pushes.size(), 2u);
+}
+
+TEST_F(SyncManagerTest, SignedOutNothingSyncsAndAPullFailsWithoutChangingAnything) {
+    signedIn = false;
+    runSync();
+    EXPECT_TRUE(service.pulls.empty());
+    EXPECT_EQ(completions, 0);
+
+    defaults.setValue(kLastSync, QStringLiteral("S0"));
+    service.pullOutcomes.push_back({QStringLiteral("not signed in"), {}});
+    await(sync->pull());
+    EXPECT_TRUE(log.contains("pull failed: ", "SyncManager"));
+    EXPECT_EQ(defaults.stringValue(kLastSync), "S0");
+
+    SyncManager detached({&service, &defaults, &clock, &center, [] { return true; }});
+    await(detached.pull());
+    await(detached.pushAll());
+    EXPECT_TRUE(log.contains("pull: no modelContext", "SyncManager"));
+    EXPECT_EQ(service.pulls.size(), 1u);
+    EXPECT_TRUE(service.pushes.empty());
+}
+
+TEST_F(SyncManagerTest, APullIsAppliedSavedAndRemembered) {
+    SyncPullResponse reply;
+    reply.dictionary = {{QStringLiteral("pulled"), QStringLiteral("Work"), false, QStringLiteral("2026-01-01T00:00:00.000Z"),
+                         QStringLiteral("2025-12-31T00:00:00.000Z")}};
+    reply.preferences = {{QStringLiteral("speechLanguage"), QStringLiteral("\"ja\""), QStringLiteral("x")}};
+    reply.serverTime = QStringLiteral("opaque+1");
+    service.pullReplies.push_back(reply);
+    await(sync->pull());
+
+    EXPECT_FALSE(context().hasChanges());
+    ASSERT_EQ(all<DictionaryWord>().size(), 1u);
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("speechLanguage")), "ja");
+    EXPECT_EQ(defaults.stringValue(kLastSync), "opaque+1");
+    EXPECT_TRUE(defaults.boolValue(kBackfill));
+    EXPECT_TRUE(log.contains("pull OK: 1 dict, 0 cats, 0 modes, 1 prefs", "SyncManager"));
+    await(sync->pull());
+    EXPECT_EQ(service.pulls.back(), "opaque+1");
+}
+
+TEST_F(SyncManagerTest, ResetForgetsEverythingAndRequestsUnderWayChangeNothingAfterIt) {
+    addWord(QStringLiteral("a"), std::nullopt, clock.wallNow());
+    defaults.setValue(kLastSync, QStringLiteral("S0"));
+    defaults.setValue(kInitialPush, true);
+    defaults.setValue(kBackfill, true);
+
+    // A push under way fails after the reset; a pull under way returns after it.
+    service.pushOutcomes.push_back({QStringLiteral("offline"), 5s});
+    service.pushOutcomes.push_back({QStringLiteral("offline"), {}});
+    sync->markWordDirty(QStringLiteral("a"));
+    advance(4s);
+    ASSERT_EQ(service.pushes.size(), 1u);
+    SyncPullResponse reply;
+    reply.dictionary = {{QStringLiteral("old account"), std::nullopt, false, QStringLiteral("2026-01-01T00:00:00.000Z"),
+                         std::nullopt}};
+    reply.serverTime = QStringLiteral("S1");
+    service.pullReplies.push_back(reply);
+    service.pullOutcomes.push_back({std::nullopt, 2s});
+    Job<void> pulling = Job<void>::start([this](CancellationToken) { return sync->pull(); });
+    sync->markWordDirty(QStringLiteral("b"));  // cancels the push under way...
+    sync->markPrefsDirty();
+
+    signedIn = false;
+    sync->resetSyncState();
+    advance(10s);
+    ASSERT_TRUE(pulling.isFinished());
+    EXPECT_TRUE(sync->changes().isEmpty());
+    EXPECT_FALSE(sync->hasPendingPush());
+    EXPECT_FALSE(defaults.hasStoredValue(kLastSync));
+    EXPECT_FALSE(defaults.hasStoredValue(kInitialPush));
+    EXPECT_TRUE(defaults.boolValue(kBackfill));
+    EXPECT_EQ(all<DictionaryWord>().size(), 1u);  // the old account's reply was dropped
+    EXPECT_EQ(service.pushes.size(), 1u);
+    EXPECT_TRUE(log.contains("Sync state reset", "SyncManager"));
+}
+
+}  // namespace
+}  // namespace murvo::test
