@@ -24,20 +24,21 @@
 
 namespace murvo::e2e {
 
-QString tool(const QString& program, const QStringList& arguments, int* exitCode, int timeoutMs) {
+QString tool(const QString& program, const QStringList& arguments, int* exitCode, int timeoutMs, QString* errors) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted(5000)) {
         if (exitCode) *exitCode = -1;
+        if (errors) *errors = process.errorString();
         return {};
     }
-    if (!process.waitForFinished(timeoutMs)) {
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished) {
         process.kill();
         process.waitForFinished(2000);
-        if (exitCode) *exitCode = -1;
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
-    if (exitCode) *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (exitCode) *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (errors) *errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -606,6 +607,10 @@ bool Session::writeDefaults() {
     defaults.setValue(QString::fromLatin1(murvo::keys::onboardingCompleted), true);
     // The history keeps each dictation's audio (as it does unless the user turns it off).
     defaults.setValue(QString::fromLatin1(murvo::keys::saveAudioRecording), true);
+    // The interface in its own language, whatever the test desktop's locale: the scenarios find
+    // buttons by their texts. (A defaults file that exists counts as an earlier install, whose
+    // speech language is pinned from the locale.)
+    defaults.setValue(QString::fromLatin1(murvo::keys::speechLanguage), QStringLiteral("zh-TW"));
     return defaults.synchronize();
 }
 
@@ -791,8 +796,9 @@ bool Session::signInSteps() {
     // The card's sign-in button, pressed the way an assistive tool would; failing that, clicked
     // where it sits, at the card's bottom right.
     int status = 0;
+    QString pressErrors;
     const QString pressed = tool(QStringLiteral(MURVO_E2E_PRESS), {QString::number(programPid_), QStringLiteral("登入"), QStringLiteral("5")},
-                                 &status, 15000);
+                                 &status, 15000, &pressErrors);
     bool opened = status == 0 && waitUntil([&] { return openedPages().size() > pagesBefore; }, std::chrono::seconds(5));
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         const QString card = visibleWindow(QStringLiteral("Murvo prompt"));
@@ -808,7 +814,7 @@ bool Session::signInSteps() {
         opened = waitUntil([&] { return openedPages().size() > pagesBefore; }, std::chrono::seconds(5));
     }
     if (!opened) {
-        return fail(QStringLiteral("the prompt's sign-in button opened no page (%1):\n").arg(pressed) + programLog());
+        return fail(QStringLiteral("the prompt's sign-in button opened no page (%1%2):\n").arg(pressed, pressErrors) + programLog());
     }
     // The browser: the stand-in's sign-in page signs the test account in at once and sends the
     // browser on to the program's callback address.

@@ -21,7 +21,8 @@ namespace murvo::e2e {
 inline constexpr std::chrono::milliseconds kWait = std::chrono::seconds(15);
 
 // Runs a tool to its end (at most `timeoutMs`) and answers its standard output, trimmed.
-QString tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr, int timeoutMs = 10000);
+QString tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr, int timeoutMs = 10000,
+             QString* errors = nullptr);
 
 // Runs the event loop until `done` answers true or the time is up; answers done().
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWait);
