@@ -8,6 +8,7 @@
 # host defines, so each thread can unwind to its own caller instead of one global jump buffer.
 
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/NpmDownload.cmake)
 
 find_program(WASM2C_PROGRAM wasm2c REQUIRED)
 set(RNNOISE_WASM2C_RUNTIME_DIR /usr/src/wasm2c)
@@ -26,14 +27,7 @@ set(RNNOISE_TGZ ${RNNOISE_DIR}/rnnoise-wasm-${RNNOISE_VERSION}.tgz)
 set(RNNOISE_WASM ${RNNOISE_DIR}/package/rnnoise.wasm)
 set(RNNOISE_GEN_DIR ${RNNOISE_DIR}/generated)
 
-# An existing file with the expected hash is not downloaded again.
-file(DOWNLOAD ${RNNOISE_URL} ${RNNOISE_TGZ} EXPECTED_HASH SHA512=${RNNOISE_SHA512} TLS_VERIFY ON STATUS rnnoise_status)
-list(GET rnnoise_status 0 rnnoise_code)
-if(NOT rnnoise_code EQUAL 0)
-  list(GET rnnoise_status 1 rnnoise_message)
-  file(REMOVE ${RNNOISE_TGZ})
-  message(FATAL_ERROR "Downloading ${RNNOISE_URL} failed: ${rnnoise_message}")
-endif()
+murvo_download_npm_tarball(${RNNOISE_URL} ${RNNOISE_TGZ} ${RNNOISE_SHA512})
 
 set(rnnoise_wasm_ok FALSE)
 if(EXISTS ${RNNOISE_WASM})

@@ -6,6 +6,7 @@
 # murvo_add_symbol_icons(<target>) embeds them under :/Murvo/Kit/icons.
 
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/NpmDownload.cmake)
 
 set(LUCIDE_VERSION 1.87.0)
 set(LUCIDE_URL https://registry.npmjs.org/lucide-static/-/lucide-static-${LUCIDE_VERSION}.tgz)
@@ -33,14 +34,7 @@ function(murvo_add_symbol_icons target)
   # Made again when the version or the table changes.
   string(MD5 map_hash "${LUCIDE_VERSION} ${SYMBOL_ICON_MAP}")
   if(NOT EXISTS ${SYMBOL_ICONS_DIR}/.done-${map_hash})
-    # An existing file with the expected hash is not downloaded again.
-    file(DOWNLOAD ${LUCIDE_URL} ${LUCIDE_TGZ} EXPECTED_HASH SHA512=${LUCIDE_SHA512} TLS_VERIFY ON STATUS lucide_status)
-    list(GET lucide_status 0 lucide_code)
-    if(NOT lucide_code EQUAL 0)
-      list(GET lucide_status 1 lucide_message)
-      file(REMOVE ${LUCIDE_TGZ})
-      message(FATAL_ERROR "Downloading ${LUCIDE_URL} failed: ${lucide_message}")
-    endif()
+    murvo_download_npm_tarball(${LUCIDE_URL} ${LUCIDE_TGZ} ${LUCIDE_SHA512})
     file(REMOVE_RECURSE ${LUCIDE_DIR}/package ${SYMBOL_ICONS_DIR})
     file(ARCHIVE_EXTRACT INPUT ${LUCIDE_TGZ} DESTINATION ${LUCIDE_DIR} PATTERNS package/icons/*.svg package/LICENSE)
     file(MAKE_DIRECTORY ${SYMBOL_ICONS_DIR}/icons)
