@@ -203,5 +203,117 @@
         <source>管理你的登入狀態</source>
         <translation>ログイン状態を管理します</translation>
     </message>
+    <message>
+        <source>新版本 v%1 下載中…</source>
+        <translation>v%1 をダウンロード中…</translation>
+    </message>
+    <message>
+        <source>新版本下載中…</source>
+        <translation>新しいバージョンをダウンロード中…</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動更新到 v%1</source>
+        <translation>↻ 再起動して v%1 にアップデート</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動以完成更新</source>
+        <translation>↻ 再起動してアップデートを完了</translation>
+    </message>
+    <message>
+        <source>重新啟動中…</source>
+        <translation>再起動中…</translation>
+    </message>
+    <message>
+        <source>正在檢查更新…</source>
+        <translation>アップデートを確認中…</translation>
+    </message>
+    <message>
+        <source>更新已就緒</source>
+        <translation>アップデートの準備ができました</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好，重新啟動即可完成更新。</source>
+        <translation>v%1 の準備ができました。再起動するとアップデートが完了します。</translation>
+    </message>
+    <message>
+        <source>安裝沒有完成，請再試一次。</source>
+        <translation>インストールが完了しませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>正在下載更新</source>
+        <translation>アップデートをダウンロード中</translation>
+    </message>
+    <message>
+        <source>正在準備更新…</source>
+        <translation>アップデートを準備中…</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好安裝，重新啟動即可完成。</source>
+        <translation>v%1 をインストールする準備ができました。再起動すると完了します。</translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation>最新バージョンです</translation>
+    </message>
+    <message>
+        <source>%1 %2 是目前最新的版本。</source>
+        <translation>%1 %2 は最新のバージョンです。</translation>
+    </message>
+    <message>
+        <source>無法檢查更新</source>
+        <translation>アップデートを確認できません</translation>
+    </message>
+    <message>
+        <source>無法完成更新</source>
+        <translation>アップデートを完了できません</translation>
+    </message>
+    <message>
+        <source>重新啟動</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>重試</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>新版本 v%1 已就緒</source>
+        <translation>新しいバージョン v%1 の準備ができました</translation>
+    </message>
+    <message>
+        <source>新版本已就緒</source>
+        <translation>新しいバージョンの準備ができました</translation>
+    </message>
+    <message>
+        <source>下載完成後，會在你離開電腦時自動重新啟動</source>
+        <translation>ダウンロード後、コンピュータから離れている間に自動で再起動します</translation>
+    </message>
+    <message>
+        <source>重新啟動即可完成更新，只需幾秒鐘</source>
+        <translation>再起動するとアップデートが完了します（数秒で終わります）</translation>
+    </message>
+    <message>
+        <source>立即重新啟動</source>
+        <translation>今すぐ再起動</translation>
+    </message>
+    <message>
+        <source>有新版本可用</source>
+        <translation>新しいバージョンがあります</translation>
+    </message>
+    <message>
+        <source>正在準備更新⋯</source>
+        <translation>アップデートを準備中⋯</translation>
+    </message>
+    <message>
+        <source>新版本已準備好，重新啟動即可完成更新</source>
+        <translation>新しいバージョンの準備ができました。再起動するとアップデートが完了します</translation>
+    </message>
+    <message>
+        <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
+        <translation>バージョン %1 はサポートが終了しました。Murvo Voice を引き続き使うには %2 にアップデートしてください。</translation>
+    </message>
 </context>
 </TS>

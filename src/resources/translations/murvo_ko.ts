@@ -203,5 +203,117 @@
         <source>管理你的登入狀態</source>
         <translation>로그인 상태를 관리합니다</translation>
     </message>
+    <message>
+        <source>新版本 v%1 下載中…</source>
+        <translation>v%1 다운로드 중…</translation>
+    </message>
+    <message>
+        <source>新版本下載中…</source>
+        <translation>새 버전 다운로드 중…</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動更新到 v%1</source>
+        <translation>↻ 다시 시작하여 v%1(으)로 업데이트</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動以完成更新</source>
+        <translation>↻ 다시 시작하여 업데이트 완료</translation>
+    </message>
+    <message>
+        <source>重新啟動中…</source>
+        <translation>다시 시작하는 중…</translation>
+    </message>
+    <message>
+        <source>正在檢查更新…</source>
+        <translation>업데이트 확인 중…</translation>
+    </message>
+    <message>
+        <source>更新已就緒</source>
+        <translation>업데이트 준비 완료</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好，重新啟動即可完成更新。</source>
+        <translation>v%1이(가) 준비되었습니다. 다시 시작하면 업데이트가 완료됩니다.</translation>
+    </message>
+    <message>
+        <source>安裝沒有完成，請再試一次。</source>
+        <translation>설치가 완료되지 않았습니다. 다시 시도해 주세요.</translation>
+    </message>
+    <message>
+        <source>正在下載更新</source>
+        <translation>업데이트 다운로드 중</translation>
+    </message>
+    <message>
+        <source>正在準備更新…</source>
+        <translation>업데이트 준비 중…</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好安裝，重新啟動即可完成。</source>
+        <translation>v%1을(를) 설치할 준비가 되었습니다. 다시 시작하면 완료됩니다.</translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation>최신 버전입니다</translation>
+    </message>
+    <message>
+        <source>%1 %2 是目前最新的版本。</source>
+        <translation>%1 %2은(는) 최신 버전입니다.</translation>
+    </message>
+    <message>
+        <source>無法檢查更新</source>
+        <translation>업데이트를 확인할 수 없음</translation>
+    </message>
+    <message>
+        <source>無法完成更新</source>
+        <translation>업데이트를 완료할 수 없음</translation>
+    </message>
+    <message>
+        <source>重新啟動</source>
+        <translation>다시 시작</translation>
+    </message>
+    <message>
+        <source>重試</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>新版本 v%1 已就緒</source>
+        <translation>새 버전 v%1 준비 완료</translation>
+    </message>
+    <message>
+        <source>新版本已就緒</source>
+        <translation>새 버전 준비 완료</translation>
+    </message>
+    <message>
+        <source>下載完成後，會在你離開電腦時自動重新啟動</source>
+        <translation>다운로드가 끝나면 자리를 비운 동안 자동으로 다시 시작합니다</translation>
+    </message>
+    <message>
+        <source>重新啟動即可完成更新，只需幾秒鐘</source>
+        <translation>다시 시작하면 업데이트가 완료됩니다. 몇 초면 됩니다</translation>
+    </message>
+    <message>
+        <source>立即重新啟動</source>
+        <translation>지금 다시 시작</translation>
+    </message>
+    <message>
+        <source>有新版本可用</source>
+        <translation>새 버전을 사용할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>正在準備更新⋯</source>
+        <translation>업데이트 준비 중⋯</translation>
+    </message>
+    <message>
+        <source>新版本已準備好，重新啟動即可完成更新</source>
+        <translation>새 버전이 준비되었습니다. 다시 시작하면 업데이트가 완료됩니다</translation>
+    </message>
+    <message>
+        <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
+        <translation>버전 %1은(는) 더 이상 지원되지 않습니다. Murvo Voice를 계속 사용하려면 %2(으)로 업데이트하세요.</translation>
+    </message>
 </context>
 </TS>

@@ -203,5 +203,117 @@
         <source>管理你的登入狀態</source>
         <translation>管理你的登录状态</translation>
     </message>
+    <message>
+        <source>新版本 v%1 下載中…</source>
+        <translation>新版本 v%1 下载中…</translation>
+    </message>
+    <message>
+        <source>新版本下載中…</source>
+        <translation>新版本下载中…</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動更新到 v%1</source>
+        <translation>↻ 重新启动以更新到 v%1</translation>
+    </message>
+    <message>
+        <source>↻ 重新啟動以完成更新</source>
+        <translation>↻ 重新启动以完成更新</translation>
+    </message>
+    <message>
+        <source>重新啟動中…</source>
+        <translation>正在重新启动…</translation>
+    </message>
+    <message>
+        <source>正在檢查更新…</source>
+        <translation>正在检查更新…</translation>
+    </message>
+    <message>
+        <source>更新已就緒</source>
+        <translation>更新已就绪</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好，重新啟動即可完成更新。</source>
+        <translation>v%1 已准备好，重新启动即可完成更新。</translation>
+    </message>
+    <message>
+        <source>安裝沒有完成，請再試一次。</source>
+        <translation>安装没有完成，请再试一次。</translation>
+    </message>
+    <message>
+        <source>正在下載更新</source>
+        <translation>正在下载更新</translation>
+    </message>
+    <message>
+        <source>正在準備更新…</source>
+        <translation>正在准备更新…</translation>
+    </message>
+    <message>
+        <source>v%1 已準備好安裝，重新啟動即可完成。</source>
+        <translation>v%1 已准备好安装，重新启动即可完成。</translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>%1 %2 是目前最新的版本。</source>
+        <translation>%1 %2 是目前最新的版本。</translation>
+    </message>
+    <message>
+        <source>無法檢查更新</source>
+        <translation>无法检查更新</translation>
+    </message>
+    <message>
+        <source>無法完成更新</source>
+        <translation>无法完成更新</translation>
+    </message>
+    <message>
+        <source>重新啟動</source>
+        <translation>重新启动</translation>
+    </message>
+    <message>
+        <source>重試</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>新版本 v%1 已就緒</source>
+        <translation>新版本 v%1 已就绪</translation>
+    </message>
+    <message>
+        <source>新版本已就緒</source>
+        <translation>新版本已就绪</translation>
+    </message>
+    <message>
+        <source>下載完成後，會在你離開電腦時自動重新啟動</source>
+        <translation>下载完成后，会在你离开电脑时自动重新启动</translation>
+    </message>
+    <message>
+        <source>重新啟動即可完成更新，只需幾秒鐘</source>
+        <translation>重新启动即可完成更新，只需几秒钟</translation>
+    </message>
+    <message>
+        <source>立即重新啟動</source>
+        <translation>立即重新启动</translation>
+    </message>
+    <message>
+        <source>有新版本可用</source>
+        <translation>有新版本可用</translation>
+    </message>
+    <message>
+        <source>正在準備更新⋯</source>
+        <translation>正在准备更新⋯</translation>
+    </message>
+    <message>
+        <source>新版本已準備好，重新啟動即可完成更新</source>
+        <translation>新版本已准备好，重新启动即可完成更新</translation>
+    </message>
+    <message>
+        <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
+        <translation>当前版本 %1 已不再支持，请更新至 %2 以继续使用 Murvo Voice。</translation>
+    </message>
 </context>
 </TS>
