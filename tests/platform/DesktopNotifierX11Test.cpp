@@ -39,14 +39,29 @@ public:
     }
 };
 
-TEST(DesktopNotifierX11, PostsThroughTheNotificationServiceAndReplacesBySameIdentifier) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) GTEST_SKIP() << "needs the test session bus (scripts/with-test-desktop)";
-    NotificationService service;
-    if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
-        GTEST_SKIP() << "another notification service runs on this bus";
+// The stand-in service on the session bus for the length of one test.
+class DesktopNotifierX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus.isConnected()) GTEST_SKIP() << "needs the test session bus (scripts/with-test-desktop)";
+        if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+            GTEST_SKIP() << "another notification service runs on this bus";
+        }
+        registered = true;
+        ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &service));
     }
-    ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &service));
+    void TearDown() override {
+        if (!registered) return;
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    NotificationService service;
+    bool registered = false;
+};
+
+TEST_F(DesktopNotifierX11, PostsThroughTheNotificationServiceAndReplacesBySameIdentifier) {
 
     auto notifier = createDesktopNotifier();
     notifier->post({QStringLiteral("secure-input-blocked"), QStringLiteral("Title"), QStringLiteral("Body"), true});
@@ -64,19 +79,9 @@ TEST(DesktopNotifierX11, PostsThroughTheNotificationServiceAndReplacesBySameIden
     EXPECT_EQ(service.calls[1].replaces, 41u) << "the same identifier replaces the notice on screen";
     EXPECT_EQ(service.calls[2].replaces, 0u);
     EXPECT_FALSE(service.calls[2].hints.contains("sound-name"));
-
-    bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
-TEST(DesktopNotifierX11, ClickOnANoticeReportsItsIdentifier) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) GTEST_SKIP() << "needs the test session bus (scripts/with-test-desktop)";
-    NotificationService service;
-    if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
-        GTEST_SKIP() << "another notification service runs on this bus";
-    }
-    ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &service));
+TEST_F(DesktopNotifierX11, ClickOnANoticeReportsItsIdentifier) {
 
     auto notifier = createDesktopNotifier();
     QStringList clicked;
@@ -98,9 +103,6 @@ TEST(DesktopNotifierX11, ClickOnANoticeReportsItsIdentifier) {
     ASSERT_TRUE(test::spinUntil([&] { return !clicked.isEmpty(); }));
     test::spinUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(clicked, QStringList{QStringLiteral("update-ready")});
-
-    bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
 }  // namespace
