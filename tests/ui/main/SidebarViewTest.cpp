@@ -49,6 +49,13 @@ TEST_F(SidebarViewTest, ButtonsInOrderAndTheSelectedOneFilled) {
     EXPECT_EQ(itemIn(item("tab_modes"), "buttonTitle")->property("text").toString(), QStringLiteral("模式"));
     EXPECT_EQ(fill("tab_home"), ui.primaryAt(0.08));
     EXPECT_EQ(fill("tab_modes").alpha(), 0);
+    // Hover tints an unselected button less than selection does, and never outdoes selection.
+    item("tab_home")->setProperty("isHovered", true);
+    item("tab_history")->setProperty("isHovered", true);
+    spinUntil([&] { return fill("tab_history") == ui.primaryAt(0.06); }, std::chrono::seconds(2));
+    EXPECT_EQ(fill("tab_history"), ui.primaryAt(0.06));
+    EXPECT_EQ(fill("tab_home"), ui.primaryAt(0.08));
+    item("tab_history")->setProperty("isHovered", false);
 
     QMetaObject::invokeMethod(item("tab_modes"), "clicked");
     EXPECT_EQ(sidebar.selected(), SidebarTab::modes);

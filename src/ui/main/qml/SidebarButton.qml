@@ -8,7 +8,7 @@ Item {
     property string title
     property string icon
     property bool isSelected: false
-    readonly property bool isHovered: hover.hovered
+    property bool isHovered: false
     signal clicked()
 
     implicitHeight: Math.max(22, label.implicitHeight) + 16
@@ -50,6 +50,6 @@ Item {
         }
     }
 
-    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    HoverHandler { cursorShape: Qt.PointingHandCursor; onHoveredChanged: root.isHovered = hovered }
     TapHandler { onTapped: root.clicked() }
 }
