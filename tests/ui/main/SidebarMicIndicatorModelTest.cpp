@@ -1,6 +1,9 @@
 // The microphone capsule's state: its first look from the cache, what starts a fresh read, and
 // reads that overlap or outlive the capsule.
 #include "TestSupport.h"
+#include "audio/AudioDeviceManager.h"
+#include "platform/fake/FakeAudioServer.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/main/SidebarMicIndicatorModel.h"
@@ -160,6 +163,38 @@ TEST_F(SidebarMicIndicatorModelTest, AReadOutlivingTheCapsuleIsDropped) {
     other.reset();
     drainEvents();
     EXPECT_EQ(reads.pending.size(), 1u);
+}
+
+// Over the real device manager: the capsule follows the microphone the user picks.
+TEST(SidebarMicIndicatorOverDevicesTest, FollowsThePickedMicrophone) {
+    TempFolder folder;
+    UserDefaults defaults{folder.path(QStringLiteral("defaults.json"))};
+    FakeAudioDevices devices;
+    devices.setDevices({
+        {1, QStringLiteral("alsa_input.builtin"), QStringLiteral("Built-in Microphone"), AudioTransport::builtIn, true, true},
+        {3, QStringLiteral("bluez_input.headset"), QStringLiteral("Headset"), AudioTransport::bluetooth, true, true},
+    });
+    devices.setDefaultInput(1);
+    FakeClock clock;
+    AudioDeviceManager manager{devices, defaults, clock};
+
+    auto model = SidebarMicIndicatorModel::over(manager, defaults);
+    EXPECT_EQ(model->deviceName(), QStringLiteral("Unknown"));  // nothing read yet
+    EXPECT_EQ(model->symbolName(), QStringLiteral("mic.fill"));
+    model->appear();
+    EXPECT_TRUE(spinUntil([&] { return model->deviceName() == QStringLiteral("Built-in Microphone"); }));
+
+    manager.selectDevice(3u);
+    EXPECT_TRUE(spinUntil([&] { return model->deviceName() == QStringLiteral("Headset"); }));
+    EXPECT_EQ(model->symbolName(), QStringLiteral("wave.3.right"));
+
+    // Back to the system default.
+    manager.selectDevice(std::nullopt);
+    EXPECT_TRUE(spinUntil([&] { return model->deviceName() == QStringLiteral("Built-in Microphone"); }));
+    EXPECT_FALSE(model->isBluetooth());
+    model.reset();
+    manager.waitForListener(std::chrono::seconds(5));
+    drainEvents();
 }
 
 }  // namespace
