@@ -8,7 +8,7 @@ AccountViewModel::AccountViewModel(Services services, QObject* parent) : QObject
 
 std::unique_ptr<AccountViewModel> AccountViewModel::over(AuthManager& auth, QObject* parent) {
     Services s;
-    s.account = [&auth] { return Account{auth.isAuthenticated(), auth.userName(), auth.userEmail(), auth.userImage()}; };
+    s.account = [&auth] { return AccountSnapshot::of(auth); };
     s.signIn = [&auth] { auth.signIn(false); };
     s.signOut = [&auth] { auth.signOut(); };
     auto model = std::make_unique<AccountViewModel>(std::move(s), parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/UiLocalization.h"
+#include "ui/main/AccountSnapshot.h"
 
 #include <QObject>
 #include <QString>
@@ -25,12 +26,7 @@ class AccountViewModel : public QObject {
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
 
 public:
-    struct Account {
-        bool isAuthenticated = false;
-        std::optional<QString> userName;
-        std::optional<QString> userEmail;
-        std::optional<QString> userImage;
-    };
+    using Account = AccountSnapshot;
     struct Services {
         std::function<Account()> account;
         std::function<void()> signIn;   // a sign-in in the browser, not forced afresh

@@ -11,7 +11,7 @@ SidebarFooterModel::SidebarFooterModel(Services services, QObject* parent)
 
 std::unique_ptr<SidebarFooterModel> SidebarFooterModel::over(AuthManager& auth, QObject* parent) {
     Services s;
-    s.account = [&auth] { return Account{auth.isAuthenticated(), auth.userName(), auth.userEmail(), auth.userImage()}; };
+    s.account = [&auth] { return AccountSnapshot::of(auth); };
     s.signIn = [&auth] { auth.signIn(false); };
     s.signOut = [&auth] { auth.signOut(); };
     s.center = &NotificationCenter::defaultCenter();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/UiLocalization.h"
+#include "ui/main/AccountSnapshot.h"
 
 #include <QObject>
 #include <QString>
@@ -29,12 +30,7 @@ class SidebarFooterModel : public QObject {
     Q_PROPERTY(bool popoverOpen READ popoverOpen WRITE setPopoverOpen NOTIFY popoverOpenChanged)
 
 public:
-    struct Account {
-        bool isAuthenticated = false;
-        std::optional<QString> userName;
-        std::optional<QString> userEmail;
-        std::optional<QString> userImage;
-    };
+    using Account = AccountSnapshot;
     struct Services {
         std::function<Account()> account;
         std::function<void()> signIn;  // in the browser, not forced afresh
