@@ -315,5 +315,13 @@
         <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
         <translation>Version %1 is no longer supported. Update to %2 to keep using Murvo Voice.</translation>
     </message>
+    <message>
+        <source>用戶</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>登入 / 註冊</source>
+        <translation>Sign In / Sign Up</translation>
+    </message>
 </context>
 </TS>

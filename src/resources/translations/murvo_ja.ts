@@ -315,5 +315,13 @@
         <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
         <translation>バージョン %1 はサポートが終了しました。Murvo Voice を引き続き使うには %2 にアップデートしてください。</translation>
     </message>
+    <message>
+        <source>用戶</source>
+        <translation>ユーザー</translation>
+    </message>
+    <message>
+        <source>登入 / 註冊</source>
+        <translation>ログイン / 登録</translation>
+    </message>
 </context>
 </TS>

@@ -315,5 +315,13 @@
         <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
         <translation>버전 %1은(는) 더 이상 지원되지 않습니다. Murvo Voice를 계속 사용하려면 %2(으)로 업데이트하세요.</translation>
     </message>
+    <message>
+        <source>用戶</source>
+        <translation>사용자</translation>
+    </message>
+    <message>
+        <source>登入 / 註冊</source>
+        <translation>로그인 / 가입</translation>
+    </message>
 </context>
 </TS>

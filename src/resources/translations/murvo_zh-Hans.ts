@@ -315,5 +315,13 @@
         <source>目前版本 %1 已不再支援，請更新至 %2 以繼續使用 Murvo Voice。</source>
         <translation>当前版本 %1 已不再支持，请更新至 %2 以继续使用 Murvo Voice。</translation>
     </message>
+    <message>
+        <source>用戶</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>登入 / 註冊</source>
+        <translation>登录 / 注册</translation>
+    </message>
 </context>
 </TS>
