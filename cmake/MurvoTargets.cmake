@@ -69,3 +69,20 @@ function(murvo_add_tests name)
     endif()
   endforeach()
 endfunction()
+
+# murvo_quick_tests(<test executable>...)
+# Tests that draw QML: screenshots go to the build folder (MURVO_SCREENSHOT_DIR), and leaks are
+# checked with the full unwinder — with the fast one LeakSanitizer reports the software scene
+# graph's last textures of a destroyed window as lost; the full unwinder sees them freed.
+function(murvo_quick_tests)
+  foreach(t IN LISTS ARGN)
+    if(TARGET ${t})
+      target_compile_definitions(${t} PRIVATE MURVO_SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screenshots")
+    endif()
+    if(TEST ${t})
+      get_test_property(${t} ENVIRONMENT environment)
+      list(TRANSFORM environment REPLACE "^LSAN_OPTIONS=(.*)$" "LSAN_OPTIONS=\\1:fast_unwind_on_malloc=0")
+      set_tests_properties(${t} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+  endforeach()
+endfunction()

@@ -11,6 +11,8 @@
 //   focus                   raises and activates the window
 // Every command is acknowledged with "done <command>". Line breaks inside texts, reported or
 // given, are written as "\n", backslashes as "\\".
+#include "FieldLines.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -24,24 +26,8 @@
 
 namespace {
 
-QString escaped(QString text) {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return text;
-}
-
-QString unescaped(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
-            ++i;
-            out += text[i] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : text[i];
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+using murvo::e2e::escapedLine;
+using murvo::e2e::unescapedLine;
 
 void say(const QString& line) {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
@@ -69,7 +55,7 @@ int main(int argc, char** argv) {
     field.setWindowTitle(QStringLiteral("murvo e2e field"));
     field.setAccessibleName(QStringLiteral("e2e field"));
     field.resize(640, 80);
-    QObject::connect(&field, &QLineEdit::textChanged, [](const QString& text) { say("text " + escaped(text)); });
+    QObject::connect(&field, &QLineEdit::textChanged, [](const QString& text) { say("text " + escapedLine(text)); });
     QObject::connect(&field, &QLineEdit::selectionChanged, [&field] {
         say(QStringLiteral("selection %1 %2").arg(field.selectionStart()).arg(field.selectedText().size()));
     });
@@ -91,7 +77,7 @@ int main(int argc, char** argv) {
             const QString line = QString::fromUtf8(pending.left(end));
             pending.remove(0, end + 1);
             const QString command = line.section(QLatin1Char(' '), 0, 0);
-            const QString argument = unescaped(line.mid(command.size() + 1));
+            const QString argument = unescapedLine(line.mid(command.size() + 1));
             if (command == QLatin1String("set")) {
                 field.setText(argument);
             } else if (command == QLatin1String("select")) {
@@ -100,7 +86,7 @@ int main(int argc, char** argv) {
             } else if (command == QLatin1String("copy")) {
                 QApplication::clipboard()->setText(argument, QClipboard::Clipboard);
             } else if (command == QLatin1String("clipboard")) {
-                say(QStringLiteral("clipboard ") + escaped(QApplication::clipboard()->text(QClipboard::Clipboard)));
+                say(QStringLiteral("clipboard ") + escapedLine(QApplication::clipboard()->text(QClipboard::Clipboard)));
             } else if (command == QLatin1String("focus")) {
                 field.raise();
                 field.activateWindow();

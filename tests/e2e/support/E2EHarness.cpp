@@ -1,5 +1,7 @@
 #include "E2EHarness.h"
 
+#include "FieldLines.h"
+
 #include "data/SettingsKeys.h"
 #include "input/KeyShortcut.h"
 #include "platform/KeyboardTap.h"
@@ -253,44 +255,17 @@ bool FieldProgram::command(const QString& line) {
                      std::chrono::seconds(5));
 }
 
-namespace {
-
-QString escaped(QString text) {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return text;
-}
-
-}  // namespace
-
-bool FieldProgram::set(const QString& text) { return command(QStringLiteral("set ") + escaped(text)); }
+bool FieldProgram::set(const QString& text) { return command(QStringLiteral("set ") + escapedLine(text)); }
 
 bool FieldProgram::select(int start, int length) { return command(QStringLiteral("select %1 %2").arg(start).arg(length)); }
 
-bool FieldProgram::copy(const QString& text) { return command(QStringLiteral("copy ") + escaped(text)); }
-
-namespace {
-
-QString unescape(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
-            ++i;
-            out += text[i] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : text[i];
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
+bool FieldProgram::copy(const QString& text) { return command(QStringLiteral("copy ") + escapedLine(text)); }
 
 std::optional<QString> FieldProgram::clipboard() {
     const qsizetype from = eventCount();
     if (!command(QStringLiteral("clipboard"))) return std::nullopt;
     for (const QString& line : eventsSince(from)) {
-        if (line.startsWith(QLatin1String("clipboard "))) return unescape(line.mid(10));
+        if (line.startsWith(QLatin1String("clipboard "))) return unescapedLine(line.mid(10));
         if (line == QLatin1String("clipboard")) return QString();
     }
     return std::nullopt;
@@ -315,7 +290,7 @@ QStringList FieldProgram::eventsSince(qsizetype from) const { return events().mi
 QString FieldProgram::text() const {
     const QStringList lines = events();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (it->startsWith(QLatin1String("text "))) return unescape(it->mid(5));
+        if (it->startsWith(QLatin1String("text "))) return unescapedLine(it->mid(5));
         if (*it == QLatin1String("text")) return QString();
     }
     return QString();
