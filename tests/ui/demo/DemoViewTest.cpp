@@ -172,8 +172,9 @@ struct FeatureHostTest : DemoViewTest {
     void loadHost(const char* feature, bool applied, const char* tool = "claude") {
         ASSERT_TRUE(loadDemo(QStringLiteral(R"(
             Item { width: 420; height: 460
-                Loader { objectName: "hostLoader"; x: 20; y: 20; source: "qrc:/Murvo/Demo/qml/FeatureDemonstrationHost.qml"
-                         onLoaded: { item.feature = "%1"; item.tool = "%2"; item.initiallyApplied = %3 } } })")
+                Loader { objectName: "hostLoader"; x: 20; y: 20
+                         Component.onCompleted: setSource("qrc:/Murvo/Demo/qml/FeatureDemonstrationHost.qml",
+                                                          { feature: "%1", tool: "%2", initiallyApplied: %3 }) } })")
                                  .arg(QLatin1String(feature), QLatin1String(tool), applied ? QStringLiteral("true") : QStringLiteral("false"))));
         ASSERT_TRUE(spinUntil([this] { return item("featureDemonstrationHost") != nullptr; }));
         host = item("featureDemonstrationHost");
@@ -194,6 +195,20 @@ TEST_F(FeatureHostTest, EveryFeatureFillsTheSameColumn) {
             EXPECT_EQ(host->width(), 376);
             EXPECT_EQ(host->height(), 420);
             EXPECT_NEAR(rectOf(item("featureDemoHeader")).top(), rectOf(host).top(), 0.5);
+            // Applied opens each scene in its after state.
+            if (std::string(feature) == "dictionary") {
+                EXPECT_EQ(text("wordCount"), applied ? QStringLiteral("3 個詞") : QStringLiteral("2 個詞"));
+                EXPECT_EQ(shown("addedRow"), applied);
+            } else if (std::string(feature) == "mode") {
+                EXPECT_EQ(shown("pulseRing"), !applied);
+                const auto badges = KitScene::itemsIn(root, "destinationBadge");
+                ASSERT_EQ(badges.size(), 3);
+                EXPECT_EQ(badges[2]->isVisible(), applied);
+                EXPECT_FALSE(badges[0]->isVisible());
+            } else {
+                EXPECT_EQ(shown("miniScreenCorners"), applied);
+                EXPECT_EQ(shown("miniScreenVeil"), !applied);
+            }
             screenshot(QStringLiteral("feature-%1%2").arg(QLatin1String(feature), applied ? QStringLiteral("-applied") : QString()));
         }
     }

@@ -12,7 +12,10 @@ Item {
     property bool dark: kit.dark
     readonly property var pal: DemoUi.palette(dark)
     readonly property alias scene: scene
-    readonly property bool animate: !DemoUi.reduceMotion
+    // Changes animate only once the scene is on screen, never while it seeds its state.
+    property bool ready: false
+    readonly property bool animate: ready && !DemoUi.reduceMotion
+    Component.onCompleted: Qt.callLater(() => ready = true)
 
     DictionarySceneModel {
         id: scene
@@ -35,7 +38,7 @@ Item {
                 spacing: 6
                 RowLayout {
                     Layout.fillWidth: true
-                    Symbol { name: "book.closed"; size: 12; tint: root.pal.onboardingMutedInk }
+                    Symbol { name: "book.closed"; size: 12; Layout.preferredWidth: 12; Layout.preferredHeight: 12; tint: root.pal.onboardingMutedInk }
                     Text { text: kit.text("我的字典", kit.revision); font.pixelSize: 11; font.weight: Font.Bold; color: root.pal.onboardingMutedInk }
                     Item { Layout.fillWidth: true }
                     Text {

@@ -80,12 +80,17 @@ FeatureCard {
             }
         }
     }
+    // Outputs set while the box is being made (a scene seeding its state) never animate.
+    property bool ready: false
     onOutputChanged: {
-        if (current.shown !== "" && current.shown !== output && animate) {
+        if (ready && current.shown !== output && animate) {
             leaving.text = current.shown
             swap.restart()
         }
         current.shown = output
     }
-    Component.onCompleted: current.shown = output
+    Component.onCompleted: {
+        current.shown = output
+        Qt.callLater(() => ready = true)
+    }
 }

@@ -12,7 +12,10 @@ Item {
     property bool dark: kit.dark
     readonly property var pal: DemoUi.palette(dark)
     readonly property alias scene: scene
-    readonly property bool animate: !DemoUi.reduceMotion
+    // Changes animate only once the scene is on screen, never while it seeds its state.
+    property bool ready: false
+    readonly property bool animate: ready && !DemoUi.reduceMotion
+    Component.onCompleted: Qt.callLater(() => ready = true)
     readonly property string destination: kit.textWith("送到 %1 的是這段", kit.text(DemoUi.toolName(tool), kit.revision), kit.revision)
 
     ModeSceneModel {
@@ -129,14 +132,20 @@ Item {
                     ColumnLayout {
                         width: parent.width
                         spacing: 3
-                        RowLayout {
+                        Item {
                             Layout.fillWidth: true
-                            spacing: 0
-                            Text { text: kit.text(card.row.title, kit.revision); font.pixelSize: 11; font.weight: Font.Bold; color: root.pal.onboardingMutedInk }
-                            Text { text: kit.text(card.row.tagLine, kit.revision); font.pixelSize: 11; color: root.pal.onboardingFaintInk }
-                            Item { Layout.fillWidth: true }
+                            implicitHeight: Math.max(titleRow.implicitHeight, badge.implicitHeight)
                             Row {
+                                id: titleRow
+                                spacing: 0
+                                Text { text: kit.text(card.row.title, kit.revision); font.pixelSize: 11; font.weight: Font.Bold; color: root.pal.onboardingMutedInk }
+                                Text { text: kit.text(card.row.tagLine, kit.revision); font.pixelSize: 11; color: root.pal.onboardingFaintInk }
+                            }
+                            Row {
+                                id: badge
                                 objectName: "destinationBadge"
+                                anchors.right: parent.right
+                                anchors.verticalCenter: titleRow.verticalCenter
                                 visible: card.selected
                                 spacing: 4
                                 Rectangle { width: 6; height: 6; radius: 3; color: root.pal.accentBlue; anchors.verticalCenter: parent.verticalCenter }

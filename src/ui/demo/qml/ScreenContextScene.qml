@@ -111,6 +111,7 @@ Item {
                 objectName: "miniScreenVeil"
                 anchors.fill: parent
                 visible: scene.phase === ScreenContextSceneModel.Off
+                radius: 10
                 color: Qt.rgba(0.08, 0.08, 0.08, 0.62)
                 Text {
                     anchors.centerIn: parent

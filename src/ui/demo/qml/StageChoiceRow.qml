@@ -55,6 +55,8 @@ Item {
             visible: root.selected
             name: "checkmark.circle.fill"
             size: 16
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
             tint: root.pal.accentBlue
         }
     }
