@@ -1,9 +1,7 @@
 // The demonstrations' QML offscreen: each loads, its tree at a few points of its timeline, and
 // screenshots in the build folder.
+#include "DemoEnvironmentFixture.h"
 #include "KitScene.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakePasteboard.h"
-#include "platform/fake/FakeReduceMotionSetting.h"
 #include "ui/demo/DemoUi.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct DemoViewTest : ::testing::Test, KitScene {
+struct DemoViewTest : ::testing::Test, DemoFakes, KitScene {
     DemoViewTest() { DemoUi::install(engine, clock, &reduceMotion, &pasteboard); }
 
     QQuickItem* loadDemo(const QString& body) {
@@ -34,10 +32,6 @@ struct DemoViewTest : ::testing::Test, KitScene {
         root->setProperty(property, value);
         drainEvents();
     }
-
-    FakeClock clock;
-    FakeReduceMotionSetting reduceMotion;
-    FakePasteboard pasteboard;
 };
 
 TEST_F(DemoViewTest, BackdropFollowsTheAppearance) {
@@ -212,6 +206,19 @@ TEST_F(FeatureHostTest, EveryFeatureFillsTheSameColumn) {
             screenshot(QStringLiteral("feature-%1%2").arg(QLatin1String(feature), applied ? QStringLiteral("-applied") : QString()));
         }
     }
+}
+
+TEST_F(FeatureHostTest, DarkAppearanceRepaintsInPlace) {
+    loadHost("screenContext", true);
+    const QColor lightSurface = prop("featureSaidOutputBox", "color").value<QColor>();
+    ui.setDark(true);
+    window.setColor(QColor::fromRgbF(0.11f, 0.11f, 0.11f));
+    drainEvents();
+    EXPECT_EQ(lightSurface, QColor(255, 255, 255));
+    EXPECT_EQ(prop("featureSaidOutputBox", "color").value<QColor>(), QColor(37, 37, 38));
+    // The mock editor stays dark in both appearances.
+    EXPECT_EQ(prop("miniScreen", "color").value<QColor>(), QColor::fromRgbF(0.11f, 0.12f, 0.14f));
+    screenshot(QStringLiteral("feature-screenContext-dark"));
 }
 
 TEST_F(FeatureHostTest, DictionaryAppliesAndReplays) {
