@@ -65,7 +65,7 @@ QString FeatureMarkedText::html(const std::vector<Run>& runs, bool dark, double 
             break;
         case Kind::Wrong:
             out += QStringLiteral(
-                       "<span style=\"color:%1; text-decoration:underline; text-underline-style:dash\">%2</span>")
+                       "<span style=\"color:%1; text-decoration:underline; text-underline-style:dashed\">%2</span>")
                        .arg(red, text);
             break;
         }

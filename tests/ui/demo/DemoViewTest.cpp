@@ -150,6 +150,20 @@ TEST_F(DemoViewTest, HotkeyDemonstrationByPhase) {
     screenshot(QStringLiteral("hotkey-detected-result"));
 }
 
+TEST_F(DemoViewTest, KeyCapGrowsWithALongShortcutName) {
+    ASSERT_TRUE(loadDemo(QStringLiteral(R"(
+        Loader { width: 424; height: 468; source: "qrc:/Murvo/Demo/qml/HotkeyDemonstration.qml" })")));
+    ASSERT_TRUE(spinUntil([this] { return item("hotkeyDemonstration") != nullptr; }));
+    QQuickItem* stage = item("hotkeyDemonstration");
+    stage->setProperty("shortcutName", QStringLiteral("F"));
+    drainEvents();
+    EXPECT_EQ(item("hotkeyKey")->width(), 120);
+    stage->setProperty("shortcutName", QStringLiteral("Ctrl Alt Shift F12"));
+    drainEvents();
+    EXPECT_NEAR(item("hotkeyKey")->width(), item("hotkeyKeyText")->implicitWidth() + 56, 0.5);
+    EXPECT_GT(item("hotkeyKey")->width(), 120);
+}
+
 TEST_F(DemoViewTest, HotkeyDemonstrationUnderReducedMotionSwitchesAtOnce) {
     reduceMotion.set(true);
     ASSERT_TRUE(loadDemo(QStringLiteral(R"(
@@ -226,7 +240,7 @@ TEST_F(FeatureHostTest, DictionaryAppliesAndReplays) {
     EXPECT_EQ(text("featureTitle"), QStringLiteral("字典"));
     EXPECT_EQ(text("wordCount"), QStringLiteral("2 個詞"));
     EXPECT_TRUE(shown("suggestionRow"));
-    EXPECT_TRUE(text("outputText").contains(QStringLiteral("text-underline-style:dash")) ||
+    EXPECT_TRUE(text("outputText").contains(QStringLiteral("text-underline-style:dashed")) ||
                 text("outputText").contains(QStringLiteral("露瑪套件")));
     EXPECT_EQ(text("buttonTitle"), QStringLiteral("把 LumaKit 加入字典"));
     click("sceneButton");
@@ -288,6 +302,16 @@ TEST_F(FeatureHostTest, ScreenContextUnderReducedMotionNeverScans) {
     click("sceneButton");
     EXPECT_FALSE(item("scanBand"));
     EXPECT_TRUE(shown("miniScreenCorners"));
+}
+
+TEST_F(FeatureHostTest, DictionaryUnderReducedMotionSwapsAtOnce) {
+    reduceMotion.set(true);
+    loadHost("dictionary", false);
+    click("sceneButton");
+    // No fade: the rows have swapped before any frame.
+    EXPECT_FALSE(shown("suggestionRow"));
+    EXPECT_TRUE(shown("addedRow"));
+    EXPECT_EQ(prop("addedRow", "opacity").toDouble(), 1.0);
 }
 
 TEST_F(FeatureHostTest, ALaterSeedDoesNotResetASceneOnScreen) {

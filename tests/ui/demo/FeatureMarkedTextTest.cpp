@@ -65,7 +65,7 @@ TEST(FeatureMarkedTextTest, ColoursFollowTheScheme) {
     EXPECT_TRUE(light.contains(QStringLiteral("#197342")));
     EXPECT_TRUE(light.contains(QStringLiteral("#f7f7f8")));
     EXPECT_TRUE(light.contains(QStringLiteral("#b42318")));
-    EXPECT_TRUE(light.contains(QStringLiteral("text-underline-style:dash")));
+    EXPECT_TRUE(light.contains(QStringLiteral("text-underline-style:dashed")));
     // Text is escaped, never markup.
     EXPECT_TRUE(dark.contains(QStringLiteral("&lt;b&gt;")));
 }

@@ -85,15 +85,17 @@ Item {
                     }
                 }
                 Column {
+                    id: code
                     x: 14
                     topPadding: 8
                     spacing: 5
+                    // The comment's "LumaKit" is a token; a translation without it is all comment.
                     readonly property string comment: kit.text("// LumaKit 登入狀態", kit.revision)
                     readonly property int at: comment.indexOf("LumaKit")
                     Row {
-                        Code { text: parent.parent.at < 0 ? parent.parent.comment : parent.parent.comment.slice(0, parent.parent.at); color: root.muted }
-                        Token { word: "LumaKit"; visible: parent.parent.at >= 0 }
-                        Code { text: parent.parent.at < 0 ? "" : parent.parent.comment.slice(parent.parent.at + 7); color: root.muted }
+                        Code { text: code.at < 0 ? code.comment : code.comment.slice(0, code.at); color: root.muted }
+                        Token { word: "LumaKit"; visible: code.at >= 0 }
+                        Code { text: code.at < 0 ? "" : code.comment.slice(code.at + "LumaKit".length); color: root.muted }
                     }
                     Row {
                         Code { text: "export function "; color: root.purple }
