@@ -95,6 +95,23 @@ TEST_F(StageKitViewTest, UnderReducedMotionTheStageShowsItsFinalFrameAtOnce) {
     EXPECT_EQ(clock.activeTimerCount(), 0);
 }
 
+TEST_F(StageKitViewTest, ChoiceListSlidesOneHighlight) {
+    ASSERT_TRUE(loadDemo(QStringLiteral(R"(
+        StageChoiceList { width: 292; choices: ["Claude", "Cursor", { title: "Codex", detail: "CLI" }]; selectedIndex: 0
+                          onChosen: (index) => selectedIndex = index })")));
+    const auto rows = KitScene::itemsIn(root, "stageChoiceRow");
+    ASSERT_EQ(rows.size(), 3);
+    QQuickItem* highlight = item("choiceListHighlight");
+    EXPECT_EQ(highlight->y(), 0);
+    QMetaObject::invokeMethod(rows[2], "clicked");
+    // One highlight travels to the third row; the rows draw none of their own.
+    ASSERT_TRUE(spinUntil([&] { return highlight->y() == 2 * 42; }, 2s));
+    EXPECT_EQ(KitScene::itemsIn(root, "choiceListHighlight").size(), 1);
+    for (QQuickItem* row : rows) EXPECT_EQ(KitScene::itemIn(row, "choiceHighlight")->opacity(), 0);
+    EXPECT_TRUE(KitScene::itemIn(rows[2], "choiceCheck")->isVisible());
+    EXPECT_FALSE(KitScene::itemIn(rows[0], "choiceCheck")->isVisible());
+}
+
 TEST_F(StageKitViewTest, PanelAppearsFromBelow) {
     ASSERT_TRUE(loadDemo(QStringLiteral(R"(
         OnboardingStagePanel { objectName: "panel"; appear: 0; Item { objectName: "inside"; anchors.fill: parent } })")));

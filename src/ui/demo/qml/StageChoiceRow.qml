@@ -12,6 +12,8 @@ Item {
     property string detail: ""
     property bool selected: false
     property Component leading: null
+    // Off when a StageChoiceList slides one shared highlight behind its rows.
+    property bool drawsHighlight: true
     property bool dark: kit.dark
     readonly property var pal: DemoUi.palette(dark)
     signal clicked()
@@ -26,7 +28,7 @@ Item {
         anchors.fill: parent
         radius: 10
         color: root.pal.onboardingBlueWash
-        opacity: root.selected ? 1 : 0
+        opacity: root.selected && root.drawsHighlight ? 1 : 0
         Behavior on opacity { enabled: !DemoUi.reduceMotion; NumberAnimation { duration: 250 } }
     }
     RowLayout {
