@@ -323,5 +323,277 @@
         <source>登入 / 註冊</source>
         <translation>Sign In / Sign Up</translation>
     </message>
+    <message>
+        <source>你的工具</source>
+        <translation>Your tool</translation>
+    </message>
+    <message>
+        <source>今天想做什麼？</source>
+        <translation>What would you like to do today?</translation>
+    </message>
+    <message>
+        <source>你說的需求，會出現在這裡。</source>
+        <translation>What you ask for appears here.</translation>
+    </message>
+    <message>
+        <source># 產品週會</source>
+        <translation># product-weekly</translation>
+    </message>
+    <message>
+        <source>小禾</source>
+        <translation>Hana</translation>
+    </message>
+    <message>
+        <source>明天的會議時間有變嗎？</source>
+        <translation>Has tomorrow's meeting time changed?</translation>
+    </message>
+    <message>
+        <source>我也想知道，要準備什麼資料？</source>
+        <translation>Same question. What should we prepare?</translation>
+    </message>
+    <message>
+        <source>傳訊息到 #產品週會</source>
+        <translation>Message #product-weekly</translation>
+    </message>
+    <message>
+        <source>呃明天三點那個會…改四點好了，然後報表記得帶</source>
+        <translation>uh tomorrow's three o'clock meeting… make it four, and bring the report</translation>
+    </message>
+    <message>
+        <source>明天下午三點的會議改到四點，記得帶第三季報表。</source>
+        <translation>Tomorrow's 3 pm meeting moves to 4 pm. Please bring the Q3 report.</translation>
+    </message>
+    <message>
+        <source>呃幫我做個作品集首頁…用 Next.js，然後簡潔一點</source>
+        <translation>uh make me a portfolio home page… with Next.js, and keep it simple</translation>
+    </message>
+    <message>
+        <source>幫我做一個作品集首頁，使用 Next.js，風格簡潔。</source>
+        <translation>Build a portfolio home page with Next.js in a clean, simple style.</translation>
+    </message>
+    <message>
+        <source>已插入</source>
+        <translation>Inserted</translation>
+    </message>
+    <message>
+        <source>潤飾中</source>
+        <translation>Polishing</translation>
+    </message>
+    <message>
+        <source>聆聽中</source>
+        <translation>Listening</translation>
+    </message>
+    <message>
+        <source>開啟權限後，在這裡試按。</source>
+        <translation>Once access is on, try the key here.</translation>
+    </message>
+    <message>
+        <source>已收到按鍵</source>
+        <translation>Key received</translation>
+    </message>
+    <message>
+        <source>按下新的快捷鍵，這裡會跟著變。</source>
+        <translation>Press a new shortcut; it shows up here.</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>已複製</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
+        <translation>Settings　›　Privacy &amp; Security　›　Accessibility</translation>
+    </message>
+    <message>
+        <source>終端機</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>← 打開這個</source>
+        <translation>← Turn this on</translation>
+    </message>
+    <message>
+        <source>字典</source>
+        <translation>Dictionary</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Modes</translation>
+    </message>
+    <message>
+        <source>畫面輔助</source>
+        <translation>Screen context</translation>
+    </message>
+    <message>
+        <source>加一次，之後每次都寫對</source>
+        <translation>Add it once, get it right every time</translation>
+    </message>
+    <message>
+        <source>同一句話，換不同輸出</source>
+        <translation>One sentence, different outputs</translation>
+    </message>
+    <message>
+        <source>看見你螢幕上的字，再潤飾</source>
+        <translation>Reads the words on your screen, then polishes</translation>
+    </message>
+    <message>
+        <source>示例</source>
+        <translation>Example</translation>
+    </message>
+    <message>
+        <source>你說</source>
+        <translation>You said</translation>
+    </message>
+    <message>
+        <source>寫出來</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>重看示例</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>「先修露瑪套件的登入，就是 use auth session 那段，再補測試，今天先不要上線。」</source>
+        <translation>“Fix the Luma kit login first, the use auth session part, then add tests, and don't deploy today.”</translation>
+    </message>
+    <message>
+        <source>先修露瑪套件的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>Fix the Luma kit login first (the use auth session part), then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 useAuthSession 那段，再補上測試。今天暫不上線。</source>
+        <translation>Fix the LumaKit login first (the useAuthSession part), then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>Fix the LumaKit login first (the use auth session part), then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>畫面</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>示意編輯器：lumakit 的 auth.ts</source>
+        <translation>Sample editor: auth.ts of lumakit</translation>
+    </message>
+    <message>
+        <source>// LumaKit 登入狀態</source>
+        <translation>// LumaKit sign-in state</translation>
+    </message>
+    <message>
+        <source>畫面輔助關閉中</source>
+        <translation>Screen context is off</translation>
+    </message>
+    <message>
+        <source>關閉時，只聽得到聲音</source>
+        <translation>When off, only your voice is heard</translation>
+    </message>
+    <message>
+        <source>讀取畫面中…</source>
+        <translation>Reading the screen…</translation>
+    </message>
+    <message>
+        <source>從畫面讀到：</source>
+        <translation>Read from the screen:</translation>
+    </message>
+    <message>
+        <source>開啟畫面輔助，再寫一次</source>
+        <translation>Turn on screen context and write again</translation>
+    </message>
+    <message>
+        <source>我的字典</source>
+        <translation>My dictionary</translation>
+    </message>
+    <message>
+        <source>%1 個詞</source>
+        <translation>%1 words</translation>
+    </message>
+    <message>
+        <source>建議加入</source>
+        <translation>Suggested</translation>
+    </message>
+    <message>
+        <source>剛加入</source>
+        <translation>Just added</translation>
+    </message>
+    <message>
+        <source>「露瑪套件」寫錯了。把正確名稱加進字典：</source>
+        <translation>“Luma kit” is wrong. Add the right name to the dictionary:</translation>
+    </message>
+    <message>
+        <source>use auth session 不在字典裡？畫面輔助會從螢幕讀到它。</source>
+        <translation>use auth session isn't in the dictionary? Screen context reads it from your screen.</translation>
+    </message>
+    <message>
+        <source>把 LumaKit 加入字典</source>
+        <translation>Add LumaKit to the dictionary</translation>
+    </message>
+    <message>
+        <source>你說（同一句）</source>
+        <translation>You said (one sentence)</translation>
+    </message>
+    <message>
+        <source>「先修 LumaKit 的登入，就是 useAuthSession 那段，再補測試，今天先不要上線。」</source>
+        <translation>“Fix the LumaKit login first, the useAuthSession part, then add tests, and don't deploy today.”</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>As said</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>條列</source>
+        <translation>Bullets</translation>
+    </message>
+    <message>
+        <source>．直接送出</source>
+        <translation>．sent as is</translation>
+    </message>
+    <message>
+        <source>．給國外同事</source>
+        <translation>．for overseas colleagues</translation>
+    </message>
+    <message>
+        <source>．交辦事項</source>
+        <translation>．to-do items</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入（useAuthSession 那段），再補上測試。今天暫不上線。</source>
+        <translation>Fix the LumaKit login first (the useAuthSession part), then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</source>
+        <translation>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>• 修正 LumaKit 登入（useAuthSession）
+• 補上測試
+• 今天暫不上線</source>
+        <translation>• Fix the LumaKit login (useAuthSession)
+• Add tests
+• No deploy today</translation>
+    </message>
+    <message>
+        <source>點上方的「原文」看結果</source>
+        <translation>Tap “As said” above to see the result</translation>
+    </message>
+    <message>
+        <source>點上方的「英文」看結果</source>
+        <translation>Tap “English” above to see the result</translation>
+    </message>
+    <message>
+        <source>點上方的「條列」看結果</source>
+        <translation>Tap “Bullets” above to see the result</translation>
+    </message>
+    <message>
+        <source>送到 %1 的是這段</source>
+        <translation>This goes to %1</translation>
+    </message>
 </context>
 </TS>

@@ -323,5 +323,277 @@
         <source>登入 / 註冊</source>
         <translation>ログイン / 登録</translation>
     </message>
+    <message>
+        <source>你的工具</source>
+        <translation>あなたのツール</translation>
+    </message>
+    <message>
+        <source>今天想做什麼？</source>
+        <translation>今日は何をしますか？</translation>
+    </message>
+    <message>
+        <source>你說的需求，會出現在這裡。</source>
+        <translation>話した内容がここに表示されます。</translation>
+    </message>
+    <message>
+        <source># 產品週會</source>
+        <translation># 製品週次会議</translation>
+    </message>
+    <message>
+        <source>小禾</source>
+        <translation>ハナ</translation>
+    </message>
+    <message>
+        <source>明天的會議時間有變嗎？</source>
+        <translation>明日の会議の時間は変わりましたか？</translation>
+    </message>
+    <message>
+        <source>我也想知道，要準備什麼資料？</source>
+        <translation>私も知りたいです。何を準備すればいいですか？</translation>
+    </message>
+    <message>
+        <source>傳訊息到 #產品週會</source>
+        <translation>#製品週次会議 にメッセージを送信</translation>
+    </message>
+    <message>
+        <source>呃明天三點那個會…改四點好了，然後報表記得帶</source>
+        <translation>えっと明日の三時の会議…四時にしよう、あとレポート持ってきて</translation>
+    </message>
+    <message>
+        <source>明天下午三點的會議改到四點，記得帶第三季報表。</source>
+        <translation>明日15時の会議は16時に変更です。第3四半期のレポートを持参してください。</translation>
+    </message>
+    <message>
+        <source>呃幫我做個作品集首頁…用 Next.js，然後簡潔一點</source>
+        <translation>えっとポートフォリオのトップページ作って…Next.js で、シンプルな感じで</translation>
+    </message>
+    <message>
+        <source>幫我做一個作品集首頁，使用 Next.js，風格簡潔。</source>
+        <translation>Next.js でシンプルなポートフォリオのトップページを作ってください。</translation>
+    </message>
+    <message>
+        <source>已插入</source>
+        <translation>挿入しました</translation>
+    </message>
+    <message>
+        <source>潤飾中</source>
+        <translation>仕上げ中</translation>
+    </message>
+    <message>
+        <source>聆聽中</source>
+        <translation>聞き取り中</translation>
+    </message>
+    <message>
+        <source>開啟權限後，在這裡試按。</source>
+        <translation>権限をオンにしたら、ここで試してください。</translation>
+    </message>
+    <message>
+        <source>已收到按鍵</source>
+        <translation>キーを受け取りました</translation>
+    </message>
+    <message>
+        <source>按下新的快捷鍵，這裡會跟著變。</source>
+        <translation>新しいショートカットを押すと、ここに反映されます。</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>已複製</source>
+        <translation>コピーしました</translation>
+    </message>
+    <message>
+        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
+        <translation>システム設定　›　プライバシーとセキュリティ　›　アクセシビリティ</translation>
+    </message>
+    <message>
+        <source>終端機</source>
+        <translation>ターミナル</translation>
+    </message>
+    <message>
+        <source>← 打開這個</source>
+        <translation>← これをオン</translation>
+    </message>
+    <message>
+        <source>字典</source>
+        <translation>辞書</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>畫面輔助</source>
+        <translation>画面アシスト</translation>
+    </message>
+    <message>
+        <source>加一次，之後每次都寫對</source>
+        <translation>一度追加すれば、毎回正しく書けます</translation>
+    </message>
+    <message>
+        <source>同一句話，換不同輸出</source>
+        <translation>同じ一言を、違う形で出力</translation>
+    </message>
+    <message>
+        <source>看見你螢幕上的字，再潤飾</source>
+        <translation>画面上の文字を読んでから仕上げます</translation>
+    </message>
+    <message>
+        <source>示例</source>
+        <translation>例</translation>
+    </message>
+    <message>
+        <source>你說</source>
+        <translation>話した内容</translation>
+    </message>
+    <message>
+        <source>寫出來</source>
+        <translation>書き出し</translation>
+    </message>
+    <message>
+        <source>重看示例</source>
+        <translation>もう一度見る</translation>
+    </message>
+    <message>
+        <source>「先修露瑪套件的登入，就是 use auth session 那段，再補測試，今天先不要上線。」</source>
+        <translation>「まずルマキットのログイン、use auth session のところを直して、テストを足して、今日はリリースしないで。」</translation>
+    </message>
+    <message>
+        <source>先修露瑪套件的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>まずルマキットのログイン（use auth session の部分）を直し、テストを追加。今日はリリースしません。</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 useAuthSession 那段，再補上測試。今天暫不上線。</source>
+        <translation>まず LumaKit のログイン（useAuthSession の部分）を直し、テストを追加。今日はリリースしません。</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>まず LumaKit のログイン（use auth session の部分）を直し、テストを追加。今日はリリースしません。</translation>
+    </message>
+    <message>
+        <source>畫面</source>
+        <translation>画面</translation>
+    </message>
+    <message>
+        <source>示意編輯器：lumakit 的 auth.ts</source>
+        <translation>サンプルエディタ：lumakit の auth.ts</translation>
+    </message>
+    <message>
+        <source>// LumaKit 登入狀態</source>
+        <translation>// LumaKit のログイン状態</translation>
+    </message>
+    <message>
+        <source>畫面輔助關閉中</source>
+        <translation>画面アシストはオフです</translation>
+    </message>
+    <message>
+        <source>關閉時，只聽得到聲音</source>
+        <translation>オフのときは音声だけを聞き取ります</translation>
+    </message>
+    <message>
+        <source>讀取畫面中…</source>
+        <translation>画面を読み取り中…</translation>
+    </message>
+    <message>
+        <source>從畫面讀到：</source>
+        <translation>画面から読み取り：</translation>
+    </message>
+    <message>
+        <source>開啟畫面輔助，再寫一次</source>
+        <translation>画面アシストをオンにしてもう一度</translation>
+    </message>
+    <message>
+        <source>我的字典</source>
+        <translation>マイ辞書</translation>
+    </message>
+    <message>
+        <source>%1 個詞</source>
+        <translation>%1 語</translation>
+    </message>
+    <message>
+        <source>建議加入</source>
+        <translation>追加のおすすめ</translation>
+    </message>
+    <message>
+        <source>剛加入</source>
+        <translation>追加しました</translation>
+    </message>
+    <message>
+        <source>「露瑪套件」寫錯了。把正確名稱加進字典：</source>
+        <translation>「ルマキット」が間違っています。正しい名前を辞書に追加：</translation>
+    </message>
+    <message>
+        <source>use auth session 不在字典裡？畫面輔助會從螢幕讀到它。</source>
+        <translation>use auth session が辞書にない？画面アシストが画面から読み取ります。</translation>
+    </message>
+    <message>
+        <source>把 LumaKit 加入字典</source>
+        <translation>LumaKit を辞書に追加</translation>
+    </message>
+    <message>
+        <source>你說（同一句）</source>
+        <translation>話した内容（同じ一言）</translation>
+    </message>
+    <message>
+        <source>「先修 LumaKit 的登入，就是 useAuthSession 那段，再補測試，今天先不要上線。」</source>
+        <translation>「まず LumaKit のログイン、useAuthSession のところを直して、テストを足して、今日はリリースしないで。」</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>そのまま</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>條列</source>
+        <translation>箇条書き</translation>
+    </message>
+    <message>
+        <source>．直接送出</source>
+        <translation>．そのまま送信</translation>
+    </message>
+    <message>
+        <source>．給國外同事</source>
+        <translation>．海外の同僚へ</translation>
+    </message>
+    <message>
+        <source>．交辦事項</source>
+        <translation>．やること</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入（useAuthSession 那段），再補上測試。今天暫不上線。</source>
+        <translation>まず LumaKit のログイン（useAuthSession の部分）を直し、テストを追加。今日はリリースしません。</translation>
+    </message>
+    <message>
+        <source>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</source>
+        <translation>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>• 修正 LumaKit 登入（useAuthSession）
+• 補上測試
+• 今天暫不上線</source>
+        <translation>• LumaKit のログインを修正（useAuthSession）
+• テストを追加
+• 今日はリリースしない</translation>
+    </message>
+    <message>
+        <source>點上方的「原文」看結果</source>
+        <translation>上の「そのまま」を押して結果を見る</translation>
+    </message>
+    <message>
+        <source>點上方的「英文」看結果</source>
+        <translation>上の「英語」を押して結果を見る</translation>
+    </message>
+    <message>
+        <source>點上方的「條列」看結果</source>
+        <translation>上の「箇条書き」を押して結果を見る</translation>
+    </message>
+    <message>
+        <source>送到 %1 的是這段</source>
+        <translation>%1 に送られるのはこれ</translation>
+    </message>
 </context>
 </TS>

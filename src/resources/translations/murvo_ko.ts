@@ -323,5 +323,277 @@
         <source>登入 / 註冊</source>
         <translation>로그인 / 가입</translation>
     </message>
+    <message>
+        <source>你的工具</source>
+        <translation>사용 중인 도구</translation>
+    </message>
+    <message>
+        <source>今天想做什麼？</source>
+        <translation>오늘은 무엇을 할까요?</translation>
+    </message>
+    <message>
+        <source>你說的需求，會出現在這裡。</source>
+        <translation>말한 내용이 여기에 표시됩니다.</translation>
+    </message>
+    <message>
+        <source># 產品週會</source>
+        <translation># 제품-주간회의</translation>
+    </message>
+    <message>
+        <source>小禾</source>
+        <translation>하나</translation>
+    </message>
+    <message>
+        <source>明天的會議時間有變嗎？</source>
+        <translation>내일 회의 시간 바뀌었나요?</translation>
+    </message>
+    <message>
+        <source>我也想知道，要準備什麼資料？</source>
+        <translation>저도 궁금해요. 뭘 준비하면 될까요?</translation>
+    </message>
+    <message>
+        <source>傳訊息到 #產品週會</source>
+        <translation>#제품-주간회의에 메시지 보내기</translation>
+    </message>
+    <message>
+        <source>呃明天三點那個會…改四點好了，然後報表記得帶</source>
+        <translation>어 내일 세 시 회의… 네 시로 하고, 보고서 챙겨 와</translation>
+    </message>
+    <message>
+        <source>明天下午三點的會議改到四點，記得帶第三季報表。</source>
+        <translation>내일 오후 3시 회의는 4시로 변경되었습니다. 3분기 보고서를 챙겨 주세요.</translation>
+    </message>
+    <message>
+        <source>呃幫我做個作品集首頁…用 Next.js，然後簡潔一點</source>
+        <translation>어 포트폴리오 첫 페이지 만들어 줘… Next.js로, 그리고 깔끔하게</translation>
+    </message>
+    <message>
+        <source>幫我做一個作品集首頁，使用 Next.js，風格簡潔。</source>
+        <translation>Next.js로 깔끔한 스타일의 포트폴리오 첫 페이지를 만들어 주세요.</translation>
+    </message>
+    <message>
+        <source>已插入</source>
+        <translation>삽입됨</translation>
+    </message>
+    <message>
+        <source>潤飾中</source>
+        <translation>다듬는 중</translation>
+    </message>
+    <message>
+        <source>聆聽中</source>
+        <translation>듣는 중</translation>
+    </message>
+    <message>
+        <source>開啟權限後，在這裡試按。</source>
+        <translation>권한을 켠 뒤 여기서 눌러 보세요.</translation>
+    </message>
+    <message>
+        <source>已收到按鍵</source>
+        <translation>키를 받았습니다</translation>
+    </message>
+    <message>
+        <source>按下新的快捷鍵，這裡會跟著變。</source>
+        <translation>새 단축키를 누르면 여기에 반영됩니다.</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>已複製</source>
+        <translation>복사됨</translation>
+    </message>
+    <message>
+        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
+        <translation>시스템 설정　›　개인정보 보호 및 보안　›　손쉬운 사용</translation>
+    </message>
+    <message>
+        <source>終端機</source>
+        <translation>터미널</translation>
+    </message>
+    <message>
+        <source>← 打開這個</source>
+        <translation>← 이것을 켜세요</translation>
+    </message>
+    <message>
+        <source>字典</source>
+        <translation>사전</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>모드</translation>
+    </message>
+    <message>
+        <source>畫面輔助</source>
+        <translation>화면 도움</translation>
+    </message>
+    <message>
+        <source>加一次，之後每次都寫對</source>
+        <translation>한 번 추가하면 매번 정확하게</translation>
+    </message>
+    <message>
+        <source>同一句話，換不同輸出</source>
+        <translation>같은 말, 다른 결과</translation>
+    </message>
+    <message>
+        <source>看見你螢幕上的字，再潤飾</source>
+        <translation>화면의 글자를 보고 다듬습니다</translation>
+    </message>
+    <message>
+        <source>示例</source>
+        <translation>예시</translation>
+    </message>
+    <message>
+        <source>你說</source>
+        <translation>말한 내용</translation>
+    </message>
+    <message>
+        <source>寫出來</source>
+        <translation>작성된 글</translation>
+    </message>
+    <message>
+        <source>重看示例</source>
+        <translation>다시 보기</translation>
+    </message>
+    <message>
+        <source>「先修露瑪套件的登入，就是 use auth session 那段，再補測試，今天先不要上線。」</source>
+        <translation>「먼저 루마킷 로그인, use auth session 부분 고치고, 테스트 추가하고, 오늘은 배포하지 마.」</translation>
+    </message>
+    <message>
+        <source>先修露瑪套件的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>먼저 루마킷 로그인(use auth session 부분)을 고치고 테스트를 추가합니다. 오늘은 배포하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 useAuthSession 那段，再補上測試。今天暫不上線。</source>
+        <translation>먼저 LumaKit 로그인(useAuthSession 부분)을 고치고 테스트를 추가합니다. 오늘은 배포하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>먼저 LumaKit 로그인(use auth session 부분)을 고치고 테스트를 추가합니다. 오늘은 배포하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>畫面</source>
+        <translation>화면</translation>
+    </message>
+    <message>
+        <source>示意編輯器：lumakit 的 auth.ts</source>
+        <translation>예시 편집기: lumakit의 auth.ts</translation>
+    </message>
+    <message>
+        <source>// LumaKit 登入狀態</source>
+        <translation>// LumaKit 로그인 상태</translation>
+    </message>
+    <message>
+        <source>畫面輔助關閉中</source>
+        <translation>화면 도움 꺼짐</translation>
+    </message>
+    <message>
+        <source>關閉時，只聽得到聲音</source>
+        <translation>꺼져 있으면 목소리만 듣습니다</translation>
+    </message>
+    <message>
+        <source>讀取畫面中…</source>
+        <translation>화면 읽는 중…</translation>
+    </message>
+    <message>
+        <source>從畫面讀到：</source>
+        <translation>화면에서 읽음:</translation>
+    </message>
+    <message>
+        <source>開啟畫面輔助，再寫一次</source>
+        <translation>화면 도움을 켜고 다시 쓰기</translation>
+    </message>
+    <message>
+        <source>我的字典</source>
+        <translation>내 사전</translation>
+    </message>
+    <message>
+        <source>%1 個詞</source>
+        <translation>%1개 단어</translation>
+    </message>
+    <message>
+        <source>建議加入</source>
+        <translation>추가 추천</translation>
+    </message>
+    <message>
+        <source>剛加入</source>
+        <translation>방금 추가됨</translation>
+    </message>
+    <message>
+        <source>「露瑪套件」寫錯了。把正確名稱加進字典：</source>
+        <translation>「루마킷」이 틀렸습니다. 올바른 이름을 사전에 추가하세요:</translation>
+    </message>
+    <message>
+        <source>use auth session 不在字典裡？畫面輔助會從螢幕讀到它。</source>
+        <translation>use auth session이 사전에 없나요? 화면 도움이 화면에서 읽어 냅니다.</translation>
+    </message>
+    <message>
+        <source>把 LumaKit 加入字典</source>
+        <translation>LumaKit을 사전에 추가</translation>
+    </message>
+    <message>
+        <source>你說（同一句）</source>
+        <translation>말한 내용(같은 문장)</translation>
+    </message>
+    <message>
+        <source>「先修 LumaKit 的登入，就是 useAuthSession 那段，再補測試，今天先不要上線。」</source>
+        <translation>「먼저 LumaKit 로그인, useAuthSession 부분 고치고, 테스트 추가하고, 오늘은 배포하지 마.」</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>원문</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>영어</translation>
+    </message>
+    <message>
+        <source>條列</source>
+        <translation>목록</translation>
+    </message>
+    <message>
+        <source>．直接送出</source>
+        <translation>．그대로 보내기</translation>
+    </message>
+    <message>
+        <source>．給國外同事</source>
+        <translation>．해외 동료에게</translation>
+    </message>
+    <message>
+        <source>．交辦事項</source>
+        <translation>．할 일</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入（useAuthSession 那段），再補上測試。今天暫不上線。</source>
+        <translation>먼저 LumaKit 로그인(useAuthSession 부분)을 고치고 테스트를 추가합니다. 오늘은 배포하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</source>
+        <translation>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>• 修正 LumaKit 登入（useAuthSession）
+• 補上測試
+• 今天暫不上線</source>
+        <translation>• LumaKit 로그인 수정(useAuthSession)
+• 테스트 추가
+• 오늘은 배포하지 않음</translation>
+    </message>
+    <message>
+        <source>點上方的「原文」看結果</source>
+        <translation>위의 「원문」을 눌러 결과 보기</translation>
+    </message>
+    <message>
+        <source>點上方的「英文」看結果</source>
+        <translation>위의 「영어」를 눌러 결과 보기</translation>
+    </message>
+    <message>
+        <source>點上方的「條列」看結果</source>
+        <translation>위의 「목록」을 눌러 결과 보기</translation>
+    </message>
+    <message>
+        <source>送到 %1 的是這段</source>
+        <translation>%1(으)로 보내지는 내용</translation>
+    </message>
 </context>
 </TS>

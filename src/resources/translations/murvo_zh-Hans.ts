@@ -323,5 +323,277 @@
         <source>登入 / 註冊</source>
         <translation>登录 / 注册</translation>
     </message>
+    <message>
+        <source>你的工具</source>
+        <translation>你的工具</translation>
+    </message>
+    <message>
+        <source>今天想做什麼？</source>
+        <translation>今天想做什么？</translation>
+    </message>
+    <message>
+        <source>你說的需求，會出現在這裡。</source>
+        <translation>你说的需求，会出现在这里。</translation>
+    </message>
+    <message>
+        <source># 產品週會</source>
+        <translation># 产品周会</translation>
+    </message>
+    <message>
+        <source>小禾</source>
+        <translation>小禾</translation>
+    </message>
+    <message>
+        <source>明天的會議時間有變嗎？</source>
+        <translation>明天的会议时间有变吗？</translation>
+    </message>
+    <message>
+        <source>我也想知道，要準備什麼資料？</source>
+        <translation>我也想知道，要准备什么资料？</translation>
+    </message>
+    <message>
+        <source>傳訊息到 #產品週會</source>
+        <translation>发消息到 #产品周会</translation>
+    </message>
+    <message>
+        <source>呃明天三點那個會…改四點好了，然後報表記得帶</source>
+        <translation>呃明天三点那个会…改四点好了，然后报表记得带</translation>
+    </message>
+    <message>
+        <source>明天下午三點的會議改到四點，記得帶第三季報表。</source>
+        <translation>明天下午三点的会议改到四点，记得带第三季度报表。</translation>
+    </message>
+    <message>
+        <source>呃幫我做個作品集首頁…用 Next.js，然後簡潔一點</source>
+        <translation>呃帮我做个作品集首页…用 Next.js，然后简洁一点</translation>
+    </message>
+    <message>
+        <source>幫我做一個作品集首頁，使用 Next.js，風格簡潔。</source>
+        <translation>帮我做一个作品集首页，使用 Next.js，风格简洁。</translation>
+    </message>
+    <message>
+        <source>已插入</source>
+        <translation>已插入</translation>
+    </message>
+    <message>
+        <source>潤飾中</source>
+        <translation>润色中</translation>
+    </message>
+    <message>
+        <source>聆聽中</source>
+        <translation>聆听中</translation>
+    </message>
+    <message>
+        <source>開啟權限後，在這裡試按。</source>
+        <translation>开启权限后，在这里试按。</translation>
+    </message>
+    <message>
+        <source>已收到按鍵</source>
+        <translation>已收到按键</translation>
+    </message>
+    <message>
+        <source>按下新的快捷鍵，這裡會跟著變。</source>
+        <translation>按下新的快捷键，这里会跟着变。</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>已複製</source>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
+        <translation>系统设置　›　隐私与安全性　›　辅助功能</translation>
+    </message>
+    <message>
+        <source>終端機</source>
+        <translation>终端</translation>
+    </message>
+    <message>
+        <source>← 打開這個</source>
+        <translation>← 打开这个</translation>
+    </message>
+    <message>
+        <source>字典</source>
+        <translation>词典</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>畫面輔助</source>
+        <translation>屏幕辅助</translation>
+    </message>
+    <message>
+        <source>加一次，之後每次都寫對</source>
+        <translation>加一次，之后每次都写对</translation>
+    </message>
+    <message>
+        <source>同一句話，換不同輸出</source>
+        <translation>同一句话，换不同输出</translation>
+    </message>
+    <message>
+        <source>看見你螢幕上的字，再潤飾</source>
+        <translation>看见你屏幕上的字，再润色</translation>
+    </message>
+    <message>
+        <source>示例</source>
+        <translation>示例</translation>
+    </message>
+    <message>
+        <source>你說</source>
+        <translation>你说</translation>
+    </message>
+    <message>
+        <source>寫出來</source>
+        <translation>写出来</translation>
+    </message>
+    <message>
+        <source>重看示例</source>
+        <translation>重看示例</translation>
+    </message>
+    <message>
+        <source>「先修露瑪套件的登入，就是 use auth session 那段，再補測試，今天先不要上線。」</source>
+        <translation>「先修露玛套件的登录，就是 use auth session 那段，再补测试，今天先不要上线。」</translation>
+    </message>
+    <message>
+        <source>先修露瑪套件的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>先修露玛套件的登录，就是 use auth session 那段，再补上测试。今天暂不上线。</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 useAuthSession 那段，再補上測試。今天暫不上線。</source>
+        <translation>先修 LumaKit 的登录，就是 useAuthSession 那段，再补上测试。今天暂不上线。</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入，就是 use auth session 那段，再補上測試。今天暫不上線。</source>
+        <translation>先修 LumaKit 的登录，就是 use auth session 那段，再补上测试。今天暂不上线。</translation>
+    </message>
+    <message>
+        <source>畫面</source>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>示意編輯器：lumakit 的 auth.ts</source>
+        <translation>示意编辑器：lumakit 的 auth.ts</translation>
+    </message>
+    <message>
+        <source>// LumaKit 登入狀態</source>
+        <translation>// LumaKit 登录状态</translation>
+    </message>
+    <message>
+        <source>畫面輔助關閉中</source>
+        <translation>屏幕辅助已关闭</translation>
+    </message>
+    <message>
+        <source>關閉時，只聽得到聲音</source>
+        <translation>关闭时，只听得到声音</translation>
+    </message>
+    <message>
+        <source>讀取畫面中…</source>
+        <translation>读取屏幕中…</translation>
+    </message>
+    <message>
+        <source>從畫面讀到：</source>
+        <translation>从屏幕读到：</translation>
+    </message>
+    <message>
+        <source>開啟畫面輔助，再寫一次</source>
+        <translation>开启屏幕辅助，再写一次</translation>
+    </message>
+    <message>
+        <source>我的字典</source>
+        <translation>我的词典</translation>
+    </message>
+    <message>
+        <source>%1 個詞</source>
+        <translation>%1 个词</translation>
+    </message>
+    <message>
+        <source>建議加入</source>
+        <translation>建议加入</translation>
+    </message>
+    <message>
+        <source>剛加入</source>
+        <translation>刚加入</translation>
+    </message>
+    <message>
+        <source>「露瑪套件」寫錯了。把正確名稱加進字典：</source>
+        <translation>「露玛套件」写错了。把正确名称加进词典：</translation>
+    </message>
+    <message>
+        <source>use auth session 不在字典裡？畫面輔助會從螢幕讀到它。</source>
+        <translation>use auth session 不在词典里？屏幕辅助会从屏幕读到它。</translation>
+    </message>
+    <message>
+        <source>把 LumaKit 加入字典</source>
+        <translation>把 LumaKit 加入词典</translation>
+    </message>
+    <message>
+        <source>你說（同一句）</source>
+        <translation>你说（同一句）</translation>
+    </message>
+    <message>
+        <source>「先修 LumaKit 的登入，就是 useAuthSession 那段，再補測試，今天先不要上線。」</source>
+        <translation>「先修 LumaKit 的登录，就是 useAuthSession 那段，再补测试，今天先不要上线。」</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>原文</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>條列</source>
+        <translation>条列</translation>
+    </message>
+    <message>
+        <source>．直接送出</source>
+        <translation>．直接发送</translation>
+    </message>
+    <message>
+        <source>．給國外同事</source>
+        <translation>．给国外同事</translation>
+    </message>
+    <message>
+        <source>．交辦事項</source>
+        <translation>．交办事项</translation>
+    </message>
+    <message>
+        <source>先修 LumaKit 的登入（useAuthSession 那段），再補上測試。今天暫不上線。</source>
+        <translation>先修 LumaKit 的登录（useAuthSession 那段），再补上测试。今天暂不上线。</translation>
+    </message>
+    <message>
+        <source>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</source>
+        <translation>Fix the LumaKit login in useAuthSession first, then add tests. No deploy today.</translation>
+    </message>
+    <message>
+        <source>• 修正 LumaKit 登入（useAuthSession）
+• 補上測試
+• 今天暫不上線</source>
+        <translation>• 修正 LumaKit 登录（useAuthSession）
+• 补上测试
+• 今天暂不上线</translation>
+    </message>
+    <message>
+        <source>點上方的「原文」看結果</source>
+        <translation>点上方的「原文」看结果</translation>
+    </message>
+    <message>
+        <source>點上方的「英文」看結果</source>
+        <translation>点上方的「英文」看结果</translation>
+    </message>
+    <message>
+        <source>點上方的「條列」看結果</source>
+        <translation>点上方的「条列」看结果</translation>
+    </message>
+    <message>
+        <source>送到 %1 的是這段</source>
+        <translation>发送到 %1 的是这段</translation>
+    </message>
 </context>
 </TS>
