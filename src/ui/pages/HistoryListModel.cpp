@@ -270,12 +270,19 @@ void HistoryListModel::playbackChanged() {
         it.value()->setIsPlaying(isCurrent && viewModel_.isPlaying());
     }
 
-    QStringList keys{current, shownCurrentKey_, retranscribing, shownRetranscribingKey_};
-    keys.removeAll(QString());
-    keys.removeDuplicates();
+    QStringList players{current, shownCurrentKey_};
+    players.removeAll(QString());
+    players.removeDuplicates();
     shownCurrentKey_ = current;
-    shownRetranscribingKey_ = retranscribing;
-    refreshKeys(keys, {IsCurrentRole, IsPlayingRole, ProgressRole, CurrentTimeRole, IsRetranscribingRole});
+    refreshKeys(players, {IsCurrentRole, IsPlayingRole, ProgressRole, CurrentTimeRole});
+
+    if (retranscribing != shownRetranscribingKey_) {
+        // A finished re-recognition may have replaced the record's texts.
+        QStringList keys{retranscribing, shownRetranscribingKey_};
+        keys.removeAll(QString());
+        shownRetranscribingKey_ = retranscribing;
+        refreshKeys(keys, {IsRetranscribingRole, TextRole, MetaTextRole});
+    }
 }
 
 // MARK: - Page actions

@@ -3,8 +3,11 @@
 #include "../../data/ModeStoreFixture.h"
 #include "data/DictationRecord.h"
 #include "data/ModelContext.h"
+#include "data/RemoteDictionaryManager.h"
+#include "pipeline/SpeechServiceClient.h"
 #include "pipeline/TextPasteboard.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Sleep.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeAudioPlayback.h"
 #include "ui/pages/HistoryListModel.h"
@@ -22,6 +25,22 @@ public:
     QStringList written;
 };
 
+// Recognition that answers after a second of virtual time, and polishing at once.
+class SlowSpeech final : public SpeechServiceClient {
+public:
+    explicit SlowSpeech(Clock& clock) : clock_(clock) {}
+    QCoro::Task<TranscriptionResult> transcribe(QByteArray, QString, std::optional<QString>, QStringList) override {
+        co_await sleepFor(clock_, std::chrono::seconds(1));
+        co_return TranscriptionResult{QStringLiteral("new raw"), false, std::nullopt, std::nullopt};
+    }
+    QCoro::Task<PolishOutput> polish(PolishMessages, std::optional<QString>, std::optional<bool>) override {
+        co_return PolishOutput{QStringLiteral("new polished text"), std::nullopt, std::nullopt};
+    }
+
+private:
+    Clock& clock_;
+};
+
 // A history view model over a temporary store, signed in, with virtual time, a fake sound
 // output and clipboard, and its own notification centre. Texts are the source texts.
 class HistoryViewFixture : public ModeStoreFixture {
@@ -34,6 +53,8 @@ protected:
         HistoryViewModel::Services services;
         services.userEmail = [this] { return email; };
         services.playback = &playback;
+        services.speech = &speech;
+        services.systemDictionary = &systemDictionary;
         services.clock = &clock;
         services.defaults = defaults.get();
         services.context = &main();
@@ -84,6 +105,8 @@ protected:
     std::optional<QString> email = QStringLiteral("me@example.com");
     QString locale = QStringLiteral("zh-TW");
     FakeAudioPlayback playback{clock};
+    SlowSpeech speech{clock};
+    RemoteDictionaryManager systemDictionary{std::nullopt};
     RecordingPasteboard pasteboard;
     NotificationCenter notifications;
     std::unique_ptr<UserDefaults> defaults;

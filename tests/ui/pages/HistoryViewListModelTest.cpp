@@ -215,6 +215,32 @@ TEST_F(HistoryViewListModelTest, EachCardShowsOnlyItsOwnPlayback) {
     EXPECT_EQ(state(1), QStringLiteral("1 1 1.00 10.0"));
 }
 
+TEST_F(HistoryViewListModelTest, TheRecognizingCardShowsItsSpinnerThenItsNewTexts) {
+    addRecord(QStringLiteral("a"), today(11, 0), 2.0, FakeAudioPlayback::silentWav(2.0));
+    addRecord(QStringLiteral("b"), today(10, 0), 2.0, FakeAudioPlayback::silentWav(2.0));
+    cards().pageShown();
+    QSignalSpy changes(&cards(), &QAbstractItemModel::dataChanged);
+
+    cards().retranscribe(1);
+    EXPECT_FALSE(role(0, Role::IsRetranscribingRole).toBool());
+    EXPECT_TRUE(role(1, Role::IsRetranscribingRole).toBool());
+    // One at a time: another card's request is dropped.
+    cards().retranscribe(0);
+    EXPECT_FALSE(role(0, Role::IsRetranscribingRole).toBool());
+
+    changes.clear();
+    clock.advance(1s);
+    ASSERT_TRUE(spinUntil([&] { return !role(1, Role::IsRetranscribingRole).toBool(); }));
+    EXPECT_EQ(role(1, Role::TextRole).toString(), QStringLiteral("new polished text"));
+    EXPECT_EQ(role(1, Role::MetaTextRole).toString(), QStringLiteral("2秒・17字"));
+    bool textsRefreshed = false;
+    for (const auto& change : changes)
+        if (change.at(0).toModelIndex().row() == 1 && change.at(2).value<QList<int>>().contains(Role::TextRole))
+            textsRefreshed = true;
+    EXPECT_TRUE(textsRefreshed);
+    EXPECT_EQ(role(0, Role::TextRole).toString(), QStringLiteral("a"));
+}
+
 TEST_F(HistoryViewListModelTest, CopyingConfirmsForTwoSecondsFromEachClick) {
     addRecord(QStringLiteral("first text"), today(11, 0));
     addRecord(QString(), today(10, 0));
