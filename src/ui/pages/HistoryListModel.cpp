@@ -5,6 +5,7 @@
 #include "pipeline/TextPasteboard.h"
 #include "platform/Clock.h"
 #include "platform/Job.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/pages/AudioWaveformView.h"
@@ -160,6 +161,8 @@ void HistoryListModel::rebuild() {
         cards_ = std::move(next);
         endResetModel();
     }
+    rows_.clear();
+    for (std::size_t i = 0; i < cards_.size(); ++i) rows_.insert(recordKey(cards_[i].record->persistentModelID()), int(i));
     // Labels and places may have moved with the rows.
     refreshRows({DayLabelRole, PositionRole, TimeTextRole, TextRole, MetaTextRole});
 
@@ -184,10 +187,7 @@ const HistoryListModel::Card* HistoryListModel::cardAt(int row) const {
 }
 
 int HistoryListModel::rowOf(const QString& key) const {
-    if (key.isEmpty()) return -1;
-    for (std::size_t i = 0; i < cards_.size(); ++i)
-        if (recordKey(cards_[i].record->persistentModelID()) == key) return int(i);
-    return -1;
+    return rows_.value(key, -1);
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
@@ -318,7 +318,13 @@ void HistoryListModel::cardShown(int row) {
     const Card* card = cardAt(row);
     if (!card || !services_.context || viewModel_.records().empty()) return;
     // The last record of the loaded pages, not of the card's section.
-    if (viewModel_.records().back() == card->record) viewModel_.loadNextPage(*services_.context);
+    if (viewModel_.records().back() != card->record) return;
+    // On a later turn: the list makes its cards while it takes in a change of these rows,
+    // and must not be handed another change in the middle of it.
+    runLater(this, [this, record = card->record] {
+        if (services_.context && !viewModel_.records().empty() && viewModel_.records().back() == record)
+            viewModel_.loadNextPage(*services_.context);
+    });
 }
 
 void HistoryListModel::setExpandedKey(const QString& key) {

@@ -119,7 +119,7 @@ public:
     Q_INVOKABLE void pageHidden();
     // The search field changed: the list follows once the typing rests.
     Q_INVOKABLE void setSearch(const QString& text);
-    // A card came into view; the last loaded record asks for the next page.
+    // A card came into view; the last loaded record asks for the next page (on a later turn).
     Q_INVOKABLE void cardShown(int row);
     // Expands a collapsed card (collapsing the other one) or collapses an expanded one, which
     // also stops playback.
@@ -155,6 +155,8 @@ private:
     HistoryViewModel& viewModel_;
     Services services_;
     std::vector<Card> cards_;
+    // Row of each card by record key, for the updates that name one record.
+    QHash<QString, int> rows_;
     QString expandedKey_;
     // Key of the record the playback roles were last shown for.
     QString shownCurrentKey_;

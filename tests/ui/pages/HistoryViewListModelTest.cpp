@@ -105,18 +105,19 @@ TEST_F(HistoryViewListModelTest, TheLastLoadedCardPullsTheNextPageWithoutResetti
     QSignalSpy resets(&cards(), &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&cards(), &QAbstractItemModel::rowsInserted);
 
-    cards().cardShown(48);  // not the last: nothing
-    EXPECT_EQ(cards().rowCount(), 50);
-    cards().cardShown(49);
-    EXPECT_EQ(cards().rowCount(), 100);
-    cards().cardShown(99);
-    EXPECT_EQ(cards().rowCount(), 120);
-    cards().cardShown(119);
-    EXPECT_EQ(cards().rowCount(), 120);
+    auto show = [this](int row) {
+        cards().cardShown(row);
+        drainEvents();
+        return cards().rowCount();
+    };
+    EXPECT_EQ(show(48), 50);  // not the last: nothing
+    EXPECT_EQ(show(49), 100);
+    EXPECT_EQ(show(99), 120);
+    EXPECT_EQ(show(119), 120);
     EXPECT_FALSE(vm->hasMore());
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(inserts.count(), 2);
-    cards().cardShown(500);  // out of range: nothing
+    EXPECT_EQ(show(500), 120);  // out of range: nothing
 }
 
 TEST_F(HistoryViewListModelTest, DeletingACardRemovesOnlyItsRowAndRenamesPlaces) {

@@ -152,6 +152,47 @@ TEST_F(HistoryViewTest, ExpandedCardDrawsItsWaveformAndPlays) {
     EXPECT_TRUE(KitScene::itemIn(bare, "deleteButton")->isVisible());
 }
 
+TEST_F(HistoryViewTest, CopyAndRetentionFromThePage) {
+    addRecord(QStringLiteral("copy me"), today(11, 0));
+    ASSERT_TRUE(loadPage());
+    ASSERT_TRUE(spinUntil([this] { return items("historyCard").size() == 1; }));
+    QQuickItem* card = items("historyCard").first();
+    QQuickItem* copy = KitScene::itemIn(card, "hoverCopy");
+    QQuickItem* meta = KitScene::itemIn(card, "cardMeta");
+    // Collapsed and not hovered: the metadata shows, the copy button does not.
+    EXPECT_EQ(copy->opacity(), 0);
+    EXPECT_EQ(meta->opacity(), 1);
+
+    QMetaObject::invokeMethod(copy, "activated");
+    EXPECT_EQ(pasteboard.written, QStringList({"copy me"}));
+    ASSERT_TRUE(spinUntil([&] { return copy->opacity() == 1 && meta->opacity() == 0; }));
+    EXPECT_EQ(KitScene::itemIn(copy, "actionSymbol")->property("name").toString(), QStringLiteral("checkmark"));
+    clock.advance(2s);
+    ASSERT_TRUE(spinUntil([&] { return copy->opacity() == 0 && meta->opacity() == 1; }));
+    EXPECT_EQ(KitScene::itemIn(copy, "actionSymbol")->property("name").toString(), QStringLiteral("doc.on.doc"));
+
+    QMetaObject::invokeMethod(item("retentionPicker"), "chosen", Q_ARG(int, 90));
+    EXPECT_EQ(defaults->integerValue(QStringLiteral("retentionDays")), 90);
+    ASSERT_TRUE(spinUntil([this] { return text("retentionTitle") == QStringLiteral("保留 90 天"); }));
+    EXPECT_EQ(vm->recordCount(), 1);
+}
+
+TEST_F(HistoryViewTest, ScrollingToTheLastCardLoadsTheNextPage) {
+    for (int i = 0; i < 70; ++i) addRecord(QStringLiteral("note %1").arg(i), today(11, 0).addSecs(-60 * i));
+    ASSERT_TRUE(loadPage());
+    EXPECT_EQ(vm->recordCount(), 50);
+    // Cards are made as they come into view, not all at once.
+    EXPECT_LT(items("historyCard").size(), 50);
+
+    auto* list = item("historyList");
+    for (int step = 0; step < 10 && vm->recordCount() < 70; ++step) {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        drainEvents();
+    }
+    EXPECT_EQ(vm->recordCount(), 70);
+    EXPECT_FALSE(vm->hasMore());
+}
+
 TEST_F(HistoryViewTest, DeleteAllAsksFirst) {
     addRecord(QStringLiteral("one"), today(11, 0));
     addRecord(QStringLiteral("two"), today(10, 0));
