@@ -5,6 +5,7 @@
 #include "KitScene.h"
 
 #include <QQmlContext>
+#include <QTest>
 
 namespace murvo::test {
 namespace {
@@ -163,6 +164,15 @@ TEST_F(HistoryViewTest, CopyAndRetentionFromThePage) {
     EXPECT_EQ(copy->opacity(), 0);
     EXPECT_EQ(meta->opacity(), 1);
 
+    // Hovering swaps them.
+    const QPoint inside = scene->rectOf(card).center().toPoint();
+    QTest::mouseMove(&scene->window, inside);
+    ASSERT_TRUE(spinUntil([&] { return copy->opacity() == 1 && meta->opacity() == 0; }));
+    QTest::mouseMove(&scene->window, QPoint(5, 5));
+    ASSERT_TRUE(spinUntil([&] { return copy->opacity() == 0 && meta->opacity() == 1; }));
+
+    // After a copy the confirmation keeps the button and hides the metadata for two seconds,
+    // hovered or not.
     QMetaObject::invokeMethod(copy, "activated");
     EXPECT_EQ(pasteboard.written, QStringList({"copy me"}));
     ASSERT_TRUE(spinUntil([&] { return copy->opacity() == 1 && meta->opacity() == 0; }));

@@ -23,6 +23,11 @@ Item {
     property var player: null
 
     implicitHeight: content.implicitHeight + 24
+    height: implicitHeight
+    // Clipped only while the height moves, so tooltips can rise above the card.
+    clip: heightAnimation.running
+    // Expanding and collapsing settle like a spring, without overshoot.
+    Behavior on height { NumberAnimation { id: heightAnimation; duration: 250; easing.type: Easing.OutCubic } }
 
     onIsExpandedChanged: if (isExpanded && !player && cards) player = cards.waveform(row)
     Component.onCompleted: if (isExpanded && !player && cards) player = cards.waveform(row)

@@ -103,6 +103,9 @@ Item {
         cacheBuffer: 600
         model: root.cards
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // A deleted card fades and the cards below move up.
+        remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 200; easing.type: Easing.InOutQuad } }
+        displaced: Transition { NumberAnimation { property: "y"; duration: 200; easing.type: Easing.InOutQuad } }
 
         header: Column {
             width: 750
