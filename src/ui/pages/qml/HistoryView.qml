@@ -25,6 +25,8 @@ Item {
         if (shownCards) { const c = shownCards; shownCards = null; c.pageHidden() }
     }
     onCardsChanged: show()
+    // A host that hides the page instead of dropping it is served the same way.
+    onVisibleChanged: visible ? show() : hide()
     Component.onCompleted: show()
     Component.onDestruction: hide()
 
