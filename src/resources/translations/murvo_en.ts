@@ -394,6 +394,68 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>Press a new shortcut; it shows up here.</translation>
+        <source>今天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>昨天</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>%1秒・%2字</source>
+        <translation>%1s · %2 chars</translation>
+    </message>
+    <message>
+        <source>找不到「%1」</source>
+        <translation>No Results for “%1”</translation>
+    </message>
+    <message>
+        <source>歷史紀錄</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>紀錄保存在本機</source>
+        <translation>Records are kept on this computer</translation>
+    </message>
+    <message>
+        <source>清除全部</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>搜尋紀錄…</source>
+        <translation>Search history…</translation>
+    </message>
+    <message>
+        <source>嘗試其他關鍵字</source>
+        <translation>Try other keywords</translation>
+    </message>
+    <message>
+        <source>尚無紀錄</source>
+        <translation>No History Yet</translation>
+    </message>
+    <message>
+        <source>口述紀錄會顯示在這裡</source>
+        <translation>Your dictations will appear here</translation>
+    </message>
+    <message>
+        <source>確定要清除所有歷史紀錄？</source>
+        <translation>Clear all history?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保留 30 天</source>
+        <translation>Keep 30 Days</translation>
+    </message>
+    <message>
+        <source>保留 60 天</source>
+        <translation>Keep 60 Days</translation>
+    </message>
+    <message>
+        <source>保留 90 天</source>
+        <translation>Keep 90 Days</translation>
     </message>
     <message>
         <source>複製</source>
@@ -594,6 +656,20 @@
     <message>
         <source>送到 %1 的是這段</source>
         <translation>This goes to %1</translation>
+        <source>重新辨識</source>
+        <translation>Recognize Again</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>Pause</translation>
     </message>
 </context>
 </TS>

@@ -394,6 +394,68 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>新しいショートカットを押すと、ここに反映されます。</translation>
+        <source>今天</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>昨天</source>
+        <translation>昨日</translation>
+    </message>
+    <message>
+        <source>%1秒・%2字</source>
+        <translation>%1秒・%2文字</translation>
+    </message>
+    <message>
+        <source>找不到「%1」</source>
+        <translation>「%1」は見つかりません</translation>
+    </message>
+    <message>
+        <source>歷史紀錄</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>紀錄保存在本機</source>
+        <translation>記録はこのコンピュータに保存されます</translation>
+    </message>
+    <message>
+        <source>清除全部</source>
+        <translation>すべて消去</translation>
+    </message>
+    <message>
+        <source>搜尋紀錄…</source>
+        <translation>履歴を検索…</translation>
+    </message>
+    <message>
+        <source>嘗試其他關鍵字</source>
+        <translation>別のキーワードをお試しください</translation>
+    </message>
+    <message>
+        <source>尚無紀錄</source>
+        <translation>履歴はまだありません</translation>
+    </message>
+    <message>
+        <source>口述紀錄會顯示在這裡</source>
+        <translation>音声入力の記録がここに表示されます</translation>
+    </message>
+    <message>
+        <source>確定要清除所有歷史紀錄？</source>
+        <translation>すべての履歴を消去しますか？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>保留 30 天</source>
+        <translation>30日間保存</translation>
+    </message>
+    <message>
+        <source>保留 60 天</source>
+        <translation>60日間保存</translation>
+    </message>
+    <message>
+        <source>保留 90 天</source>
+        <translation>90日間保存</translation>
     </message>
     <message>
         <source>複製</source>
@@ -594,6 +656,20 @@
     <message>
         <source>送到 %1 的是這段</source>
         <translation>%1 に送られるのはこれ</translation>
+        <source>重新辨識</source>
+        <translation>再認識</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>一時停止</translation>
     </message>
 </context>
 </TS>

@@ -394,6 +394,68 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>새 단축키를 누르면 여기에 반영됩니다.</translation>
+        <source>今天</source>
+        <translation>오늘</translation>
+    </message>
+    <message>
+        <source>昨天</source>
+        <translation>어제</translation>
+    </message>
+    <message>
+        <source>%1秒・%2字</source>
+        <translation>%1초 · %2자</translation>
+    </message>
+    <message>
+        <source>找不到「%1」</source>
+        <translation>'%1'에 대한 결과 없음</translation>
+    </message>
+    <message>
+        <source>歷史紀錄</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>紀錄保存在本機</source>
+        <translation>기록은 이 컴퓨터에 저장됩니다</translation>
+    </message>
+    <message>
+        <source>清除全部</source>
+        <translation>모두 지우기</translation>
+    </message>
+    <message>
+        <source>搜尋紀錄…</source>
+        <translation>기록 검색…</translation>
+    </message>
+    <message>
+        <source>嘗試其他關鍵字</source>
+        <translation>다른 키워드를 사용해 보세요</translation>
+    </message>
+    <message>
+        <source>尚無紀錄</source>
+        <translation>아직 기록이 없습니다</translation>
+    </message>
+    <message>
+        <source>口述紀錄會顯示在這裡</source>
+        <translation>받아쓰기 기록이 여기에 표시됩니다</translation>
+    </message>
+    <message>
+        <source>確定要清除所有歷史紀錄？</source>
+        <translation>모든 기록을 지우시겠습니까?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>保留 30 天</source>
+        <translation>30일 보관</translation>
+    </message>
+    <message>
+        <source>保留 60 天</source>
+        <translation>60일 보관</translation>
+    </message>
+    <message>
+        <source>保留 90 天</source>
+        <translation>90일 보관</translation>
     </message>
     <message>
         <source>複製</source>
@@ -594,6 +656,20 @@
     <message>
         <source>送到 %1 的是這段</source>
         <translation>%1(으)로 보내지는 내용</translation>
+        <source>重新辨識</source>
+        <translation>다시 인식</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>일시 정지</translation>
     </message>
 </context>
 </TS>

@@ -394,6 +394,68 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>按下新的快捷键，这里会跟着变。</translation>
+        <source>今天</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>昨天</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>%1秒・%2字</source>
+        <translation>%1秒・%2字</translation>
+    </message>
+    <message>
+        <source>找不到「%1」</source>
+        <translation>找不到“%1”</translation>
+    </message>
+    <message>
+        <source>歷史紀錄</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>紀錄保存在本機</source>
+        <translation>记录保存在本机</translation>
+    </message>
+    <message>
+        <source>清除全部</source>
+        <translation>清除全部</translation>
+    </message>
+    <message>
+        <source>搜尋紀錄…</source>
+        <translation>搜索记录…</translation>
+    </message>
+    <message>
+        <source>嘗試其他關鍵字</source>
+        <translation>尝试其他关键字</translation>
+    </message>
+    <message>
+        <source>尚無紀錄</source>
+        <translation>暂无记录</translation>
+    </message>
+    <message>
+        <source>口述紀錄會顯示在這裡</source>
+        <translation>口述记录会显示在这里</translation>
+    </message>
+    <message>
+        <source>確定要清除所有歷史紀錄？</source>
+        <translation>确定要清除所有历史记录？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>保留 30 天</source>
+        <translation>保留 30 天</translation>
+    </message>
+    <message>
+        <source>保留 60 天</source>
+        <translation>保留 60 天</translation>
+    </message>
+    <message>
+        <source>保留 90 天</source>
+        <translation>保留 90 天</translation>
     </message>
     <message>
         <source>複製</source>
@@ -594,6 +656,20 @@
     <message>
         <source>送到 %1 的是這段</source>
         <translation>发送到 %1 的是这段</translation>
+        <source>重新辨識</source>
+        <translation>重新识别</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>暂停</translation>
     </message>
 </context>
 </TS>

@@ -13,9 +13,11 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "service/AuthManager.h"
 #include "service/MurvoAPIClient.h"
+#include "ui/pages/HistoryListModel.h"
 
 #include <algorithm>
 #include <exception>
@@ -41,6 +43,9 @@ HistoryViewModel::Services HistoryViewModel::Services::program() {
     services.clock = &defaultClock();
     services.defaults = &UserDefaults::standard();
     services.systemDictionary = &RemoteDictionaryManager::shared();
+    services.notifications = &NotificationCenter::defaultCenter();
+    services.interfaceLocale = [] { return UiLocalization::shared().interfaceLocale(); };
+    services.bundle = [] { return uiLocalizationBundle(); };
     return services;
 }
 
@@ -51,12 +56,21 @@ HistoryViewModel::HistoryViewModel(Services services, QObject* parent)
         transcriptionService_ = std::make_shared<TranscriptionService>(*services_.speech);
         polishService_ = std::make_shared<PolishService>(*services_.speech);
     }
+    cards_ = new HistoryListModel(*this,
+                                  {services_.context, services_.pasteboard, services_.clock, services_.defaults,
+                                   services_.notifications, services_.interfaceLocale, services_.bundle},
+                                  this);
 }
 
 HistoryViewModel::~HistoryViewModel() {
+    // The cards go first: they follow this object's signals.
+    delete cards_;
+    cards_ = nullptr;
     *alive_ = false;
     stopPlayback();
 }
+
+QObject* HistoryViewModel::cardsObject() const { return cards_; }
 
 // MARK: - List
 

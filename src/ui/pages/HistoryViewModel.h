@@ -2,6 +2,7 @@
 
 #include "data/DictationRecord.h"
 #include "data/ModelContext.h"
+#include "data/UiLocalization.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -18,9 +19,12 @@ namespace murvo {
 class AudioPlayer;
 class AudioPlaybackPort;
 class Clock;
+class HistoryListModel;
+class NotificationCenter;
 class PolishService;
 class RemoteDictionaryManager;
 class SpeechServiceClient;
+class TextPasteboard;
 class Timer;
 class TranscriptionService;
 class UserDefaults;
@@ -42,6 +46,8 @@ class HistoryViewModel : public QObject {
     Q_PROPERTY(double playbackProgress READ playbackProgress NOTIFY playbackProgressChanged)
     Q_PROPERTY(double playbackCurrentTime READ playbackCurrentTime NOTIFY playbackCurrentTimeChanged)
     Q_PROPERTY(double playbackDuration READ playbackDuration NOTIFY playbackDurationChanged)
+    // The page's cards over `records`, with the page's actions (a HistoryListModel).
+    Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
 
 public:
     static constexpr int pageSize = 50;
@@ -57,6 +63,16 @@ public:
         UserDefaults* defaults = nullptr;
         RemoteDictionaryManager* systemDictionary = nullptr;
 
+        // What the page needs besides: the store's main context its actions use (none: the
+        // page's actions do nothing), the clipboard for copying a text, where saved
+        // dictations are announced, and the interface locale and texts (the program's by
+        // default).
+        ModelContext* context = nullptr;
+        TextPasteboard* pasteboard = nullptr;
+        NotificationCenter* notifications = nullptr;
+        std::function<QString()> interfaceLocale;
+        std::function<LocalizationBundle()> bundle;
+
         // The program's shared account, service client, sound output, clock, defaults and
         // system dictionary.
         static Services program();
@@ -66,6 +82,8 @@ public:
     ~HistoryViewModel() override;
 
     const std::vector<Ptr<DictationRecord>>& records() const { return records_; }
+    HistoryListModel& cards() const { return *cards_; }
+    QObject* cardsObject() const;
     int recordCount() const { return int(records_.size()); }
     bool hasMore() const { return hasMore_; }
     bool isLoadingMore() const { return isLoadingMore_; }
@@ -159,6 +177,7 @@ private:
     std::shared_ptr<PolishService> polishService_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ModelContext* reloadContext_ = nullptr;
+    HistoryListModel* cards_ = nullptr;
 };
 
 }  // namespace murvo
