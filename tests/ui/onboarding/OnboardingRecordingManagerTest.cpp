@@ -2,6 +2,7 @@
 #include "OnboardingFixture.h"
 #include "data/SettingsKeys.h"
 #include "ui/onboarding/OnboardingRecordingManager.h"
+#include "ui/onboarding/OnboardingViewModel.h"
 #include "ui/onboarding/PracticeStepModel.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,34 @@ TEST_F(PracticeStepModelTest, PreviewDoesNothing) {
     EXPECT_EQ(step.state(), QStringLiteral("idle"));
     EXPECT_FALSE(hotkeyHandler);
     EXPECT_FALSE(step.isPollingMicrophone());
+}
+
+// --- the host carries the practice text to the hotkey step ---
+
+TEST_F(PracticeStepModelTest, HostCarriesTheCompletedTextOn) {
+    account.authenticated = true;
+    auto* practice = new OnboardingRecordingManager(ports(), defaults, clock);
+    OnboardingViewModel host(services(), OnboardingStep::practice, practice, [] {});
+    host.appeared();
+    EXPECT_EQ(host.practiceResultText(), QString());
+    await(practice->toggle());
+    await(practice->toggle());
+    ASSERT_EQ(practice->state(), State::completed);
+    EXPECT_EQ(host.practiceResultText(), QStringLiteral("Polished."));
+    host.advance();  // leaving the step cancels the practice, but the text stays with the host
+    EXPECT_EQ(practice->state(), State::idle);
+    EXPECT_EQ(host.savedResult(), QStringLiteral("Polished."));
+    host.advance();
+    ASSERT_EQ(host.currentStep(), OnboardingStep::hotkey);
+    EXPECT_EQ(host.practiceResultText(), QStringLiteral("Polished."));
+
+    // Going back to the practice starts it afresh; skipping it then carries an empty text.
+    host.goBack();
+    host.goBack();
+    ASSERT_EQ(host.currentStep(), OnboardingStep::practice);
+    EXPECT_EQ(host.practiceResultText(), QString());
+    host.advance();
+    EXPECT_EQ(host.savedResult(), QString());
 }
 
 }  // namespace
