@@ -1,6 +1,7 @@
 #include "ui/onboarding/OnboardingRecordingManager.h"
 
 #include "data/SettingsKeys.h"
+#include "indicator/SoundWaveModel.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -38,7 +39,11 @@ struct OnboardingRequestsScope {
 }  // namespace
 
 OnboardingRecordingManager::OnboardingRecordingManager(Ports ports, UserDefaults& defaults, Clock& clock, QObject* parent)
-    : QObject(parent), ports_(std::move(ports)), defaults_(defaults), clock_(clock) {}
+    : QObject(parent), ports_(std::move(ports)), defaults_(defaults), clock_(clock), waveView_(new SoundWaveModel(this)) {
+    waveView_->setRestingShape(true);
+}
+
+QObject* OnboardingRecordingManager::waveViewObject() const { return waveView_; }
 
 OnboardingRecordingManager::~OnboardingRecordingManager() {
     ++runID_;
@@ -109,9 +114,11 @@ void OnboardingRecordingManager::beginCapture() {
 
 void OnboardingRecordingManager::startLevelTimer() {
     resetLevel();
+    waveView_->setNoiseTime(QRandomGenerator::global()->bounded(1001));
     levelTimer_ = clock_.createTimer();
     levelTimer_->setCallback([this] {
-        const double level = ports_.takePeakLevel ? ports_.takePeakLevel() : 0.0;
+        const float level = ports_.takePeakLevel ? ports_.takePeakLevel() : 0.0f;
+        waveView_->update(level);
         if (level != level_) {
             level_ = level;
             emit levelChanged();
@@ -122,6 +129,8 @@ void OnboardingRecordingManager::startLevelTimer() {
 
 void OnboardingRecordingManager::resetLevel() {
     if (levelTimer_) levelTimer_->stop();
+    waveView_->setSmoothedLevel(0);
+    waveView_->layoutResting();
     if (level_ != 0) {
         level_ = 0;
         emit levelChanged();
@@ -190,7 +199,7 @@ QCoro::Task<std::optional<OnboardingRecordingManager::Outcome>> OnboardingRecord
             transcribed = true;
         }
     } catch (const std::exception& error) {
-        qCWarning(practiceLog) << "STT failed:" << error.what();
+        qCCritical(practiceLog) << "STT failed:" << error.what();
     }
     if (!transcribed) {
         outcome.error = QString::fromUtf8(connectionMessage);
@@ -216,7 +225,7 @@ QCoro::Task<std::optional<OnboardingRecordingManager::Outcome>> OnboardingRecord
             polished = true;
         }
     } catch (const std::exception& error) {
-        qCWarning(practiceLog) << "Polish failed, using raw transcript:" << error.what();
+        qCCritical(practiceLog) << "Polish failed, using raw transcript:" << error.what();
     }
     if (!polished) {
         outcome.text = transcript.text;

@@ -19,6 +19,7 @@
 namespace murvo {
 
 class Clock;
+class SoundWaveModel;
 class Timer;
 class UserDefaults;
 
@@ -34,6 +35,7 @@ class OnboardingRecordingManager : public QObject {
     Q_PROPERTY(bool isTranscriptFallback READ isTranscriptFallback NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
+    Q_PROPERTY(QObject* waveView READ waveViewObject CONSTANT)
 
 public:
     enum class State { idle, recording, processing, completed, error, micDenied };
@@ -79,6 +81,10 @@ public:
     // The live level for the wave, 0 when not recording.
     double level() const { return level_; }
 
+    // The level bars the practice capsule shows; the level timer moves them while recording.
+    SoundWaveModel& waveView() const { return *waveView_; }
+    QObject* waveViewObject() const;
+
     // The one action of the button, the capsule's confirm and the hotkey: start, stop, or
     // start again, by state. Returns when that has finished (after a stop, when processing ended).
     QCoro::Task<void> toggle();
@@ -117,6 +123,7 @@ private:
     qint64 runID_ = 0;
     bool permissionRequestInFlight_ = false;
     std::unique_ptr<Timer> levelTimer_;
+    SoundWaveModel* waveView_ = nullptr;  // a child
     Job<> processing_;
 };
 

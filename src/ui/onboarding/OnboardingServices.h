@@ -9,6 +9,7 @@ namespace murvo {
 class Clock;
 class NotificationCenter;
 class OnboardingAccount;
+class ReduceMotionSetting;
 class UserDefaults;
 class HotkeyRecorderViewModel;
 
@@ -20,6 +21,7 @@ struct OnboardingServices {
     NotificationCenter* center = nullptr;
     Clock* clock = nullptr;
     OnboardingAccount* account = nullptr;
+    ReduceMotionSetting* reduceMotion = nullptr;  // absent: full motion
 
     std::function<bool()> isAccessibilityTrusted;
     std::function<void()> promptAccessibility;

@@ -1,9 +1,11 @@
 #include "ui/onboarding/OnboardingViewModel.h"
 
 #include "data/SettingsKeys.h"
+#include "indicator/IndicatorWindows.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
 #include "ui/onboarding/HotkeyStepModel.h"
 #include "ui/onboarding/LoginStepModel.h"
@@ -11,6 +13,8 @@
 #include "ui/onboarding/OnboardingRecordingManager.h"
 #include "ui/onboarding/PersonalizeStepModel.h"
 #include "ui/onboarding/PracticeStepModel.h"
+
+#include <QQmlEngine>
 
 #include <chrono>
 
@@ -38,6 +42,8 @@ OnboardingViewModel::OnboardingViewModel(OnboardingServices services, Onboarding
     wasAuthenticated_ = services_.account->isAuthenticated();
     connect(services_.account, &OnboardingAccount::isAuthenticatedChanged, this, &OnboardingViewModel::authenticationChanged);
     connect(services_.account, &OnboardingAccount::hasRestoredSessionChanged, this, &OnboardingViewModel::gateChanged);
+    if (services_.reduceMotion)
+        connect(services_.reduceMotion, &ReduceMotionSetting::changed, this, &OnboardingViewModel::reduceMotionChanged);
     if (practiceManager_)
         connect(practiceManager_, &OnboardingRecordingManager::stateChanged, this, &OnboardingViewModel::gateChanged);
     rebuildStepModel();
@@ -59,6 +65,8 @@ OnboardingViewModel::~OnboardingViewModel() {
 }
 
 QObject* OnboardingViewModel::practiceManagerObject() const { return practiceManager_; }
+
+bool OnboardingViewModel::reduceMotion() const { return services_.reduceMotion && services_.reduceMotion->reduceMotion(); }
 
 void OnboardingViewModel::selectTool(const QString& raw) {
     const auto tool = onboarding::toolFromRaw(raw);
@@ -183,6 +191,10 @@ void OnboardingViewModel::appeared() {
         }
         emit self->gateChanged();
     });
+}
+
+void OnboardingViewModel::prepareEngine(QObject* item) {
+    if (QQmlEngine* engine = item ? qmlEngine(item) : nullptr) IndicatorWindows::addSymbolProvider(*engine);
 }
 
 void OnboardingViewModel::disappeared() {

@@ -38,6 +38,7 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(QString badge READ badge CONSTANT)
     Q_PROPERTY(bool isPreview READ isPreview CONSTANT)
     Q_PROPERTY(QObject* practiceManager READ practiceManagerObject CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 
 public:
     // `currentStep` is where to start (restoredStep of the stored value: see fromDefaults).
@@ -77,6 +78,7 @@ public:
     bool isCompleted() const { return completed_; }
     OnboardingRecordingManager* practiceManager() const { return practiceManager_; }
     QObject* practiceManagerObject() const;
+    bool reduceMotion() const;
 
     // Continue (every step's button and the skip button): refused on the sign-in step while
     // signed out and on the hotkey step without Accessibility; from the hotkey step it finishes.
@@ -85,11 +87,14 @@ public:
     // The window shows / closes the content.
     Q_INVOKABLE void appeared();
     Q_INVOKABLE void disappeared();
+    // Gives the engine that draws `item` what the embedded dictation capsule draws its symbols with.
+    Q_INVOKABLE void prepareEngine(QObject* item);
 
 signals:
     void stepChanged();
     void toolChanged();
     void gateChanged();
+    void reduceMotionChanged();
 
 private:
     void setStep(OnboardingStep step);

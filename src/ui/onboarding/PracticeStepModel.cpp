@@ -2,6 +2,8 @@
 
 #include "data/SettingsKeys.h"
 #include "platform/Clock.h"
+#include "platform/ReduceMotionSetting.h"
+#include "ui/onboarding/OnboardingRecordingIndicator.h"
 #include "ui/onboarding/OnboardingRecordingManager.h"
 
 #include <QPointer>
@@ -23,7 +25,11 @@ PracticeStepModel::PracticeStepModel(OnboardingServices services, OnboardingReco
     shortcut_ = KeyShortcut::load(QString::fromLatin1(keys::globalHotkeyShortcut), KeyShortcut::recordingDefault(),
                                   *services_.defaults, *services_.center);
     hotkeyUsable_ = services_.isAccessibilityTrusted && services_.isAccessibilityTrusted();
-    connect(&manager_, &OnboardingRecordingManager::stateChanged, this, &PracticeStepModel::changed);
+    connect(&manager_, &OnboardingRecordingManager::stateChanged, this, [this] {
+        syncIndicator();
+        emit changed();
+    });
+    syncIndicator();
     connect(&manager_, &OnboardingRecordingManager::levelChanged, this, &PracticeStepModel::levelChanged);
 }
 
@@ -85,6 +91,28 @@ bool PracticeStepModel::showsCapsule() const {
 QString PracticeStepModel::composerText() const { return manager_.resultText(); }
 
 double PracticeStepModel::level() const { return manager_.level(); }
+
+QObject* PracticeStepModel::indicatorObject() const { return indicator_; }
+
+void PracticeStepModel::syncIndicator() {
+    const State state = manager_.state();
+    if (state != State::recording && state != State::processing) {
+        if (indicator_) indicator_->deleteLater();  // may be inside one of its callbacks
+        indicator_ = nullptr;
+        return;
+    }
+    const auto kind = state == State::recording ? RecordingState::Kind::recording : RecordingState::Kind::processing;
+    if (indicator_) {
+        indicator_->setState(kind);
+        return;
+    }
+    OnboardingRecordingIndicator::Options options;
+    options.simulatedWave = isPreview();
+    options.reduceMotion = services_.reduceMotion && services_.reduceMotion->reduceMotion();
+    options.onCancel = [this] { cancelRecording(); };
+    options.onConfirm = [this] { primaryAction(); };
+    indicator_ = new OnboardingRecordingIndicator(*services_.clock, manager_.waveView(), kind, options, this);
+}
 
 bool PracticeStepModel::isPollingMicrophone() const { return micPollTimer_ && micPollTimer_->isActive(); }
 

@@ -12,6 +12,7 @@
 
 namespace murvo {
 
+class OnboardingRecordingIndicator;
 class OnboardingRecordingManager;
 class Timer;
 
@@ -30,6 +31,7 @@ class PracticeStepModel : public QObject {
     Q_PROPERTY(QString composerText READ composerText NOTIFY changed)
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
     Q_PROPERTY(bool isPreview READ isPreview CONSTANT)
+    Q_PROPERTY(QObject* indicator READ indicatorObject NOTIFY changed)
 
 public:
     PracticeStepModel(OnboardingServices services, OnboardingRecordingManager& manager, std::function<void()> onContinue,
@@ -51,6 +53,9 @@ public:
     bool isPreview() const { return services_.isPreview; }
     bool hotkeyUsable() const { return hotkeyUsable_; }
     bool isPollingMicrophone() const;
+    // The capsule, while the practice records or is processed.
+    OnboardingRecordingIndicator* indicator() const { return indicator_; }
+    QObject* indicatorObject() const;
 
     Q_INVOKABLE void primaryAction();
     Q_INVOKABLE void retry();
@@ -66,6 +71,7 @@ signals:
 private:
     void toggleManager();
     void micPollTick();
+    void syncIndicator();
 
     OnboardingServices services_;
     OnboardingRecordingManager& manager_;
@@ -74,6 +80,7 @@ private:
     bool hotkeyUsable_ = false;
     bool shown_ = false;
     std::unique_ptr<Timer> micPollTimer_;
+    OnboardingRecordingIndicator* indicator_ = nullptr;
 };
 
 }  // namespace murvo

@@ -1,11 +1,16 @@
 // The practice dictation: its states, what it sends, and that late answers are dropped.
 #include "OnboardingFixture.h"
 #include "data/SettingsKeys.h"
+#include "indicator/SoundWaveModel.h"
+#include "pipeline/RecordingIndicatorViewModel.h"
+#include "ui/onboarding/OnboardingRecordingIndicator.h"
 #include "ui/onboarding/OnboardingRecordingManager.h"
 #include "ui/onboarding/OnboardingViewModel.h"
 #include "ui/onboarding/PracticeStepModel.h"
 
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 #include <stdexcept>
 
@@ -282,6 +287,10 @@ TEST_F(PracticeStepModelTest, TextsFollowTheState) {
     EXPECT_EQ(step.state(), QStringLiteral("recording"));
     EXPECT_EQ(step.buttonSymbol(), QStringLiteral("stop.fill"));
     EXPECT_TRUE(step.showsCapsule());
+    ASSERT_TRUE(step.indicator());
+    EXPECT_EQ(step.indicator()->viewModel().stateName(), QStringLiteral("recording"));
+    EXPECT_FALSE(step.indicator()->showsLabels());
+    EXPECT_FALSE(step.indicator()->isSimulating());  // the practice's own level timer moves the bars
     // The dictation hotkey toggles the practice while the step is shown.
     ASSERT_TRUE(hotkeyHandler);
     hotkeyHandler();
@@ -289,11 +298,27 @@ TEST_F(PracticeStepModelTest, TextsFollowTheState) {
     EXPECT_EQ(step.title(), QStringLiteral("這就是你的\n第一段 prompt。"));
     EXPECT_EQ(step.composerText(), QStringLiteral("Polished."));
     EXPECT_FALSE(step.showsCapsule());
+    EXPECT_FALSE(step.indicator());
     step.continueTapped();
     EXPECT_EQ(continues, 1);
     step.disappeared();
     EXPECT_FALSE(hotkeyHandler);
     EXPECT_EQ(manager().state(), State::idle);  // leaving cancels
+}
+
+TEST_F(PracticeStepModelTest, CapsuleButtonsStopAndCancel) {
+    PracticeStepModel step(services(), manager(), [] {});
+    step.appeared();
+    step.primaryAction();
+    ASSERT_TRUE(spinUntil([&] { return step.indicator() != nullptr; }));
+    step.indicator()->viewModel().cancel();
+    EXPECT_EQ(manager().state(), State::idle);
+    EXPECT_FALSE(step.indicator());
+
+    step.primaryAction();
+    ASSERT_TRUE(spinUntil([&] { return step.indicator() != nullptr; }));
+    step.indicator()->viewModel().confirm();  // the check mark stops the recording
+    ASSERT_TRUE(spinUntil([&] { return manager().state() == State::completed; }));
 }
 
 TEST_F(PracticeStepModelTest, MicrophonePollReturnsADeniedPracticeToIdle) {
@@ -321,6 +346,57 @@ TEST_F(PracticeStepModelTest, PreviewDoesNothing) {
     EXPECT_EQ(step.state(), QStringLiteral("idle"));
     EXPECT_FALSE(hotkeyHandler);
     EXPECT_FALSE(step.isPollingMicrophone());
+}
+
+// --- the practice capsule ---
+
+TEST_F(PracticeStepModelTest, SimulatedWaveOnlyWhileRecordingAndNotUnderReduceMotion) {
+    SoundWaveModel wave;
+    wave.setViewWidth(60);
+    OnboardingRecordingIndicator::Options options;
+    options.simulatedWave = true;
+    OnboardingRecordingIndicator capsule(clock, wave, RecordingState::Kind::recording, options);
+    EXPECT_TRUE(capsule.isSimulating());
+    EXPECT_FALSE(wave.restingShape());
+    const auto before = wave.barHeights();
+    clock.advance(200ms);
+    EXPECT_NE(wave.barHeights(), before);
+    capsule.setState(RecordingState::Kind::processing);
+    EXPECT_FALSE(capsule.isSimulating());
+    EXPECT_EQ(capsule.viewModel().stateName(), QStringLiteral("processing"));
+
+    options.reduceMotion = true;
+    OnboardingRecordingIndicator still(clock, wave, RecordingState::Kind::recording, options);
+    EXPECT_FALSE(still.isSimulating());
+    EXPECT_TRUE(wave.restingShape());
+}
+
+TEST_F(PracticeStepModelTest, CapsuleModeLabelAndMenu) {
+    SoundWaveModel wave;
+    struct Case { QStringList options; int selected; std::optional<QString> name; bool labels; };
+    const std::vector<Case> cases{{{}, 0, std::nullopt, false},
+                                  {{QStringLiteral("原文"), QStringLiteral("條列")}, 1, QStringLiteral("條列"), true},
+                                  {{QStringLiteral("原文")}, 3, std::nullopt, true},
+                                  {{QStringLiteral("原文")}, -1, std::nullopt, true}};
+    for (const Case& c : cases) {
+        std::vector<int> chosen;
+        OnboardingRecordingIndicator::Options options;
+        options.modeOptions = c.options;
+        options.selectedMode = c.selected;
+        options.onModeSelected = [&](int index) { chosen.push_back(index); };
+        OnboardingRecordingIndicator capsule(clock, wave, RecordingState::Kind::recording, options);
+        EXPECT_EQ(capsule.viewModel().modeName(), c.name);
+        EXPECT_EQ(capsule.viewModel().modeLabelVisible(), c.labels);
+        EXPECT_EQ(capsule.showsLabels(), c.labels);
+        QSignalSpy presented(&capsule, &OnboardingRecordingIndicator::menuPresentedChanged);
+        capsule.viewModel().onModeLabelTap()();
+        capsule.viewModel().onModeLabelTap()();
+        EXPECT_EQ(capsule.menuPresented(), c.labels);
+        EXPECT_EQ(presented.count(), c.labels ? 1 : 0);
+        capsule.selectMode(0);
+        EXPECT_FALSE(capsule.menuPresented());
+        EXPECT_EQ(chosen, c.labels ? std::vector<int>{0} : std::vector<int>{});
+    }
 }
 
 // --- the host carries the practice text to the hotkey step ---

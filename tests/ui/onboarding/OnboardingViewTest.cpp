@@ -92,6 +92,13 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     ASSERT_TRUE(spinUntil([this] { return inStep("practiceButton") != nullptr; }));
     EXPECT_EQ(item("skipButton")->opacity(), 1);
     EXPECT_EQ(textOf(inStep("practiceButton"), "buttonTitle"), QStringLiteral("開始錄音"));
+    click(inStep("practiceButton"));
+    ASSERT_TRUE(spinUntil([this] { return model->practiceManager()->state() == OnboardingRecordingManager::State::recording; }));
+    ASSERT_TRUE(spinUntil([this] {
+        QQuickItem* slot = inStep("capsuleSlot");
+        return slot && slot->property("item").value<QQuickItem*>() != nullptr;
+    }));
+    EXPECT_EQ(textOf(inStep("practiceButton"), "buttonTitle"), QStringLiteral("結束錄音"));
     settledScreenshot(QStringLiteral("onboarding-practice"));
 
     click(item("skipButton"));

@@ -8,7 +8,7 @@ Item {
     property var model
     anchors.fill: parent
 
-    readonly property bool reduceMotion: false
+    readonly property bool reduceMotion: model ? model.reduceMotion : false
     OnboardingColors { id: onboardingColors; dark: kit.dark }
 
     Rectangle { anchors.fill: parent; color: onboardingColors.backdrop }
@@ -24,9 +24,9 @@ Item {
     onModelChanged: {
         if (shownModel) shownModel.disappeared()
         shownModel = model
-        if (model) model.appeared()
+        if (model) { model.prepareEngine(root); model.appeared() }
     }
-    Component.onCompleted: if (model && !shownModel) { shownModel = model; model.appeared() }
+    Component.onCompleted: if (model && !shownModel) { shownModel = model; model.prepareEngine(root); model.appeared() }
     Component.onDestruction: if (shownModel) shownModel.disappeared()
 
     Column {

@@ -9,6 +9,14 @@ Item {
     property var step
     readonly property string practiceState: step ? step.state : "idle"
 
+    // What the embedded capsule's own files look up by name.
+    QtObject {
+        id: ui
+        readonly property bool reduceMotion: page.host ? page.host.reduceMotion : false
+        readonly property color accent: Qt.rgba(7 / 255, 153 / 255, 1, 1)
+        function text(sourceText) { return kit.text(sourceText, kit.revision) }
+    }
+
     Column {
         id: lead
         width: 340
@@ -100,19 +108,20 @@ Item {
                     text: page.step && page.step.composerText !== "" ? page.step.composerText : kit.text("有什麼想改的？\n直接說。", kit.revision)
                 }
             }
+            // The dictation capsule itself, over the practice's view model and level bars.
             Loader {
+                id: capsuleSlot
                 objectName: "capsuleSlot"
-                active: page.step ? page.step.showsCapsule : false
+                readonly property var indicator: page.step ? page.step.indicator : null
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 14
-                sourceComponent: PracticeCapsule {
-                    objectName: "practiceCapsule"
-                    colors: page.colors
-                    phase: page.practiceState
-                    level: page.step ? page.step.level : 0
-                    onCancelRequested: page.step.cancelRecording()
-                    onConfirmRequested: page.step.primaryAction()
+                onIndicatorChanged: reload()
+                Component.onCompleted: reload()
+                function reload() {
+                    if (!indicator) { source = ""; return }
+                    setSource("qrc:/Murvo/Indicator/qml/RecordingIndicatorView.qml",
+                              { viewModel: indicator.viewModel, soundWave: indicator.soundWave, showsLabels: indicator.showsLabels })
                 }
             }
         }
