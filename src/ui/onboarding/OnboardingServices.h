@@ -14,8 +14,10 @@ class UserDefaults;
 class HotkeyRecorderViewModel;
 
 // What the onboarding's view models use of the program. The permission checks are the shared
-// permission manager's; `setHotkeyHandler` stores the process-wide callback that takes the
-// dictation hotkey's presses while a step listens to it (an empty function clears it).
+// permission manager's (isAccessibilityGranted, promptAccessibility, isScreenRecordingGranted,
+// requestScreenRecording, isMicrophoneGranted); `setHotkeyHandler` stores the process-wide
+// callback that takes the dictation hotkey's presses while a step listens to it (the menu-bar
+// view model's onboardingHotkeyHandler; an empty function clears it).
 struct OnboardingServices {
     UserDefaults* defaults = nullptr;
     NotificationCenter* center = nullptr;
