@@ -1,7 +1,10 @@
 // The sign-in, personalisation and hotkey steps' decisions.
 #include "OnboardingFixture.h"
 #include "data/SettingsKeys.h"
+#include "input/HotkeyRecorderViewModel.h"
 #include "input/KeyShortcut.h"
+#include "input/SystemHotkeys.h"
+#include "platform/SystemShortcutProbe.h"
 #include "ui/onboarding/HotkeyStepModel.h"
 #include "ui/onboarding/LoginStepModel.h"
 #include "ui/onboarding/PersonalizeStepModel.h"
@@ -190,6 +193,47 @@ TEST_F(StepModelsTest, HotkeyWithoutFnShortcutNeverWatches) {
     EXPECT_FALSE(step.showsFnHelp());
     step.setRecordingShortcut(true);
     EXPECT_EQ(step.subtitle(), QStringLiteral("可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。"));
+}
+
+class NoShortcutsTaken final : public SystemShortcutProbe {
+public:
+    std::vector<ShortcutKey> takenShortcuts(const std::vector<ShortcutKey>&) override { return {}; }
+};
+
+TEST_F(StepModelsTest, HotkeyRecorderChangesTheShortcutUnderTest) {
+    accessibilityTrusted = true;
+    SystemHotkeys systemHotkeys(std::make_unique<NoShortcutsTaken>(), center);
+    auto s = services();
+    s.makeHotkeyRecorder = [&](QObject* parent) {
+        HotkeyRecorderViewModel::Dependencies deps;
+        deps.defaults = &defaults;
+        deps.center = &center;
+        deps.systemHotkeys = &systemHotkeys;
+        deps.clock = &clock;
+        deps.monitor = [] { return nullptr; };
+        deps.heldModifiers = [] { return ModifierFlags{}; };
+        return new HotkeyRecorderViewModel(deps, parent);
+    };
+    HotkeyStepModel step(s);
+    step.appeared();
+    hotkeyHandler();
+    ASSERT_EQ(step.phase(), HotkeyStepPhase::detected);
+    auto* recorder = qobject_cast<HotkeyRecorderViewModel*>(step.recorderObject());
+    ASSERT_TRUE(recorder);
+    step.requestNewShortcut();  // "換一個快捷鍵" starts the recorder
+    EXPECT_TRUE(recorder->isRecording());
+    EXPECT_EQ(step.phase(), HotkeyStepPhase::recordingShortcut);
+    EXPECT_EQ(step.title(), QStringLiteral("按下你想用的\n新快捷鍵。"));
+
+    recorder->handleKeyEvent(f5Key, ModifierFlags{}, KeyEventType::keyDown);
+    recorder->handleKeyEvent(f5Key, ModifierFlags{}, KeyEventType::keyUp);
+    clock.advance(2s);
+    drainEvents();
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(step.shortcutName(), QStringLiteral("F5"));
+    EXPECT_EQ(step.phase(), HotkeyStepPhase::waiting);  // the new key must be pressed again
+
+    step.disappeared();
 }
 
 TEST_F(StepModelsTest, HotkeyPreviewInstallsAndPostsNothing) {
