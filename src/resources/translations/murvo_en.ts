@@ -476,6 +476,116 @@
     <message>
         <source>← 打開這個</source>
         <translation>← Turn this on</translation>
+        <source>測試快捷鍵・1／2</source>
+        <translation>Test Hotkey · 1/2</translation>
+    </message>
+    <message>
+        <source>測試快捷鍵・2／2</source>
+        <translation>Test Hotkey · 2/2</translation>
+    </message>
+    <message>
+        <source>先開啟
+輔助使用。</source>
+        <translation>First, turn on
+Accessibility.</translation>
+    </message>
+    <message>
+        <source>按一下 %1，
+試試看。</source>
+        <translation>Press %1
+to try it.</translation>
+    </message>
+    <message>
+        <source>收到了，
+可以開始用了。</source>
+        <translation>Got it,
+you're ready to go.</translation>
+    </message>
+    <message>
+        <source>按下你想用的
+新快捷鍵。</source>
+        <translation>Press the new
+hotkey you want.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。</source>
+        <translation>Murvo Voice needs this permission to receive the hotkey and paste text at your cursor.</translation>
+    </message>
+    <message>
+        <source>按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。</source>
+        <translation>When you press it, “Listening” appears on the right: Murvo Voice got it.</translation>
+    </message>
+    <message>
+        <source>在任何 App 按一下 %1 開始說話，再按一下就出字。</source>
+        <translation>In any app, press %1 to start talking, and press again for the text.</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。</source>
+        <translation>Use F1–F20 or Right ⌘ alone, or combine with ⌘, ⌥, ⌃.</translation>
+    </message>
+    <message>
+        <source>可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</source>
+        <translation>Use Fn or F1–F20 alone, or combine with ⌘, ⌥, ⌃.</translation>
+    </message>
+    <message>
+        <source>重新開啟登入</source>
+        <translation>Reopen Sign-In</translation>
+    </message>
+    <message>
+        <source>使用 Google 繼續</source>
+        <translation>Continue with Google</translation>
+    </message>
+    <message>
+        <source>請在瀏覽器完成登入，再回到這裡。</source>
+        <translation>Finish signing in in your browser, then come back here.</translation>
+    </message>
+    <message>
+        <source>只用 Google 驗證身分，不會存取你的文件或郵件。</source>
+        <translation>Google only confirms who you are; your files and mail are never accessed.</translation>
+    </message>
+    <message>
+        <source>沒聽到聲音，請再試一次。</source>
+        <translation>No speech heard. Please try again.</translation>
+    </message>
+    <message>
+        <source>錄音沒有完成，請再試一次。</source>
+        <translation>The recording didn't finish. Please try again.</translation>
+    </message>
+    <message>
+        <source>連線未完成，請再試一次。</source>
+        <translation>The connection didn't go through. Please try again.</translation>
+    </message>
+    <message>
+        <source>選擇工具</source>
+        <translation>Choose a Tool</translation>
+    </message>
+    <message>
+        <source>登入 Murvo</source>
+        <translation>Sign In to Murvo</translation>
+    </message>
+    <message>
+        <source>說出第一句</source>
+        <translation>Say Your First Line</translation>
+    </message>
+    <message>
+        <source>更懂你的工作</source>
+        <translation>Fit Your Work</translation>
+    </message>
+    <message>
+        <source>測試快捷鍵</source>
+        <translation>Test Hotkey</translation>
+    </message>
+    <message>
+        <source>開始體驗</source>
+        <translation>Get Started</translation>
+    </message>
+    <message>
+        <source>繼續</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>完成設定，啟用快捷鍵</source>
+        <translation>Finish Setup and Turn On the Hotkey</translation>
     </message>
     <message>
         <source>字典</source>
@@ -670,6 +780,229 @@
     <message>
         <source>暫停</source>
         <translation>Pause</translation>
+        <translation>Screen Context</translation>
+    </message>
+    <message>
+        <source>名稱寫對</source>
+        <translation>Names spelled right</translation>
+    </message>
+    <message>
+        <source>換輸出形式</source>
+        <translation>Change the output</translation>
+    </message>
+    <message>
+        <source>參考螢幕</source>
+        <translation>Reads the screen</translation>
+    </message>
+    <message>
+        <source>讓專有名詞寫對。</source>
+        <translation>Get proper names right.</translation>
+    </message>
+    <message>
+        <source>同一句話，換不同輸出。</source>
+        <translation>One sentence, different outputs.</translation>
+    </message>
+    <message>
+        <source>看見你螢幕上的字再潤飾。</source>
+        <translation>Polished with the words on your screen in view.</translation>
+    </message>
+    <message>
+        <source>常用的名稱加一次，之後每次都寫對。</source>
+        <translation>Add a name you use once, and it's right every time after.</translation>
+    </message>
+    <message>
+        <source>原文、英文、條列，說完自動套用。</source>
+        <translation>As said, in English or as bullets, applied as you finish.</translation>
+    </message>
+    <message>
+        <source>畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。</source>
+        <translation>Names on screen come out right without adding them first. Needs screen recording permission.</translation>
+    </message>
+    <message>
+        <source>完成後，到側欄「字典」加入第一個詞。</source>
+        <translation>When you're done, add your first word under “Dictionary” in the sidebar.</translation>
+    </message>
+    <message>
+        <source>完成後，到側欄「模式」設定你的輸出方式。</source>
+        <translation>When you're done, set up your output under “Modes” in the sidebar.</translation>
+    </message>
+    <message>
+        <source>可在設定中隨時關閉。</source>
+        <translation>You can turn it off in Settings at any time.</translation>
+    </message>
+    <message>
+        <source>這就是你的
+第一段 prompt。</source>
+        <translation>That's your
+first prompt.</translation>
+    </message>
+    <message>
+        <source>有什麼想改的？
+直接說。</source>
+        <translation>Something to change?
+Just say it.</translation>
+    </message>
+    <message>
+        <source>例如：幫我做一個作品集首頁，用 Next.js，風格簡潔一點。</source>
+        <translation>For example: build me a portfolio home page in Next.js, with a clean style.</translation>
+    </message>
+    <message>
+        <source>也可以按 %1。</source>
+        <translation>You can also press %1.</translation>
+    </message>
+    <message>
+        <source>正在聽。說完按膠囊右側的勾勾。</source>
+        <translation>Listening. When you're done, press the check mark on the capsule.</translation>
+    </message>
+    <message>
+        <source>正在把你的話整理成文字。</source>
+        <translation>Turning what you said into text.</translation>
+    </message>
+    <message>
+        <source>下一步，把這個用法帶進你慣用的 AI 工具。</source>
+        <translation>Next, take this into the AI tool you use.</translation>
+    </message>
+    <message>
+        <source>已保留辨識文字，這次未完成整理。</source>
+        <translation>The recognized text was kept; it couldn't be polished this time.</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。</source>
+        <translation>Recording needs the microphone. Allow Murvo Voice to use it in System Settings.</translation>
+    </message>
+    <message>
+        <source>開始錄音</source>
+        <translation>Start Recording</translation>
+    </message>
+    <message>
+        <source>結束錄音</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>整理中</source>
+        <translation>Polishing</translation>
+    </message>
+    <message>
+        <source>再試一次</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
+        <source>開啟系統設定</source>
+        <translation>Open System Settings</translation>
+    </message>
+    <message>
+        <source>前往系統設定</source>
+        <translation>Go to System Settings</translation>
+    </message>
+    <message>
+        <source>打開 Murvo Voice 的開關，回到這裡會自動進到下一步。</source>
+        <translation>Turn on the switch for Murvo Voice; back here, you'll move on by yourself.</translation>
+    </message>
+    <message>
+        <source>輔助使用已開啟</source>
+        <translation>Accessibility is on</translation>
+    </message>
+    <message>
+        <source>快捷鍵正常</source>
+        <translation>The hotkey works</translation>
+    </message>
+    <message>
+        <source>等待按鍵⋯</source>
+        <translation>Waiting for a key⋯</translation>
+    </message>
+    <message>
+        <source>按了 Fn 沒反應？</source>
+        <translation>Nothing happens with Fn?</translation>
+    </message>
+    <message>
+        <source>有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。</source>
+        <translation>Some external keyboards never send Fn; another hotkey will work.</translation>
+    </message>
+    <message>
+        <source>換一個快捷鍵</source>
+        <translation>Another Hotkey</translation>
+    </message>
+    <message>
+        <source>改用右邊 ⌘</source>
+        <translation>Use Right ⌘</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵</source>
+        <translation>Press a hotkey</translation>
+    </message>
+    <message>
+        <source>點一下可更換。</source>
+        <translation>Click to change.</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵，
+說完就寫好。</source>
+        <translation>Press the hotkey,
+and it's written as you finish.</translation>
+    </message>
+    <message>
+        <source>口語自動整理成通順文字，直接放進游標位置。</source>
+        <translation>Speech becomes clean text, placed right at your cursor.</translation>
+    </message>
+    <message>
+        <source>使用其他帳號</source>
+        <translation>Use Another Account</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>跳過</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>讓 Murvo Voice，
+更懂你的工作。</source>
+        <translation>Let Murvo Voice
+fit your work.</translation>
+    </message>
+    <message>
+        <source>點一下，看見你的文字可以怎麼變。</source>
+        <translation>Click to see how your text can change.</translation>
+    </message>
+    <message>
+        <source>已啟用</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>設定畫面輔助</source>
+        <translation>Set Up Screen Context</translation>
+    </message>
+    <message>
+        <source>說說你正在做的東西，或下一個想加的功能。</source>
+        <translation>Talk about what you're building, or the next feature you want.</translation>
+    </message>
+    <message>
+        <source>我用其他工具</source>
+        <translation>I use another tool</translation>
+    </message>
+    <message>
+        <source>開始設定</source>
+        <translation>Get Set Up</translation>
+    </message>
+    <message>
+        <source>你在哪裡，
+把想法做出來？</source>
+        <translation>Where do you turn
+ideas into things?</translation>
+    </message>
+    <message>
+        <source>選一個你常用的工具，我們一起走過第一次。</source>
+        <translation>Pick the tool you use most, and we'll walk through the first time together.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 跟著你的游標，在不同 App 都能用。</source>
+        <translation>Murvo Voice follows your cursor and works in any app.</translation>
+    </message>
+    <message>
+        <source>用 %1 開始</source>
+        <translation>Start with %1</translation>
     </message>
 </context>
 </TS>

@@ -476,6 +476,116 @@
     <message>
         <source>← 打開這個</source>
         <translation>← 이것을 켜세요</translation>
+        <source>測試快捷鍵・1／2</source>
+        <translation>단축키 테스트・1／2</translation>
+    </message>
+    <message>
+        <source>測試快捷鍵・2／2</source>
+        <translation>단축키 테스트・2／2</translation>
+    </message>
+    <message>
+        <source>先開啟
+輔助使用。</source>
+        <translation>먼저
+손쉬운 사용을 켜세요.</translation>
+    </message>
+    <message>
+        <source>按一下 %1，
+試試看。</source>
+        <translation>%1 을(를) 눌러
+시험해 보세요.</translation>
+    </message>
+    <message>
+        <source>收到了，
+可以開始用了。</source>
+        <translation>받았어요.
+이제 쓸 수 있어요.</translation>
+    </message>
+    <message>
+        <source>按下你想用的
+新快捷鍵。</source>
+        <translation>원하는 새
+단축키를 누르세요.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。</source>
+        <translation>Murvo Voice가 단축키를 받고 커서 위치에 텍스트를 붙여 넣으려면 이 권한이 필요해요.</translation>
+    </message>
+    <message>
+        <source>按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。</source>
+        <translation>누르면 오른쪽에 ‘듣는 중’이 표시되어 Murvo Voice가 받았음을 알려 줘요.</translation>
+    </message>
+    <message>
+        <source>在任何 App 按一下 %1 開始說話，再按一下就出字。</source>
+        <translation>어떤 앱에서든 %1 을(를) 눌러 말하고, 다시 누르면 글자가 나와요.</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。</source>
+        <translation>F1~F20 또는 오른쪽 ⌘ 단독, 또는 ⌘, ⌥, ⌃ 조합을 쓸 수 있어요.</translation>
+    </message>
+    <message>
+        <source>可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</source>
+        <translation>Fn 또는 F1~F20 단독, 또는 ⌘, ⌥, ⌃ 조합을 쓸 수 있어요.</translation>
+    </message>
+    <message>
+        <source>重新開啟登入</source>
+        <translation>로그인 다시 열기</translation>
+    </message>
+    <message>
+        <source>使用 Google 繼續</source>
+        <translation>Google로 계속</translation>
+    </message>
+    <message>
+        <source>請在瀏覽器完成登入，再回到這裡。</source>
+        <translation>브라우저에서 로그인을 마친 뒤 여기로 돌아오세요.</translation>
+    </message>
+    <message>
+        <source>只用 Google 驗證身分，不會存取你的文件或郵件。</source>
+        <translation>Google은 본인 확인에만 쓰며 문서나 메일에는 접근하지 않아요.</translation>
+    </message>
+    <message>
+        <source>沒聽到聲音，請再試一次。</source>
+        <translation>소리가 들리지 않았어요. 다시 시도해 주세요.</translation>
+    </message>
+    <message>
+        <source>錄音沒有完成，請再試一次。</source>
+        <translation>녹음이 완료되지 않았어요. 다시 시도해 주세요.</translation>
+    </message>
+    <message>
+        <source>連線未完成，請再試一次。</source>
+        <translation>연결되지 않았어요. 다시 시도해 주세요.</translation>
+    </message>
+    <message>
+        <source>選擇工具</source>
+        <translation>도구 선택</translation>
+    </message>
+    <message>
+        <source>登入 Murvo</source>
+        <translation>Murvo 로그인</translation>
+    </message>
+    <message>
+        <source>說出第一句</source>
+        <translation>첫 문장 말하기</translation>
+    </message>
+    <message>
+        <source>更懂你的工作</source>
+        <translation>내 작업에 맞추기</translation>
+    </message>
+    <message>
+        <source>測試快捷鍵</source>
+        <translation>단축키 테스트</translation>
+    </message>
+    <message>
+        <source>開始體驗</source>
+        <translation>시작하기</translation>
+    </message>
+    <message>
+        <source>繼續</source>
+        <translation>계속</translation>
+    </message>
+    <message>
+        <source>完成設定，啟用快捷鍵</source>
+        <translation>설정 완료하고 단축키 켜기</translation>
     </message>
     <message>
         <source>字典</source>
@@ -670,6 +780,226 @@
     <message>
         <source>暫停</source>
         <translation>일시 정지</translation>
+        <source>名稱寫對</source>
+        <translation>이름을 정확하게</translation>
+    </message>
+    <message>
+        <source>換輸出形式</source>
+        <translation>출력 형식 바꾸기</translation>
+    </message>
+    <message>
+        <source>參考螢幕</source>
+        <translation>화면 참고</translation>
+    </message>
+    <message>
+        <source>讓專有名詞寫對。</source>
+        <translation>고유 명사를 정확하게.</translation>
+    </message>
+    <message>
+        <source>同一句話，換不同輸出。</source>
+        <translation>같은 말, 다른 출력.</translation>
+    </message>
+    <message>
+        <source>看見你螢幕上的字再潤飾。</source>
+        <translation>화면의 글자를 보고 다듬어요.</translation>
+    </message>
+    <message>
+        <source>常用的名稱加一次，之後每次都寫對。</source>
+        <translation>자주 쓰는 이름을 한 번 추가하면 매번 정확하게 써요.</translation>
+    </message>
+    <message>
+        <source>原文、英文、條列，說完自動套用。</source>
+        <translation>원문, 영어, 목록을 말이 끝나면 자동 적용해요.</translation>
+    </message>
+    <message>
+        <source>畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。</source>
+        <translation>화면의 이름은 사전에 추가하지 않아도 정확하게 써요. 화면 기록 권한이 필요해요.</translation>
+    </message>
+    <message>
+        <source>完成後，到側欄「字典」加入第一個詞。</source>
+        <translation>완료 후 사이드바의 ‘사전’에서 첫 단어를 추가하세요.</translation>
+    </message>
+    <message>
+        <source>完成後，到側欄「模式」設定你的輸出方式。</source>
+        <translation>완료 후 사이드바의 ‘모드’에서 출력 방식을 설정하세요.</translation>
+    </message>
+    <message>
+        <source>可在設定中隨時關閉。</source>
+        <translation>설정에서 언제든 끌 수 있어요.</translation>
+    </message>
+    <message>
+        <source>這就是你的
+第一段 prompt。</source>
+        <translation>이게 당신의
+첫 프롬프트예요.</translation>
+    </message>
+    <message>
+        <source>有什麼想改的？
+直接說。</source>
+        <translation>바꾸고 싶은 게 있나요?
+그냥 말하세요.</translation>
+    </message>
+    <message>
+        <source>例如：幫我做一個作品集首頁，用 Next.js，風格簡潔一點。</source>
+        <translation>예: Next.js로 포트폴리오 첫 페이지를 깔끔한 스타일로 만들어 줘.</translation>
+    </message>
+    <message>
+        <source>也可以按 %1。</source>
+        <translation>%1 을(를) 눌러도 돼요.</translation>
+    </message>
+    <message>
+        <source>正在聽。說完按膠囊右側的勾勾。</source>
+        <translation>듣는 중이에요. 다 말하면 캡슐 오른쪽 체크를 누르세요.</translation>
+    </message>
+    <message>
+        <source>正在把你的話整理成文字。</source>
+        <translation>말씀을 글로 정리하고 있어요.</translation>
+    </message>
+    <message>
+        <source>下一步，把這個用法帶進你慣用的 AI 工具。</source>
+        <translation>이제 이 방법을 자주 쓰는 AI 도구에서 써 보세요.</translation>
+    </message>
+    <message>
+        <source>已保留辨識文字，這次未完成整理。</source>
+        <translation>인식한 텍스트를 남겼어요. 이번에는 다듬지 못했어요.</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。</source>
+        <translation>녹음하려면 마이크가 필요해요. 시스템 설정에서 Murvo Voice의 마이크 사용을 허용하세요.</translation>
+    </message>
+    <message>
+        <source>開始錄音</source>
+        <translation>녹음 시작</translation>
+    </message>
+    <message>
+        <source>結束錄音</source>
+        <translation>녹음 종료</translation>
+    </message>
+    <message>
+        <source>整理中</source>
+        <translation>정리 중</translation>
+    </message>
+    <message>
+        <source>再試一次</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>開啟系統設定</source>
+        <translation>시스템 설정 열기</translation>
+    </message>
+    <message>
+        <source>前往系統設定</source>
+        <translation>시스템 설정으로 이동</translation>
+    </message>
+    <message>
+        <source>打開 Murvo Voice 的開關，回到這裡會自動進到下一步。</source>
+        <translation>Murvo Voice 스위치를 켜고 돌아오면 자동으로 다음 단계로 넘어가요.</translation>
+    </message>
+    <message>
+        <source>輔助使用已開啟</source>
+        <translation>손쉬운 사용 켜짐</translation>
+    </message>
+    <message>
+        <source>快捷鍵正常</source>
+        <translation>단축키 정상</translation>
+    </message>
+    <message>
+        <source>等待按鍵⋯</source>
+        <translation>키 입력 대기 중⋯</translation>
+    </message>
+    <message>
+        <source>按了 Fn 沒反應？</source>
+        <translation>Fn을 눌러도 반응이 없나요?</translation>
+    </message>
+    <message>
+        <source>有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。</source>
+        <translation>일부 외장 키보드는 Fn을 보내지 않아요. 다른 단축키로 바꾸면 돼요.</translation>
+    </message>
+    <message>
+        <source>換一個快捷鍵</source>
+        <translation>다른 단축키</translation>
+    </message>
+    <message>
+        <source>改用右邊 ⌘</source>
+        <translation>오른쪽 ⌘ 사용</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵</source>
+        <translation>단축키를 누르세요</translation>
+    </message>
+    <message>
+        <source>點一下可更換。</source>
+        <translation>클릭해서 변경.</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵，
+說完就寫好。</source>
+        <translation>단축키를 누르고,
+말을 마치면 글이 완성돼요.</translation>
+    </message>
+    <message>
+        <source>口語自動整理成通順文字，直接放進游標位置。</source>
+        <translation>말을 매끄러운 글로 정리해 커서 위치에 바로 넣어요.</translation>
+    </message>
+    <message>
+        <source>使用其他帳號</source>
+        <translation>다른 계정 사용</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>跳過</source>
+        <translation>건너뛰기</translation>
+    </message>
+    <message>
+        <source>讓 Murvo Voice，
+更懂你的工作。</source>
+        <translation>Murvo Voice가
+내 작업을 더 잘 알도록.</translation>
+    </message>
+    <message>
+        <source>點一下，看見你的文字可以怎麼變。</source>
+        <translation>클릭해서 글이 어떻게 바뀌는지 보세요.</translation>
+    </message>
+    <message>
+        <source>已啟用</source>
+        <translation>사용 중</translation>
+    </message>
+    <message>
+        <source>設定畫面輔助</source>
+        <translation>화면 도움 설정</translation>
+    </message>
+    <message>
+        <source>說說你正在做的東西，或下一個想加的功能。</source>
+        <translation>만들고 있는 것이나 다음에 넣고 싶은 기능을 말해 보세요.</translation>
+    </message>
+    <message>
+        <source>我用其他工具</source>
+        <translation>다른 도구를 써요</translation>
+    </message>
+    <message>
+        <source>開始設定</source>
+        <translation>설정 시작</translation>
+    </message>
+    <message>
+        <source>你在哪裡，
+把想法做出來？</source>
+        <translation>어디에서
+아이디어를 만드나요?</translation>
+    </message>
+    <message>
+        <source>選一個你常用的工具，我們一起走過第一次。</source>
+        <translation>자주 쓰는 도구를 골라 첫 사용을 함께 해 봐요.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 跟著你的游標，在不同 App 都能用。</source>
+        <translation>Murvo Voice는 커서를 따라가 어떤 앱에서도 쓸 수 있어요.</translation>
+    </message>
+    <message>
+        <source>用 %1 開始</source>
+        <translation>%1(으)로 시작</translation>
     </message>
 </context>
 </TS>

@@ -476,6 +476,116 @@
     <message>
         <source>← 打開這個</source>
         <translation>← 打开这个</translation>
+        <source>測試快捷鍵・1／2</source>
+        <translation>测试快捷键・1／2</translation>
+    </message>
+    <message>
+        <source>測試快捷鍵・2／2</source>
+        <translation>测试快捷键・2／2</translation>
+    </message>
+    <message>
+        <source>先開啟
+輔助使用。</source>
+        <translation>先开启
+辅助功能。</translation>
+    </message>
+    <message>
+        <source>按一下 %1，
+試試看。</source>
+        <translation>按一下 %1，
+试试看。</translation>
+    </message>
+    <message>
+        <source>收到了，
+可以開始用了。</source>
+        <translation>收到了，
+可以开始用了。</translation>
+    </message>
+    <message>
+        <source>按下你想用的
+新快捷鍵。</source>
+        <translation>按下你想用的
+新快捷键。</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。</source>
+        <translation>Murvo Voice 需要这个权限，才能收到快捷键，并把文字粘贴到光标位置。</translation>
+    </message>
+    <message>
+        <source>按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。</source>
+        <translation>按下后，右边会出现“聆听中”，表示 Murvo Voice 收到了。</translation>
+    </message>
+    <message>
+        <source>在任何 App 按一下 %1 開始說話，再按一下就出字。</source>
+        <translation>在任何 App 按一下 %1 开始说话，再按一下就出字。</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。</source>
+        <translation>可以单按 F1〜F20 或右边 ⌘，或搭配 ⌘、⌥、⌃。</translation>
+    </message>
+    <message>
+        <source>可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</source>
+        <translation>可以单按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</translation>
+    </message>
+    <message>
+        <source>重新開啟登入</source>
+        <translation>重新打开登录</translation>
+    </message>
+    <message>
+        <source>使用 Google 繼續</source>
+        <translation>使用 Google 继续</translation>
+    </message>
+    <message>
+        <source>請在瀏覽器完成登入，再回到這裡。</source>
+        <translation>请在浏览器完成登录，再回到这里。</translation>
+    </message>
+    <message>
+        <source>只用 Google 驗證身分，不會存取你的文件或郵件。</source>
+        <translation>只用 Google 验证身份，不会访问你的文件或邮件。</translation>
+    </message>
+    <message>
+        <source>沒聽到聲音，請再試一次。</source>
+        <translation>没听到声音，请再试一次。</translation>
+    </message>
+    <message>
+        <source>錄音沒有完成，請再試一次。</source>
+        <translation>录音没有完成，请再试一次。</translation>
+    </message>
+    <message>
+        <source>連線未完成，請再試一次。</source>
+        <translation>连接未完成，请再试一次。</translation>
+    </message>
+    <message>
+        <source>選擇工具</source>
+        <translation>选择工具</translation>
+    </message>
+    <message>
+        <source>登入 Murvo</source>
+        <translation>登录 Murvo</translation>
+    </message>
+    <message>
+        <source>說出第一句</source>
+        <translation>说出第一句</translation>
+    </message>
+    <message>
+        <source>更懂你的工作</source>
+        <translation>更懂你的工作</translation>
+    </message>
+    <message>
+        <source>測試快捷鍵</source>
+        <translation>测试快捷键</translation>
+    </message>
+    <message>
+        <source>開始體驗</source>
+        <translation>开始体验</translation>
+    </message>
+    <message>
+        <source>繼續</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>完成設定，啟用快捷鍵</source>
+        <translation>完成设置，启用快捷键</translation>
     </message>
     <message>
         <source>字典</source>
@@ -670,6 +780,226 @@
     <message>
         <source>暫停</source>
         <translation>暂停</translation>
+        <source>名稱寫對</source>
+        <translation>名称写对</translation>
+    </message>
+    <message>
+        <source>換輸出形式</source>
+        <translation>换输出形式</translation>
+    </message>
+    <message>
+        <source>參考螢幕</source>
+        <translation>参考屏幕</translation>
+    </message>
+    <message>
+        <source>讓專有名詞寫對。</source>
+        <translation>让专有名词写对。</translation>
+    </message>
+    <message>
+        <source>同一句話，換不同輸出。</source>
+        <translation>同一句话，换不同输出。</translation>
+    </message>
+    <message>
+        <source>看見你螢幕上的字再潤飾。</source>
+        <translation>看见你屏幕上的字再润饰。</translation>
+    </message>
+    <message>
+        <source>常用的名稱加一次，之後每次都寫對。</source>
+        <translation>常用的名称加一次，之后每次都写对。</translation>
+    </message>
+    <message>
+        <source>原文、英文、條列，說完自動套用。</source>
+        <translation>原文、英文、条列，说完自动套用。</translation>
+    </message>
+    <message>
+        <source>畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。</source>
+        <translation>屏幕上的名称不必先加进词典也能写对。需屏幕录制权限。</translation>
+    </message>
+    <message>
+        <source>完成後，到側欄「字典」加入第一個詞。</source>
+        <translation>完成后，到侧栏“词典”加入第一个词。</translation>
+    </message>
+    <message>
+        <source>完成後，到側欄「模式」設定你的輸出方式。</source>
+        <translation>完成后，到侧栏“模式”设置你的输出方式。</translation>
+    </message>
+    <message>
+        <source>可在設定中隨時關閉。</source>
+        <translation>可在设置中随时关闭。</translation>
+    </message>
+    <message>
+        <source>這就是你的
+第一段 prompt。</source>
+        <translation>这就是你的
+第一段 prompt。</translation>
+    </message>
+    <message>
+        <source>有什麼想改的？
+直接說。</source>
+        <translation>有什么想改的？
+直接说。</translation>
+    </message>
+    <message>
+        <source>例如：幫我做一個作品集首頁，用 Next.js，風格簡潔一點。</source>
+        <translation>例如：帮我做一个作品集首页，用 Next.js，风格简洁一点。</translation>
+    </message>
+    <message>
+        <source>也可以按 %1。</source>
+        <translation>也可以按 %1。</translation>
+    </message>
+    <message>
+        <source>正在聽。說完按膠囊右側的勾勾。</source>
+        <translation>正在听。说完按胶囊右侧的勾勾。</translation>
+    </message>
+    <message>
+        <source>正在把你的話整理成文字。</source>
+        <translation>正在把你的话整理成文字。</translation>
+    </message>
+    <message>
+        <source>下一步，把這個用法帶進你慣用的 AI 工具。</source>
+        <translation>下一步，把这个用法带进你惯用的 AI 工具。</translation>
+    </message>
+    <message>
+        <source>已保留辨識文字，這次未完成整理。</source>
+        <translation>已保留识别文字，这次未完成整理。</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。</source>
+        <translation>需要麦克风才能录音。请在系统设置中允许 Murvo Voice 使用麦克风。</translation>
+    </message>
+    <message>
+        <source>開始錄音</source>
+        <translation>开始录音</translation>
+    </message>
+    <message>
+        <source>結束錄音</source>
+        <translation>结束录音</translation>
+    </message>
+    <message>
+        <source>整理中</source>
+        <translation>整理中</translation>
+    </message>
+    <message>
+        <source>再試一次</source>
+        <translation>再试一次</translation>
+    </message>
+    <message>
+        <source>開啟系統設定</source>
+        <translation>打开系统设置</translation>
+    </message>
+    <message>
+        <source>前往系統設定</source>
+        <translation>前往系统设置</translation>
+    </message>
+    <message>
+        <source>打開 Murvo Voice 的開關，回到這裡會自動進到下一步。</source>
+        <translation>打开 Murvo Voice 的开关，回到这里会自动进到下一步。</translation>
+    </message>
+    <message>
+        <source>輔助使用已開啟</source>
+        <translation>辅助功能已开启</translation>
+    </message>
+    <message>
+        <source>快捷鍵正常</source>
+        <translation>快捷键正常</translation>
+    </message>
+    <message>
+        <source>等待按鍵⋯</source>
+        <translation>等待按键⋯</translation>
+    </message>
+    <message>
+        <source>按了 Fn 沒反應？</source>
+        <translation>按了 Fn 没反应？</translation>
+    </message>
+    <message>
+        <source>有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。</source>
+        <translation>有些外接键盘的 Fn 键不会传给电脑，换一个快捷键就能用。</translation>
+    </message>
+    <message>
+        <source>換一個快捷鍵</source>
+        <translation>换一个快捷键</translation>
+    </message>
+    <message>
+        <source>改用右邊 ⌘</source>
+        <translation>改用右边 ⌘</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵</source>
+        <translation>按下快捷键</translation>
+    </message>
+    <message>
+        <source>點一下可更換。</source>
+        <translation>点一下可更换。</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵，
+說完就寫好。</source>
+        <translation>按下快捷键，
+说完就写好。</translation>
+    </message>
+    <message>
+        <source>口語自動整理成通順文字，直接放進游標位置。</source>
+        <translation>口语自动整理成通顺文字，直接放进光标位置。</translation>
+    </message>
+    <message>
+        <source>使用其他帳號</source>
+        <translation>使用其他账号</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>跳過</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>讓 Murvo Voice，
+更懂你的工作。</source>
+        <translation>让 Murvo Voice，
+更懂你的工作。</translation>
+    </message>
+    <message>
+        <source>點一下，看見你的文字可以怎麼變。</source>
+        <translation>点一下，看见你的文字可以怎么变。</translation>
+    </message>
+    <message>
+        <source>已啟用</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>設定畫面輔助</source>
+        <translation>设置屏幕辅助</translation>
+    </message>
+    <message>
+        <source>說說你正在做的東西，或下一個想加的功能。</source>
+        <translation>说说你正在做的东西，或下一个想加的功能。</translation>
+    </message>
+    <message>
+        <source>我用其他工具</source>
+        <translation>我用其他工具</translation>
+    </message>
+    <message>
+        <source>開始設定</source>
+        <translation>开始设置</translation>
+    </message>
+    <message>
+        <source>你在哪裡，
+把想法做出來？</source>
+        <translation>你在哪里，
+把想法做出来？</translation>
+    </message>
+    <message>
+        <source>選一個你常用的工具，我們一起走過第一次。</source>
+        <translation>选一个你常用的工具，我们一起走过第一次。</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 跟著你的游標，在不同 App 都能用。</source>
+        <translation>Murvo Voice 跟着你的光标，在不同 App 都能用。</translation>
+    </message>
+    <message>
+        <source>用 %1 開始</source>
+        <translation>用 %1 开始</translation>
     </message>
 </context>
 </TS>
