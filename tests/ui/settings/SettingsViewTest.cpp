@@ -2,6 +2,9 @@
 // switches, menus, cards and buttons reaching the user defaults.
 #include "KitScene.h"
 #include "SettingsFixture.h"
+#include "input/HotkeyRecorderViewModel.h"
+#include "input/SystemHotkeys.h"
+#include "platform/SystemShortcutProbe.h"
 
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -44,6 +47,33 @@ struct SettingsViewTest : ::testing::Test, KitScene, SettingsFixture {
     std::unique_ptr<SettingsViewModel> model = makeModel();
 };
 
+struct NoShortcuts final : SystemShortcutProbe {
+    std::vector<ShortcutKey> takenShortcuts(const std::vector<ShortcutKey>&) override { return {}; }
+};
+
+// The page with a real shortcut recorder (no hotkey monitor runs, so it receives no keys).
+struct SettingsRecorderViewTest : SettingsViewTest {
+    SettingsRecorderViewTest() {
+        recorderModel = std::make_unique<SettingsViewModel>(
+            SettingsFixture::defaults, clock, center, sync, login, &microphone, [this] {
+                SettingsSystem s = system();
+                s.makeHotkeyRecorder = [this](QObject* parent) {
+                    HotkeyRecorderViewModel::Dependencies deps;
+                    deps.defaults = &this->SettingsFixture::defaults;
+                    deps.center = &center;
+                    deps.systemHotkeys = &hotkeys;
+                    deps.clock = &clock;
+                    deps.monitor = [] { return nullptr; };
+                    return new HotkeyRecorderViewModel(deps, parent);
+                };
+                return s;
+            }());
+        engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), recorderModel.get());
+    }
+    SystemHotkeys hotkeys{std::make_unique<NoShortcuts>(), center};
+    std::unique_ptr<SettingsViewModel> recorderModel;
+};
+
 TEST_F(SettingsViewTest, SectionsInOrderAndShownState) {
     QQuickItem* sections = loadPage();
     ASSERT_TRUE(sections);
@@ -60,9 +90,14 @@ TEST_F(SettingsViewTest, SectionsInOrderAndShownState) {
         EXPECT_GT(child->y(), lastY) << child->objectName().toStdString();
         lastY = child->y();
     }
+    // Every switch shows its stored value's default.
+    for (const char* row : {"screenContextRow", "soundEffectsRow", "modeLabelRow", "usagePingRow", "saveAudioRow"})
+        EXPECT_TRUE(switchOn(row)) << row;
     // Showing the page started the checks.
     EXPECT_TRUE(model->isShown());
     EXPECT_TRUE(model->isPermissionTimerRunning());
+    // Let the switches' slides settle before the picture.
+    spinUntil([] { return false; }, std::chrono::milliseconds(400));
     screenshot(QStringLiteral("settings-page"));
 
     delete root;
@@ -186,6 +221,30 @@ TEST_F(SettingsViewTest, PermissionRowsAndMicrophoneSheet) {
     center.post(QStringLiteral("forceUpdateActivated"));
     ASSERT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
     EXPECT_FALSE(model->showMicPicker());
+}
+
+TEST_F(SettingsRecorderViewTest, RecorderRowShowsTheHotkeyAndRecords) {
+    ASSERT_TRUE(loadPage());
+    HotkeyRecorderViewModel* recorder = recorderModel->hotkeyRecorder();
+    ASSERT_TRUE(recorder);
+    EXPECT_EQ(recorder->parent(), recorderModel.get());
+    EXPECT_TRUE(recorder->showConflictWarning());
+    QQuickItem* keys = item("recorderKeys");
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->property("parts").toStringList(), recorder->currentParts());
+    EXPECT_FALSE(recorder->currentParts().isEmpty());
+    // The row never shrinks below 52.
+    EXPECT_GE(item("hotkeyRecorder")->parentItem()->height(), 52);
+
+    recorder->toggleRecording();
+    drainEvents();
+    EXPECT_TRUE(item("recorderWaiting")->isVisible());
+    screenshot(QStringLiteral("settings-recorder-recording"));
+    // Leaving the page ends the recording.
+    delete root;
+    root = nullptr;
+    drainEvents();
+    EXPECT_FALSE(recorder->isRecording());
 }
 
 }  // namespace
