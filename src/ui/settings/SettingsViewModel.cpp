@@ -12,6 +12,8 @@
 #include "ui/settings/LaunchAtLogin.h"
 #include "ui/settings/SettingsMicrophoneState.h"
 
+#include <QGuiApplication>
+
 namespace murvo {
 
 namespace {
@@ -53,6 +55,8 @@ SettingsViewModel::SettingsViewModel(UserDefaults& defaults, Clock& clock, Notif
         connect(microphone_, &SettingsMicrophoneState::defaultDeviceNameChanged, this,
                 &SettingsViewModel::microphoneLabelChanged);
     }
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &SettingsViewModel::applicationStateChanged);
     center_.observe(key(notifications::audioDevicesDidChange), this, [this](const Notification&) {
         if (shown_) loadDeviceSnapshot();
     });
@@ -100,6 +104,16 @@ void SettingsViewModel::pageHidden() {
     if (microphone_) microphone_->stopPreview();
     if (recorder_) recorder_->viewDisappeared();
     emit shownChanged();
+}
+
+void SettingsViewModel::applicationStateChanged(Qt::ApplicationState state) {
+    if (!shown_) return;
+    if (state == Qt::ApplicationActive) {
+        // A change made in the desktop's settings shows as soon as the user is back.
+        refreshNotificationStatus();
+    } else if (recorder_) {
+        recorder_->applicationResignedActive();
+    }
 }
 
 bool SettingsViewModel::isPermissionTimerRunning() const { return permissionTimer_ && permissionTimer_->isActive(); }

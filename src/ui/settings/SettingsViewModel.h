@@ -85,6 +85,9 @@ public:
     Q_INVOKABLE void pageHidden();
     bool isShown() const { return shown_; }
     bool isPermissionTimerRunning() const;
+    // The program became active (the notification state is read again) or stopped being
+    // active (a recording shortcut ends). Follows the application by itself.
+    void applicationStateChanged(Qt::ApplicationState state);
 
     HotkeyRecorderViewModel* hotkeyRecorder() const { return recorder_; }
     QObject* hotkeyRecorderObject() const;

@@ -34,7 +34,7 @@ struct SettingsFixture {
           login(folder.path(QStringLiteral("autostart/ai.murvo.app.desktop")), QStringLiteral("/opt/murvo/bin/murvo")),
           microphone(nullptr, nullptr, [this]() -> QCoro::Task<InputDeviceSnapshot> {
               ++snapshotLoads;
-              co_return snapshot;
+              co_return InputDeviceSnapshot(snapshot);  // a copy: the task moves what it returns
           }) {}
 
     SettingsSystem system() {

@@ -8,6 +8,7 @@
 
 #include <QQmlContext>
 #include <QQmlProperty>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,24 @@ TEST_F(SettingsViewTest, MenusCardsAndOptionRows) {
     EXPECT_FALSE(itemIn(options[1], "radioDot")->isVisible());
 }
 
+TEST_F(SettingsViewTest, NotificationStateFollowsTheProgramComingBack) {
+    notificationsOn = false;
+    ASSERT_TRUE(loadPage());
+    ASSERT_TRUE(spinUntil([&] { return model->notificationStatusKnown(); }));
+    QQuickItem* status = item("notificationStatus");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->property("name").toString(), QStringLiteral("exclamationmark.triangle.fill"));
+    EXPECT_EQ(itemIn(item("hotkeyProtectionRow"), "rowDetail")->property("text").toString(),
+              QStringLiteral("通知未開啟，收不到即刻警示"));
+    notificationsOn = true;
+    model->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(spinUntil([&] { return model->notificationAuthorized(); }));
+    drainEvents();
+    EXPECT_EQ(status->property("name").toString(), QStringLiteral("checkmark.circle.fill"));
+    QMetaObject::invokeMethod(item("notificationSettingsButton"), "clicked");
+    EXPECT_EQ(calls, QStringList{"openNotificationSettings"});
+}
+
 TEST_F(SettingsViewTest, PermissionRowsAndMicrophoneSheet) {
     micGranted = true;
     snapshot = {{{4, QStringLiteral("Desk Mic"), true, QStringLiteral("外部麥克風")}}, 0, QStringLiteral("Desk Mic")};
@@ -236,10 +255,30 @@ TEST_F(SettingsRecorderViewTest, RecorderRowShowsTheHotkeyAndRecords) {
     // The row never shrinks below 52.
     EXPECT_GE(item("hotkeyRecorder")->parentItem()->height(), 52);
 
-    recorder->toggleRecording();
+    // A click on the field starts and stops; a press elsewhere on the page stops, once armed.
+    const QPoint field = rectOf(item("recorderField")).center().toPoint();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, field);
     drainEvents();
+    ASSERT_TRUE(recorder->isRecording());
     EXPECT_TRUE(item("recorderWaiting")->isVisible());
     screenshot(QStringLiteral("settings-recorder-recording"));
+    clock.advance(std::chrono::milliseconds(250));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, field);
+    drainEvents();
+    EXPECT_FALSE(recorder->isRecording());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, field);
+    clock.advance(std::chrono::milliseconds(250));
+    drainEvents();
+    ASSERT_TRUE(recorder->isRecording());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("pageTitle")).center().toPoint());
+    drainEvents();
+    EXPECT_FALSE(recorder->isRecording());
+
+    // The program losing the focus ends a recording too.
+    recorder->toggleRecording();
+    recorderModel->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(recorder->isRecording());
+    recorder->toggleRecording();
     // Leaving the page ends the recording.
     delete root;
     root = nullptr;

@@ -10,6 +10,10 @@ ColumnLayout {
     readonly property bool recording: recorder ? recorder.isRecording : false
     spacing: 4
 
+    function containsScenePoint(point) {
+        return field.contains(field.mapFromItem(null, point.x, point.y))
+    }
+
     RowLayout {
         Layout.fillWidth: true
         spacing: 16

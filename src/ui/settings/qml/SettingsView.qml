@@ -340,6 +340,19 @@ Control {
         objectName: "microphoneSheet"
         model: root.model
     }
+    // A press anywhere else on the page ends a running shortcut recording.
+    Item {
+        anchors.fill: parent
+        z: 100
+        PointHandler {
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onActiveChanged: {
+                const recorder = root.model ? root.model.hotkeyRecorder : null
+                if (active && recorder && recorder.isRecording && !recorderView.containsScenePoint(point.scenePosition))
+                    recorder.mouseClicked()
+            }
+        }
+    }
     Connections {
         target: root.model
         ignoreUnknownSignals: true
