@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/settings/SettingsMicrophoneState.h"
 #include "ui/settings/SettingsSystem.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@ class Clock;
 class HotkeyRecorderViewModel;
 class LaunchAtLogin;
 class NotificationCenter;
-class SettingsMicrophoneState;
 class SyncMarker;
 class Timer;
 class UserDefaults;
