@@ -40,7 +40,7 @@ struct SettingsSystem {
 
     // The interface texts that the page computes (defaults to the program's bundle).
     std::function<LocalizationBundle()> bundle;
-    // The service's web domain named in the install-ping row.
+    // The service's web domain named in the install-ping row (empty: the service address's host).
     QString serviceDomain;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Job.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "service/ServiceAddress.h"
 #include "ui/settings/AppearanceMode.h"
 #include "ui/settings/LaunchAtLogin.h"
 #include "ui/settings/SettingsMicrophoneState.h"
@@ -35,6 +36,7 @@ SettingsViewModel::SettingsViewModel(UserDefaults& defaults, Clock& clock, Notif
       launchAtLogin_(launchAtLogin),
       microphone_(microphone),
       system_(std::move(system)) {
+    if (system_.serviceDomain.isEmpty()) system_.serviceDomain = apiBaseURL().host();
     launchAtLoginEnabled_ = launchAtLogin_.isEnabled();
     if (system_.makeHotkeyRecorder) {
         recorder_ = system_.makeHotkeyRecorder(this);

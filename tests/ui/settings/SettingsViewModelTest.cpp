@@ -4,6 +4,7 @@
 #include "SettingsFixture.h"
 
 #include "pipeline/SpeechLanguage.h"
+#include "platform/fake/FakeAudioServer.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -310,6 +311,48 @@ TEST(LaunchAtLoginTest, DefaultPathHonoursXdgConfigHome) {
     qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(LaunchAtLogin::defaultEntryPath(), QDir::homePath() + QStringLiteral("/.config/autostart/ai.murvo.app.desktop"));
     if (!saved.isNull()) qputenv("XDG_CONFIG_HOME", saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The kept microphone state over a real device manager: the snapshot fills the row, and a choice
+// is stored where the capture reads it.
+TEST(SettingsMicrophoneStateTest, SnapshotAndChoiceGoThroughTheDeviceManager) {
+    TempFolder folder;
+    UserDefaults defaults(folder.path(QStringLiteral("defaults.json")));
+    FakeClock clock;
+    FakeAudioDevices devices;
+    devices.addDevice({1, QStringLiteral("alsa_input.builtin"), QStringLiteral("Built-in Microphone"), AudioTransport::builtIn, true, true});
+    devices.addDevice({2, QStringLiteral("alsa_input.usb"), QStringLiteral("Desk USB Mic"), AudioTransport::usb, true, true});
+    devices.setDefaultInput(1);
+    AudioDeviceManager manager(devices, defaults, clock);
+    SettingsMicrophoneState microphone(&manager, nullptr);
+    NotificationCenter center;
+    RecordingSyncMarker sync;
+    LaunchAtLogin login(folder.path(QStringLiteral("autostart/x.desktop")), QStringLiteral("/bin/murvo"));
+    SettingsSystem system;
+    system.bundle = [] { return LocalizationBundle(); };
+    SettingsViewModel model(defaults, clock, center, sync, login, &microphone, system);
+
+    model.pageShown();
+    ASSERT_TRUE(spinUntil([&] { return microphone.hasDefaultDeviceName(); }));
+    EXPECT_EQ(microphone.devices().size(), 2u);
+    EXPECT_EQ(model.microphoneLabel(), QStringLiteral("自動檢測 (Built-in Microphone)"));
+
+    microphone.chooseDevice(2);
+    EXPECT_EQ(model.microphoneLabel(), QStringLiteral("Desk USB Mic"));
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("selectedAudioDeviceUID")), QStringLiteral("alsa_input.usb"));
+    // Another window's fresh list finds the stored choice.
+    SettingsMicrophoneState later(&manager, nullptr);
+    await(later.loadSnapshot());
+    EXPECT_EQ(later.selectedDeviceID(), 2u);
+
+    microphone.chooseDevice(0);
+    EXPECT_FALSE(defaults.hasStoredValue(QStringLiteral("selectedAudioDeviceUID")));
+    EXPECT_EQ(model.microphoneLabel(), QStringLiteral("自動檢測 (Built-in Microphone)"));
+    model.pageHidden();
 }
 
 }  // namespace
