@@ -236,6 +236,19 @@ TEST_F(SettingsViewTest, PermissionRowsAndMicrophoneSheet) {
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->property("opened").toBool() || sheet->property("visible").toBool());
     screenshot(QStringLiteral("settings-microphone-sheet"));
+    // Picking a device stores it and closes the sheet.
+    QList<QQuickItem*> choices = itemsIn(window.contentItem(), "micChoice");
+    ASSERT_EQ(choices.size(), 2);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, choices[1]->mapToScene(QPointF(choices[1]->width() / 2, choices[1]->height() / 2)).toPoint());
+    ASSERT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_FALSE(model->showMicPicker());
+    EXPECT_EQ(microphone.selectedDeviceID(), 4u);
+    drainEvents();
+    EXPECT_EQ(itemIn(item("microphoneRow"), "rowValue")->property("text").toString(), QStringLiteral("Desk Mic"));
+    // The row opens it again.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("microphoneRow")).center().toPoint());
+    ASSERT_TRUE(spinUntil([&] { return sheet->property("visible").toBool(); }));
+    EXPECT_TRUE(model->showMicPicker());
     // A required update closes it.
     center.post(QStringLiteral("forceUpdateActivated"));
     ASSERT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
