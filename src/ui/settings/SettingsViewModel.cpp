@@ -14,6 +14,7 @@
 #include "ui/settings/SettingsMicrophoneState.h"
 
 #include <QGuiApplication>
+#include <QSet>
 
 namespace murvo {
 
@@ -46,6 +47,18 @@ SettingsViewModel::SettingsViewModel(UserDefaults& defaults, Clock& clock, Notif
         }
     }
     connect(&defaults_, &UserDefaults::changed, this, [this](const QString& changedKey) {
+        // Only the page's own keys: a stray write must not reset an open menu.
+        static const QSet<QString> pageKeys = [] {
+            QSet<QString> set;
+            for (const char* name : {keys::modeSwitchModifier, keys::speechLanguage, keys::screenContextEnabled,
+                                     keys::alwaysListening, keys::enableSoundEffects, keys::systemVolumeMode,
+                                     keys::appearanceMode, keys::showIndicatorMicLabel, keys::showIndicatorModeLabel,
+                                     keys::showInDock, keys::usagePingEnabled, keys::saveAudioRecording,
+                                     keys::retentionDays})
+                set.insert(key(name));
+            return set;
+        }();
+        if (!pageKeys.contains(changedKey)) return;
         emit settingsChanged();
         // The automatic label is a text of the interface language.
         if (changedKey == key(keys::speechLanguage)) emit microphoneLabelChanged();

@@ -55,9 +55,13 @@ TEST_F(SettingsViewModelTest, EveryValueReadsItsDefaultAndWritesItsKey) {
         EXPECT_EQ(model->property(c.property), c.written);
     }
     EXPECT_GE(changed.count(), int(std::size(cases)));
-    // A value written elsewhere shows on the page too.
+    // A value written elsewhere shows on the page too; other keys leave the page alone.
+    changed.clear();
     defaults.setValue(QStringLiteral("appearanceMode"), QStringLiteral("淺色"));
     EXPECT_EQ(model->appearanceMode(), QStringLiteral("淺色"));
+    EXPECT_EQ(changed.count(), 1);
+    defaults.setValue(QStringLiteral("NSWindow Frame MainWindow"), QStringLiteral("0 0 1050 650"));
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(SettingsViewModelTest, ModifierMenuOffersSixChoicesInOrder) {
