@@ -20,7 +20,8 @@ Control {
     Component.onCompleted: if (active) model.pageShown()
     Component.onDestruction: if (model) model.pageHidden()
 
-    contentItem: MainPageScroll {
+    MainPageScroll {
+        anchors.fill: parent
         header: PageHeader {
             width: 750
             title: kit.text("設定", kit.revision)
