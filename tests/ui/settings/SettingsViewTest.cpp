@@ -6,6 +6,8 @@
 #include "input/SystemHotkeys.h"
 #include "platform/SystemShortcutProbe.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QTest>
@@ -139,6 +141,15 @@ TEST_F(SettingsViewTest, LaunchAtLoginSwitchShowsTheEntry) {
     flip("launchAtLoginRow");
     EXPECT_TRUE(login.isEnabled());
     EXPECT_TRUE(switchOn("launchAtLoginRow"));
+    flip("launchAtLoginRow");
+    EXPECT_FALSE(login.isEnabled());
+    EXPECT_FALSE(switchOn("launchAtLoginRow"));
+
+    // Refused (the autostart folder cannot be made): the switch springs back, silently.
+    ASSERT_TRUE(QDir(folder.path(QStringLiteral("autostart"))).removeRecursively());
+    QFile blocker(folder.path(QStringLiteral("autostart")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     flip("launchAtLoginRow");
     EXPECT_FALSE(login.isEnabled());
     EXPECT_FALSE(switchOn("launchAtLoginRow"));
