@@ -408,6 +408,172 @@
     <message>
         <source>找不到「%1」</source>
         <translation>「%1」は見つかりません</translation>
+        <source>快捷鍵防護</source>
+        <translation>ホットキー保護</translation>
+    </message>
+    <message>
+        <source>安全輸入警示</source>
+        <translation>セキュア入力の警告</translation>
+    </message>
+    <message>
+        <source>通知設定</source>
+        <translation>通知設定</translation>
+    </message>
+    <message>
+        <source>其他 App（如 1Password）佔用安全鍵盤輸入導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在 menu bar 顯示紅點警示。</source>
+        <translation>他のアプリ（1Password など）がセキュアキーボード入力を占有してショートカットが一時的に効かなくなると、Murvo Voice がすぐに通知し、メニューバーに赤い点を表示します。</translation>
+    </message>
+    <message>
+        <source>想讓警示停留到手動關閉：通知設定中將 Murvo Voice 的提示樣式改為「持續」</source>
+        <translation>警告を手動で閉じるまで表示するには：通知設定で Murvo Voice の通知スタイルを「持続的」に変更してください</translation>
+    </message>
+    <message>
+        <source>錄製快捷鍵</source>
+        <translation>ショートカットを記録</translation>
+    </message>
+    <message>
+        <source>按一下開始、再按一下結束；按住說話，放開就出字</source>
+        <translation>1回押して開始、もう1回押して終了。押したまま話して離すと文字になります</translation>
+    </message>
+    <message>
+        <source>錄製中⋯</source>
+        <translation>記録中⋯</translation>
+    </message>
+    <message>
+        <source>自動檢測</source>
+        <translation>自動検出</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>授予權限</source>
+        <translation>許可する</translation>
+    </message>
+    <message>
+        <source>傳送匿名使用資料</source>
+        <translation>匿名の使用データを送信</translation>
+    </message>
+    <message>
+        <source>預設開啟。啟動時與每天約一次，傳送隨機裝置碼與 App 版本給 </source>
+        <translation>デフォルトでオン。起動時と1日に約1回、ランダムなデバイスコードとアプリのバージョンを </translation>
+    </message>
+    <message>
+        <source>，只用來計算安裝數；不含帳號、用量或口述內容。可隨時關閉。</source>
+        <translation> に送信します。インストール数の集計にのみ使い、アカウント、使用量、口述内容は含みません。いつでもオフにできます。</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>調整快捷鍵、麥克風與語音輸入的方式</source>
+        <translation>ショートカット、マイク、音声入力の方法を調整します</translation>
+    </message>
+    <message>
+        <source>按鍵</source>
+        <translation>キー</translation>
+    </message>
+    <message>
+        <source>錄音中切換模式快捷鍵</source>
+        <translation>録音中のモード切替キー</translation>
+    </message>
+    <message>
+        <source>搭配數字鍵 1–9 切到對應模式，搭配 A 鍵回到自動配對</source>
+        <translation>数字キー 1–9 と組み合わせて対応するモードへ、A キーで自動マッチングに戻ります</translation>
+    </message>
+    <message>
+        <source>語言與輸入</source>
+        <translation>言語と入力</translation>
+    </message>
+    <message>
+        <source>辨識語言</source>
+        <translation>認識言語</translation>
+    </message>
+    <message>
+        <source>影響語音辨識與文字潤飾</source>
+        <translation>音声認識とテキストの仕上げに影響します</translation>
+    </message>
+    <message>
+        <source>選擇語音輸入使用的麥克風</source>
+        <translation>音声入力に使うマイクを選びます</translation>
+    </message>
+    <message>
+        <source>螢幕上下文</source>
+        <translation>画面コンテキスト</translation>
+    </message>
+    <message>
+        <source>錄音時擷取螢幕文字，幫助 AI 理解你在討論什麼</source>
+        <translation>録音中に画面の文字を取得し、AI が話題を理解できるようにします</translation>
+    </message>
+    <message>
+        <source>麥克風待命</source>
+        <translation>マイク待機</translation>
+    </message>
+    <message>
+        <source>按快捷鍵前的聲音也收得到，第一個字不漏</source>
+        <translation>ショートカットを押す前の音も拾い、最初の一語を逃しません</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。待命時 Menu Bar 會一直顯示橘色麥克風圖示；聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
+        <translation>ショートカットを押す前の音も取り込めるので、最初の一語が欠けません。待機中はメニューバーにオレンジのマイクアイコンが常に表示されます。音声はメモリに直近 1 秒だけ一時保存され、保存もアップロードもされません。Bluetooth ヘッドセットでは待機せず、音楽がモノラルの低音質になるのを防ぎます。</translation>
+    </message>
+    <message>
+        <source>提示音效</source>
+        <translation>効果音</translation>
+    </message>
+    <message>
+        <source>語音輸入開始和結束時播放提示音</source>
+        <translation>音声入力の開始時と終了時に効果音を鳴らします</translation>
+    </message>
+    <message>
+        <source>語音輸入時系統音量</source>
+        <translation>音声入力中のシステム音量</translation>
+    </message>
+    <message>
+        <source>主題</source>
+        <translation>テーマ</translation>
+    </message>
+    <message>
+        <source>錄音膠囊</source>
+        <translation>録音カプセル</translation>
+    </message>
+    <message>
+        <source>常駐顯示麥克風名稱</source>
+        <translation>マイク名を常に表示</translation>
+    </message>
+    <message>
+        <source>錄音時在膠囊上方常駐顯示目前麥克風</source>
+        <translation>録音中、カプセルの上に現在のマイクを常に表示します</translation>
+    </message>
+    <message>
+        <source>常駐顯示模式名稱</source>
+        <translation>モード名を常に表示</translation>
+    </message>
+    <message>
+        <source>錄音時在膠囊上方常駐顯示目前模式，可點擊切換</source>
+        <translation>録音中、カプセルの上に現在のモードを常に表示し、クリックで切り替えられます</translation>
+    </message>
+    <message>
+        <source>系統</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <source>登入時啟動</source>
+        <translation>ログイン時に起動</translation>
+    </message>
+    <message>
+        <source>開機後自動在背景啟動 Murvo Voice</source>
+        <translation>ログイン後に Murvo Voice をバックグラウンドで自動起動します</translation>
+    </message>
+    <message>
+        <source>在 Dock 顯示</source>
+        <translation>Dock に表示</translation>
+    </message>
+    <message>
+        <source>關閉時 Murvo Voice 僅顯示在選單列</source>
+        <translation>オフのとき Murvo Voice はメニューバーにのみ表示されます</translation>
     </message>
     <message>
         <source>歷史紀錄</source>
@@ -1000,6 +1166,84 @@
     <message>
         <source>用 %1 開始</source>
         <translation>%1 ではじめる</translation>
+        <source>保存錄音到歷史紀錄</source>
+        <translation>録音を履歴に保存</translation>
+    </message>
+    <message>
+        <source>可在歷史紀錄中播放錄音和重新辨識，每段約 2-3 MB</source>
+        <translation>履歴で録音の再生と再認識ができます。1件あたり約 2〜3 MB</translation>
+    </message>
+    <message>
+        <source>歷史紀錄保留</source>
+        <translation>履歴の保存期間</translation>
+    </message>
+    <message>
+        <source>超過期限的紀錄與錄音檔將在啟動時自動刪除</source>
+        <translation>期限を過ぎた記録と録音は起動時に自動的に削除されます</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1 日</translation>
+    </message>
+    <message>
+        <source>權限</source>
+        <translation>アクセス権</translation>
+    </message>
+    <message>
+        <source>輔助使用（文字插入）</source>
+        <translation>アクセシビリティ（テキスト挿入）</translation>
+    </message>
+    <message>
+        <source>螢幕錄製（螢幕上下文）</source>
+        <translation>画面収録（画面コンテキスト）</translation>
+    </message>
+    <message>
+        <source>無修飾鍵</source>
+        <translation>修飾キーなし</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>通知未開啟，收不到即刻警示</source>
+        <translation>通知がオフのため、すぐに警告を受け取れません</translation>
+    </message>
+    <message>
+        <source>其他 App 佔用安全輸入、快捷鍵失效時立即通知你</source>
+        <translation>他のアプリがセキュア入力を占有してショートカットが効かなくなると、すぐに通知します</translation>
+    </message>
+    <message>
+        <source>不調整</source>
+        <translation>変更しない</translation>
+    </message>
+    <message>
+        <source>維持原本的音量</source>
+        <translation>元の音量のままにします</translation>
+    </message>
+    <message>
+        <source>低音量</source>
+        <translation>音量を下げる</translation>
+    </message>
+    <message>
+        <source>錄音時把音量調低，結束後還原</source>
+        <translation>録音中は音量を下げ、終了後に元に戻します</translation>
+    </message>
+    <message>
+        <source>靜音</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>錄音時靜音，結束後還原</source>
+        <translation>録音中はミュートし、終了後に元に戻します</translation>
+    </message>
+    <message>
+        <source>淺色</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>ダーク</translation>
     </message>
 </context>
 </TS>

@@ -408,6 +408,172 @@
     <message>
         <source>找不到「%1」</source>
         <translation>找不到“%1”</translation>
+        <source>快捷鍵防護</source>
+        <translation>快捷键防护</translation>
+    </message>
+    <message>
+        <source>安全輸入警示</source>
+        <translation>安全输入警示</translation>
+    </message>
+    <message>
+        <source>通知設定</source>
+        <translation>通知设置</translation>
+    </message>
+    <message>
+        <source>其他 App（如 1Password）佔用安全鍵盤輸入導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在 menu bar 顯示紅點警示。</source>
+        <translation>其他 App（如 1Password）占用安全键盘输入导致快捷键暂时失效时，Murvo Voice 会立即通知你，并在 menu bar 显示红点警示。</translation>
+    </message>
+    <message>
+        <source>想讓警示停留到手動關閉：通知設定中將 Murvo Voice 的提示樣式改為「持續」</source>
+        <translation>想让警示停留到手动关闭：在通知设置中将 Murvo Voice 的提示样式改为「持续」</translation>
+    </message>
+    <message>
+        <source>錄製快捷鍵</source>
+        <translation>录制快捷键</translation>
+    </message>
+    <message>
+        <source>按一下開始、再按一下結束；按住說話，放開就出字</source>
+        <translation>按一下开始、再按一下结束；按住说话，松开就出字</translation>
+    </message>
+    <message>
+        <source>錄製中⋯</source>
+        <translation>录制中⋯</translation>
+    </message>
+    <message>
+        <source>自動檢測</source>
+        <translation>自动检测</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>授予權限</source>
+        <translation>授予权限</translation>
+    </message>
+    <message>
+        <source>傳送匿名使用資料</source>
+        <translation>发送匿名使用数据</translation>
+    </message>
+    <message>
+        <source>預設開啟。啟動時與每天約一次，傳送隨機裝置碼與 App 版本給 </source>
+        <translation>默认开启。启动时与每天约一次，发送随机设备码与 App 版本给 </translation>
+    </message>
+    <message>
+        <source>，只用來計算安裝數；不含帳號、用量或口述內容。可隨時關閉。</source>
+        <translation>，只用来计算安装数；不含账号、用量或口述内容。可随时关闭。</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>調整快捷鍵、麥克風與語音輸入的方式</source>
+        <translation>调整快捷键、麦克风与语音输入的方式</translation>
+    </message>
+    <message>
+        <source>按鍵</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>錄音中切換模式快捷鍵</source>
+        <translation>录音中切换模式快捷键</translation>
+    </message>
+    <message>
+        <source>搭配數字鍵 1–9 切到對應模式，搭配 A 鍵回到自動配對</source>
+        <translation>搭配数字键 1–9 切到对应模式，搭配 A 键回到自动配对</translation>
+    </message>
+    <message>
+        <source>語言與輸入</source>
+        <translation>语言与输入</translation>
+    </message>
+    <message>
+        <source>辨識語言</source>
+        <translation>识别语言</translation>
+    </message>
+    <message>
+        <source>影響語音辨識與文字潤飾</source>
+        <translation>影响语音识别与文字润色</translation>
+    </message>
+    <message>
+        <source>選擇語音輸入使用的麥克風</source>
+        <translation>选择语音输入使用的麦克风</translation>
+    </message>
+    <message>
+        <source>螢幕上下文</source>
+        <translation>屏幕上下文</translation>
+    </message>
+    <message>
+        <source>錄音時擷取螢幕文字，幫助 AI 理解你在討論什麼</source>
+        <translation>录音时截取屏幕文字，帮助 AI 理解你在讨论什么</translation>
+    </message>
+    <message>
+        <source>麥克風待命</source>
+        <translation>麦克风待命</translation>
+    </message>
+    <message>
+        <source>按快捷鍵前的聲音也收得到，第一個字不漏</source>
+        <translation>按快捷键前的声音也收得到，第一个字不漏</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。待命時 Menu Bar 會一直顯示橘色麥克風圖示；聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
+        <translation>按下快捷键前的声音也能收进来，第一个字不会被吃掉。待命时 Menu Bar 会一直显示橙色麦克风图标；声音只暂存在内存最近 1 秒，不存档也不上传。蓝牙耳机不待命，避免音乐变成单声道低音质。</translation>
+    </message>
+    <message>
+        <source>提示音效</source>
+        <translation>提示音效</translation>
+    </message>
+    <message>
+        <source>語音輸入開始和結束時播放提示音</source>
+        <translation>语音输入开始和结束时播放提示音</translation>
+    </message>
+    <message>
+        <source>語音輸入時系統音量</source>
+        <translation>语音输入时系统音量</translation>
+    </message>
+    <message>
+        <source>主題</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>錄音膠囊</source>
+        <translation>录音胶囊</translation>
+    </message>
+    <message>
+        <source>常駐顯示麥克風名稱</source>
+        <translation>常驻显示麦克风名称</translation>
+    </message>
+    <message>
+        <source>錄音時在膠囊上方常駐顯示目前麥克風</source>
+        <translation>录音时在胶囊上方常驻显示当前麦克风</translation>
+    </message>
+    <message>
+        <source>常駐顯示模式名稱</source>
+        <translation>常驻显示模式名称</translation>
+    </message>
+    <message>
+        <source>錄音時在膠囊上方常駐顯示目前模式，可點擊切換</source>
+        <translation>录音时在胶囊上方常驻显示当前模式，可点击切换</translation>
+    </message>
+    <message>
+        <source>系統</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>登入時啟動</source>
+        <translation>登录时启动</translation>
+    </message>
+    <message>
+        <source>開機後自動在背景啟動 Murvo Voice</source>
+        <translation>开机后自动在后台启动 Murvo Voice</translation>
+    </message>
+    <message>
+        <source>在 Dock 顯示</source>
+        <translation>在 Dock 显示</translation>
+    </message>
+    <message>
+        <source>關閉時 Murvo Voice 僅顯示在選單列</source>
+        <translation>关闭时 Murvo Voice 仅显示在菜单栏</translation>
     </message>
     <message>
         <source>歷史紀錄</source>
@@ -1000,6 +1166,84 @@
     <message>
         <source>用 %1 開始</source>
         <translation>用 %1 开始</translation>
+        <source>保存錄音到歷史紀錄</source>
+        <translation>保存录音到历史记录</translation>
+    </message>
+    <message>
+        <source>可在歷史紀錄中播放錄音和重新辨識，每段約 2-3 MB</source>
+        <translation>可在历史记录中播放录音和重新识别，每段约 2-3 MB</translation>
+    </message>
+    <message>
+        <source>歷史紀錄保留</source>
+        <translation>历史记录保留</translation>
+    </message>
+    <message>
+        <source>超過期限的紀錄與錄音檔將在啟動時自動刪除</source>
+        <translation>超过期限的记录与录音文件将在启动时自动删除</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1 天</translation>
+    </message>
+    <message>
+        <source>權限</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>輔助使用（文字插入）</source>
+        <translation>辅助功能（文字插入）</translation>
+    </message>
+    <message>
+        <source>螢幕錄製（螢幕上下文）</source>
+        <translation>屏幕录制（屏幕上下文）</translation>
+    </message>
+    <message>
+        <source>無修飾鍵</source>
+        <translation>无修饰键</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>通知未開啟，收不到即刻警示</source>
+        <translation>通知未开启，收不到即时警示</translation>
+    </message>
+    <message>
+        <source>其他 App 佔用安全輸入、快捷鍵失效時立即通知你</source>
+        <translation>其他 App 占用安全输入、快捷键失效时立即通知你</translation>
+    </message>
+    <message>
+        <source>不調整</source>
+        <translation>不调整</translation>
+    </message>
+    <message>
+        <source>維持原本的音量</source>
+        <translation>维持原本的音量</translation>
+    </message>
+    <message>
+        <source>低音量</source>
+        <translation>低音量</translation>
+    </message>
+    <message>
+        <source>錄音時把音量調低，結束後還原</source>
+        <translation>录音时把音量调低，结束后还原</translation>
+    </message>
+    <message>
+        <source>靜音</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>錄音時靜音，結束後還原</source>
+        <translation>录音时静音，结束后还原</translation>
+    </message>
+    <message>
+        <source>淺色</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>深色</translation>
     </message>
 </context>
 </TS>

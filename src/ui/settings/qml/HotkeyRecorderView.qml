@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Layouts
+import "qrc:/Murvo/Kit/qml"
+
+// The dictation hotkey as a full settings row: the label, then the field with the current keys
+// (or the keys being pressed while recording) and its cancel or reset button, then the notes.
+ColumnLayout {
+    id: root
+    property var recorder
+    readonly property bool recording: recorder ? recorder.isRecording : false
+    spacing: 4
+
+    function containsScenePoint(point) {
+        return field.contains(field.mapFromItem(null, point.x, point.y))
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 16
+        SettingsRowLabel {
+            Layout.fillWidth: true
+            icon: "command"
+            title: kit.text("錄製快捷鍵", kit.revision)
+            detail: kit.text("按一下開始、再按一下結束；按住說話，放開就出字", kit.revision)
+        }
+        Item { Layout.minimumWidth: 12 }
+        Rectangle {
+            id: field
+            objectName: "recorderField"
+            implicitWidth: fieldRow.implicitWidth + 12
+            implicitHeight: 32
+            radius: 8
+            color: root.recording ? kit.accentAt(0.1) : (fieldHover.hovered ? kit.primaryAt(0.05) : "transparent")
+            border.width: root.recording ? 1 : 0
+            border.color: kit.accentAt(0.55)
+            Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+
+            Row {
+                id: fieldRow
+                anchors.centerIn: parent
+                spacing: 10
+                KeycapRowView {
+                    objectName: "recorderKeys"
+                    anchors.verticalCenter: parent.verticalCenter
+                    raised: true
+                    parts: root.recorder ? (root.recording ? root.recorder.pendingDisplay : root.recorder.currentParts) : []
+                    visible: parts.length > 0
+                }
+                Text {
+                    objectName: "recorderWaiting"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.recording && root.recorder.pendingDisplay.length === 0
+                    text: kit.text("錄製中⋯", kit.revision)
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    color: kit.secondary
+                }
+                Item {
+                    width: 16
+                    height: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: root.recording ? "xmark" : "arrow.counterclockwise"
+                        size: root.recording ? 10 : 11
+                        tint: kit.secondary
+                    }
+                    TapHandler {
+                        objectName: "recorderButton"
+                        onTapped: root.recording ? root.recorder.cancel() : root.recorder.resetToDefault()
+                    }
+                    PointingHand {}
+                }
+            }
+            HoverHandler { id: fieldHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: if (root.recorder) root.recorder.toggleRecording() }
+        }
+    }
+    Repeater {
+        model: root.recorder ? [root.recorder.conflictNote, root.recorder.mediaKeyHint, root.recorder.rejectionNote] : []
+        Text {
+            required property string modelData
+            objectName: "recorderNote"
+            Layout.fillWidth: true
+            visible: modelData !== ""
+            text: modelData
+            wrapMode: Text.Wrap
+            font.pixelSize: 11
+            color: "#ff9500"
+        }
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import "qrc:/Murvo/Kit/qml"
+
+// One permission: a green check when granted, else a button that asks for it.
+SettingsRow {
+    id: root
+    property bool granted: false
+    signal requested()
+
+    Item {
+        implicitWidth: root.granted ? check.width : button.implicitWidth
+        implicitHeight: root.granted ? check.height : button.implicitHeight
+        Symbol {
+            id: check
+            objectName: "permissionGranted"
+            visible: root.granted
+            name: "checkmark.circle.fill"
+            size: 17
+            tint: "#34c759"
+        }
+        Button {
+            id: button
+            objectName: "permissionButton"
+            visible: !root.granted
+            text: kit.text("授予權限", kit.revision)
+            font.pixelSize: 12
+            padding: 4
+            leftPadding: 10
+            rightPadding: 10
+            onClicked: root.requested()
+            PointingHand {}
+        }
+    }
+}
