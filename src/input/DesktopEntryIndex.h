@@ -15,6 +15,7 @@ struct DesktopEntry {
     QString name;
     QMap<QString, QString> localizedNames;  // "zh_TW" → name
     QString startupWMClass;
+    QString icon;  // a theme icon name or an absolute path
     QStringList categories;
     bool noDisplay = false;
 };

@@ -1,0 +1,136 @@
+// The modes page and the mode sheet drawn offscreen: the page with modes and empty, the sheet
+// showing the editor or a preview for what the sheet state names, and Esc closing it.
+#include "KitScene.h"
+#include "ModesFixture.h"
+#include "ui/modes/AppIconProvider.h"
+#include "ui/modes/ModeEditorModel.h"
+#include "ui/modes/ModesPageViewModel.h"
+
+#include <QQmlContext>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace murvo;
+using namespace murvo::test;
+
+namespace {
+
+class ModesViewTest : public ModesFixture {
+protected:
+    void SetUp() override {
+        ModesFixture::SetUp();
+        scene = std::make_unique<KitScene>();
+        AppIconProvider::install(scene->engine);
+        scene->engine.rootContext()->setContextProperty(QStringLiteral("modesSheet"), sheet.get());
+    }
+    void TearDown() override {
+        scene.reset();
+        page.reset();
+        ModesFixture::TearDown();
+    }
+    void showPage() {
+        page = std::make_unique<ModesPageViewModel>(main(), defaults, sheet.get(), clock, &marker);
+        scene->engine.rootContext()->setContextProperty(QStringLiteral("modesPage"), page.get());
+        ASSERT_TRUE(scene->load(QStringLiteral(R"(
+            Item { width: 900; height: 700
+                Loader { anchors.fill: parent; source: "qrc:/Murvo/Modes/qml/ModesView.qml"
+                         onLoaded: item.model = modesPage }
+                Loader { anchors.fill: parent; source: "qrc:/Murvo/Modes/qml/ModeSheetOverlay.qml"
+                         onLoaded: item.sheet = modesSheet } })")));
+        ASSERT_TRUE(spinUntil([this] { return item("templates") != nullptr; }));
+        drainEvents();
+    }
+    QQuickItem* item(const char* name) const { return scene->item(name); }
+    QList<QQuickItem*> items(const char* name) const { return KitScene::itemsIn(scene->window.contentItem(), name); }
+    static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+
+    std::unique_ptr<KitScene> scene;
+    std::unique_ptr<ModesPageViewModel> page;
+};
+
+TEST_F(ModesViewTest, PageShowsTheModesAndTheTemplates) {
+    auto work = addMode(QStringLiteral("Work mail"));
+    data.addURLBinding(QStringLiteral("mail.example.com"), work, main());
+    addMode(QStringLiteral("Chat"), false);
+    showPage();
+    const auto cards = items("modeCard");
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(text(KitScene::itemsIn(cards[0], "cardName").value(0)), QStringLiteral("Work mail"));
+    EXPECT_EQ(text(KitScene::itemsIn(cards[0], "cardSummary").value(0)), QStringLiteral("mail.example.com"));
+    EXPECT_LT(cards[1]->x() - cards[0]->x(), 181 + 12);
+    EXPECT_EQ(items("presetCard").size(), 5);
+    EXPECT_TRUE(item("customModeCard")->isVisible());
+    EXPECT_FALSE(item("emptyState")->isVisible());
+    EXPECT_TRUE(item("modeSearch")->isVisible());
+    EXPECT_TRUE(item("addModeButton")->isVisible());
+    EXPECT_FALSE(item("sheetPanel")->isVisible());
+    scene->screenshot(QStringLiteral("modes-page"));
+
+    // Changes in the store show at once.
+    data.createCustomMode(QStringLiteral("Third"), main());
+    drainEvents();
+    EXPECT_EQ(items("modeCard").size(), 3);
+}
+
+TEST_F(ModesViewTest, EmptyPageOffersTheTemplates) {
+    showPage();
+    EXPECT_TRUE(item("emptyState")->isVisible());
+    EXPECT_FALSE(item("modeSearch")->isVisible());
+    EXPECT_FALSE(item("addModeButton")->isVisible());
+    EXPECT_EQ(text(KitScene::itemsIn(item("templates"), "sectionTitle").value(0)), QStringLiteral("從模板快速開始"));
+    EXPECT_EQ(items("presetCard").size(), 5);
+    scene->screenshot(QStringLiteral("modes-empty"));
+}
+
+TEST_F(ModesViewTest, SheetShowsTheEditorAndEscClosesIt) {
+    showPage();
+    page->addCustomMode();
+    ASSERT_TRUE(spinUntil([this] { return item("modeEditor") != nullptr; }));
+    drainEvents();
+    EXPECT_TRUE(item("sheetPanel")->isVisible());
+    EXPECT_EQ(item("sheetPanel")->width(), 380);
+    EXPECT_EQ(text(item("sheetTitle")), QStringLiteral("新模式"));
+    EXPECT_FALSE(item("deleteButton")->isVisible());
+    // The page keeps its empty look while the blank mode is edited.
+    EXPECT_TRUE(item("emptyState")->isVisible());
+
+    // Typing goes straight into the mode.
+    auto* nameInput = item("nameField")->property("input").value<QQuickItem*>();
+    ASSERT_TRUE(nameInput);
+    nameInput->setProperty("text", QStringLiteral("Draft"));
+    drainEvents();
+    EXPECT_EQ(sheet->editingMode()->name(), QStringLiteral("Draft"));
+    EXPECT_EQ(text(item("sheetTitle")), QStringLiteral("Draft"));
+    EXPECT_TRUE(item("deleteButton")->isVisible());
+    scene->screenshot(QStringLiteral("modes-editor"));
+    nameInput->setProperty("text", QString());
+    drainEvents();
+
+    // Esc closes the sheet even with the focus in a field, and the blank mode goes.
+    nameInput->forceActiveFocus();
+    scene->window.requestActivate();
+    drainEvents();
+    QTest::keyClick(&scene->window, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_FALSE(sheet->isOpen());
+    EXPECT_TRUE(all<DictationMode>().empty());
+    ASSERT_TRUE(spinUntil([this] { return !item("sheetPanel")->isVisible(); }));
+}
+
+TEST_F(ModesViewTest, SheetShowsATemplatePreview) {
+    showPage();
+    page->previewPreset(QStringLiteral("formalEmail"));
+    ASSERT_TRUE(spinUntil([this] { return item("presetPreview") != nullptr; }));
+    drainEvents();
+    EXPECT_EQ(items("previewUrlChip").size(), 1);
+    EXPECT_TRUE(item("previewAppHint")->isVisible());
+    EXPECT_FALSE(item("previewUrlHint")->isVisible());
+    scene->screenshot(QStringLiteral("modes-preview"));
+    sheet->applyPreset();
+    drainEvents();
+    EXPECT_EQ(items("modeCard").size(), 1);
+    EXPECT_FALSE(sheet->isOpen());
+}
+
+}  // namespace
