@@ -15,9 +15,9 @@ struct DesktopEntry {
     QString name;
     QMap<QString, QString> localizedNames;  // "zh_TW" → name
     QString startupWMClass;
-    QString icon;  // a theme icon name or an absolute path
     QStringList categories;
     bool noDisplay = false;
+    QString icon;  // a theme icon name or an absolute path
 };
 
 // The installed applications' desktop files ($XDG_DATA_HOME and $XDG_DATA_DIRS, in that order

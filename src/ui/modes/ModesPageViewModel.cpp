@@ -321,6 +321,7 @@ void ModesPageViewModel::dragEnded() {
         workingOrder_ = std::nullopt;
         if (dropped) justDroppedID_ = dropped;
         refreshCards();
+        emit dragChanged();
         if (!dropped) return;
         if (!highlightTimer_) highlightTimer_ = clock_.createTimer();
         highlightTimer_->setCallback([this, dropped] {

@@ -43,6 +43,8 @@ class ModesPageViewModel : public QObject {
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY stateChanged)
     Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY dragChanged)
+    // A working order is shown (a drag, and the moment after its drop): cards slide when they move.
+    Q_PROPERTY(bool isReordering READ isReordering NOTIFY dragChanged)
     // The floating copy of the dragged card (a card map), its centre and width, in grid coordinates.
     Q_PROPERTY(QVariantMap floatingCard READ floatingCard NOTIFY dragChanged)
     Q_PROPERTY(QPointF floatingPosition READ floatingPosition NOTIFY dragChanged)
@@ -59,6 +61,7 @@ public:
     bool showsEmptyState() const;
     QVariantList presets() const;
     bool isDragging() const { return draggedID_.has_value(); }
+    bool isReordering() const { return workingOrder_.has_value(); }
     QVariantMap floatingCard() const;
     QPointF floatingPosition() const { return floatingPosition_; }
     double floatingWidth() const;

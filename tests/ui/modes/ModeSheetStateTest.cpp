@@ -263,10 +263,13 @@ TEST_F(ModeSheetStateTest, AModeDeletedElsewhereClosesItsEditor) {
 
 TEST(InstalledAppTest, ListsMenuApplicationsByNameWithoutRegardToCase) {
     DesktopEntryIndex index;
-    index.add({QStringLiteral("zeta"), QStringLiteral("Zeta"), {}, {}, {}, {}, false});
-    index.add({QStringLiteral("helper"), QStringLiteral("Helper"), {}, {}, {}, {}, true});
-    index.add({QStringLiteral("alpha"), QStringLiteral("alpha"), {}, {}, {}, {}, false});
-    index.add({QStringLiteral("beta"), QStringLiteral("Beta"), {}, {}, QStringLiteral("beta-icon"), {}, false});
+    index.add({QStringLiteral("zeta"), QStringLiteral("Zeta"), {}, {}, {}, false});
+    index.add({QStringLiteral("helper"), QStringLiteral("Helper"), {}, {}, {}, true});
+    index.add({QStringLiteral("alpha"), QStringLiteral("alpha"), {}, {}, {}, false});
+    auto beta = DesktopEntryIndex::parse(QStringLiteral("beta"),
+                                         "[Desktop Entry]\nType=Application\nName=Beta\nIcon=beta-icon\n");
+    ASSERT_TRUE(beta);
+    index.add(*beta);
     QStringList names;
     for (const auto& app : InstalledApp::fromIndex(index)) names << app.name;
     EXPECT_EQ(names, QStringList({"alpha", "Beta", "Zeta"}));

@@ -43,6 +43,7 @@ protected:
     }
     QQuickItem* item(const char* name) const { return scene->item(name); }
     QList<QQuickItem*> items(const char* name) const { return KitScene::itemsIn(scene->window.contentItem(), name); }
+    QRectF rectOf(const char* name) const { return scene->rectOf(item(name)); }
     static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 
     std::unique_ptr<KitScene> scene;
@@ -73,6 +74,29 @@ TEST_F(ModesViewTest, PageShowsTheModesAndTheTemplates) {
     EXPECT_EQ(items("modeCard").size(), 3);
 }
 
+TEST_F(ModesViewTest, DraggingACardOntoAnotherStoresTheNewOrder) {
+    for (const char* name : {"1", "2", "3", "4"}) addMode(QString::fromUtf8(name));
+    showPage();
+    const auto cards = items("modeCard");
+    ASSERT_EQ(cards.size(), 4);
+    auto centre = [&](QQuickItem* card) { return scene->rectOf(card).center().toPoint(); };
+    const QPoint from = centre(cards[0]);
+    const QPoint to = centre(cards[2]);
+    QTest::mousePress(&scene->window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(&scene->window, from + (to - from) * step / 10);
+        drainEvents();
+    }
+    EXPECT_TRUE(item("floatingCard")->isVisible());
+    scene->screenshot(QStringLiteral("modes-dragging"));
+    QTest::mouseRelease(&scene->window, Qt::LeftButton, {}, to);
+    drainEvents();
+    EXPECT_EQ(storedNames(), QStringList({"2", "3", "1", "4"}));
+    EXPECT_FALSE(item("floatingCard")->isVisible());
+    // A drag is not a click: no editor opened.
+    EXPECT_FALSE(sheet->isOpen());
+}
+
 TEST_F(ModesViewTest, EmptyPageOffersTheTemplates) {
     showPage();
     EXPECT_TRUE(item("emptyState")->isVisible());
@@ -87,9 +111,10 @@ TEST_F(ModesViewTest, SheetShowsTheEditorAndEscClosesIt) {
     showPage();
     page->addCustomMode();
     ASSERT_TRUE(spinUntil([this] { return item("modeEditor") != nullptr; }));
-    drainEvents();
+    // The panel slides in to the trailing edge.
+    ASSERT_TRUE(spinUntil([this] { return rectOf("sheetPanel").right() == 900; }));
     EXPECT_TRUE(item("sheetPanel")->isVisible());
-    EXPECT_EQ(item("sheetPanel")->width(), 380);
+    EXPECT_EQ(rectOf("sheetPanel").width(), 380);
     EXPECT_EQ(text(item("sheetTitle")), QStringLiteral("新模式"));
     EXPECT_FALSE(item("deleteButton")->isVisible());
     // The page keeps its empty look while the blank mode is edited.
@@ -122,7 +147,7 @@ TEST_F(ModesViewTest, SheetShowsATemplatePreview) {
     showPage();
     page->previewPreset(QStringLiteral("formalEmail"));
     ASSERT_TRUE(spinUntil([this] { return item("presetPreview") != nullptr; }));
-    drainEvents();
+    ASSERT_TRUE(spinUntil([this] { return rectOf("sheetPanel").right() == 900; }));
     EXPECT_EQ(items("previewUrlChip").size(), 1);
     EXPECT_TRUE(item("previewAppHint")->isVisible());
     EXPECT_FALSE(item("previewUrlHint")->isVisible());

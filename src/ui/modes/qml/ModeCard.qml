@@ -145,7 +145,7 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 150 } }
             width: 20; height: 20; radius: 4
             color: kit.primaryAt(0.06)
-            Text { anchors.centerIn: parent; text: "•••"; font.pixelSize: 7; color: kit.secondary }
+            Symbol { anchors.centerIn: parent; name: "ellipsis"; size: 12; tint: kit.secondary }
             TapHandler { onTapped: menu.popup() }
         }
     }

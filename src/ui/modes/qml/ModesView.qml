@@ -40,30 +40,37 @@ Item {
                 objectName: "emptyState"
                 visible: page.model && page.model.showsEmptyState
                 Layout.fillWidth: true
-                ColumnLayout {
+                Item {
                     Layout.fillWidth: true
-                    Layout.topMargin: 20
-                    Layout.bottomMargin: 20
-                    spacing: 8
-                    Symbol {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.bottomMargin: 4
-                        name: "rectangle.stack"
-                        size: 36
-                        tint: kit.tertiary
-                    }
-                    Text {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: kit.text("依場景自訂你的語音輸入風格", kit.revision)
-                        font.pixelSize: 16
-                        font.weight: Font.DemiBold
-                        color: kit.primary
-                    }
-                    Text {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: kit.text("為不同 App 或情境設定專屬的語氣、格式與用語", kit.revision)
-                        font.pixelSize: 13
-                        color: kit.secondary
+                    implicitHeight: emptyColumn.implicitHeight + 40
+                    Column {
+                        id: emptyColumn
+                        y: 20
+                        width: parent.width
+                        spacing: 8
+                        Item {
+                            width: parent.width
+                            height: 36 + 4
+                            Symbol {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                name: "sparkles.rectangle.stack"
+                                size: 36
+                                tint: kit.tertiary
+                            }
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: kit.text("依場景自訂你的語音輸入風格", kit.revision)
+                            font.pixelSize: 16
+                            font.weight: Font.DemiBold
+                            color: kit.primary
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: kit.text("為不同 App 或情境設定專屬的語氣、格式與用語", kit.revision)
+                            font.pixelSize: 13
+                            color: kit.secondary
+                        }
                     }
                 }
             }
@@ -109,8 +116,9 @@ Item {
                             x: (index % grid.columns) * (grid.cellWidth + 12)
                             y: Math.floor(index / grid.columns) * grid.rowHeight
                             z: card.isDragging ? 1 : 0
-                            Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
-                            Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                            // Only a reorder slides the cards; layout changes place them at once.
+                            Behavior on x { enabled: page.model.isReordering; NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                            Behavior on y { enabled: page.model.isReordering; NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
                             function report() { page.model.reportCardFrame(modeId, Qt.rect(x, y, width, height)) }
                             onXChanged: report()
