@@ -3,6 +3,7 @@
 #include "KitScene.h"
 #include "ModesFixture.h"
 #include "ui/modes/AppIconProvider.h"
+#include "ui/modes/InstalledApp.h"
 #include "ui/modes/ModeEditorModel.h"
 #include "ui/modes/ModesPageViewModel.h"
 
@@ -25,6 +26,7 @@ protected:
         scene->engine.rootContext()->setContextProperty(QStringLiteral("modesSheet"), sheet.get());
     }
     void TearDown() override {
+        InstalledApp::setCached({});
         scene.reset();
         page.reset();
         ModesFixture::TearDown();
@@ -143,6 +145,45 @@ TEST_F(ModesViewTest, SheetShowsTheEditorAndEscClosesIt) {
     ASSERT_TRUE(spinUntil([this] { return !item("sheetPanel")->isVisible(); }));
 }
 
+TEST_F(ModesViewTest, EditorBindsAnAppFromThePickerAndDeletesAfterConfirmation) {
+    InstalledApp::setCached({{QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), QString()},
+                             {QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), QString()}});
+    auto mode = addMode(QStringLiteral("Writing"));
+    showPage();
+    page->openEditor(idOf(mode));
+    ASSERT_TRUE(spinUntil([this] { return item("modeEditor") != nullptr; }));
+    ASSERT_TRUE(spinUntil([this] { return rectOf("sheetPanel").right() == 900; }));
+
+    const QRectF addRect = rectOf("addAppButton");
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, addRect.center().toPoint());
+    drainEvents();
+    ASSERT_TRUE(sheet->editor()) << addRect.x() << "," << addRect.y() << " " << addRect.width();
+    ASSERT_TRUE(sheet->editor()->showAppPicker());
+    ASSERT_TRUE(spinUntil([this] { return item("appPicker") || items("appList").size() > 0; })) << items("appSearch").size();
+    ASSERT_TRUE(spinUntil([this] { return items("appRow").size() == 2; }));
+    scene->screenshot(QStringLiteral("modes-app-picker"));
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, rectOf("appRow").center().toPoint());
+    drainEvents();
+    ASSERT_EQ(mode->appBindings().size(), 1u);
+    EXPECT_EQ(mode->appBindings()[0]->bundleID(), QStringLiteral("org.example.Notes"));
+    EXPECT_FALSE(sheet->editor()->showAppPicker());
+    ASSERT_TRUE(spinUntil([this] { return items("appChip").size() == 1; }));
+    EXPECT_TRUE(item("scopeHint")->isVisible());
+
+    // Reopening offers only the unbound application.
+    sheet->editor()->setShowAppPicker(true);
+    ASSERT_TRUE(spinUntil([this] { return items("appRow").size() == 1; }));
+    sheet->editor()->setShowAppPicker(false);
+
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, rectOf("deleteButton").center().toPoint());
+    ASSERT_TRUE(spinUntil([this] { return item("editorAlertDelete") && item("editorAlertDelete")->isVisible(); }));
+    EXPECT_TRUE(all<DictationMode>().size() == 1) << "only the alert's button deletes";
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, rectOf("editorAlertDelete").center().toPoint());
+    drainEvents();
+    EXPECT_TRUE(all<DictationMode>().empty());
+    EXPECT_FALSE(sheet->isOpen());
+}
+
 TEST_F(ModesViewTest, SheetShowsATemplatePreview) {
     showPage();
     page->previewPreset(QStringLiteral("formalEmail"));
@@ -152,7 +193,18 @@ TEST_F(ModesViewTest, SheetShowsATemplatePreview) {
     EXPECT_TRUE(item("previewAppHint")->isVisible());
     EXPECT_FALSE(item("previewUrlHint")->isVisible());
     scene->screenshot(QStringLiteral("modes-preview"));
-    sheet->applyPreset();
+    // A click inside the panel keeps it; one on the dimmed page closes it and creates nothing.
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, rectOf("previewInstructions").center().toPoint());
+    drainEvents();
+    EXPECT_TRUE(sheet->isOpen());
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, QPoint(100, 600));
+    drainEvents();
+    EXPECT_FALSE(sheet->isOpen());
+    EXPECT_TRUE(all<DictationMode>().empty());
+
+    page->previewPreset(QStringLiteral("formalEmail"));
+    ASSERT_TRUE(spinUntil([this] { return item("applyButton") && rectOf("sheetPanel").right() == 900; }));
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, rectOf("applyButton").center().toPoint());
     drainEvents();
     EXPECT_EQ(items("modeCard").size(), 1);
     EXPECT_FALSE(sheet->isOpen());

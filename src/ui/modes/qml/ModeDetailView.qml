@@ -170,10 +170,10 @@ Item {
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: root.editor.showAppPicker = true }
                             AppPickerPopover {
+                                id: appPicker
                                 objectName: "appPicker"
                                 y: addApp.height + 4
                                 picker: root.editor ? root.editor.appPicker : null
-                                visible: !!root.editor && root.editor.showAppPicker
                                 onClosed: if (root.editor) root.editor.showAppPicker = false
                             }
                         }
@@ -304,13 +304,28 @@ Item {
         }
     }
 
+    // The popups follow the sheet's flags, which outlive this view; closing one by the
+    // platform writes the flag back.
+    function syncPopups() {
+        if (!root.editor) return
+        if (root.editor.showAppPicker !== appPicker.visible) root.editor.showAppPicker ? appPicker.open() : appPicker.close()
+        if (root.editor.showDeleteConfirmation !== deleteAlert.visible)
+            root.editor.showDeleteConfirmation ? deleteAlert.open() : deleteAlert.close()
+    }
+    onEditorChanged: syncPopups()
+    Component.onCompleted: syncPopups()
+    Connections {
+        target: root.editor
+        function onShowAppPickerChanged() { root.syncPopups() }
+        function onShowDeleteConfirmationChanged() { root.syncPopups() }
+    }
+
     Dialog {
         id: deleteAlert
         objectName: "editorDeleteAlert"
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        visible: !!root.editor && root.editor.showDeleteConfirmation
         title: root.editor ? kit.textWith("確定要刪除「%1」？", root.editor.name, kit.revision) : ""
         onClosed: if (root.editor) root.editor.showDeleteConfirmation = false
         footer: DialogButtonBox {

@@ -35,6 +35,15 @@ Item {
         opacity: root.isOpen ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
+    }
+    // Only the dimmed part beside the panel closes the sheet.
+    Item {
+        objectName: "backdropHitArea"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: panel.left
+        visible: root.isOpen
         TapHandler { onTapped: root.sheet.dismiss() }
     }
 
@@ -61,7 +70,7 @@ Item {
         color: kit.pageBackground
         clip: true
 
-        // Swallows clicks on the panel so they do not reach the backdrop.
+        // Swallows clicks on the panel so they do not reach the page.
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
 
         Loader {
