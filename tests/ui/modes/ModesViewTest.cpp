@@ -45,6 +45,12 @@ protected:
     }
     QQuickItem* item(const char* name) const { return scene->item(name); }
     QList<QQuickItem*> items(const char* name) const { return KitScene::itemsIn(scene->window.contentItem(), name); }
+    // The first visible item of that name with a size (an open menu's or dialog's).
+    QQuickItem* shown(const char* name) const {
+        for (auto* found : items(name))
+            if (found->isVisible() && found->height() > 0) return found;
+        return nullptr;
+    }
     QRectF rectOf(const char* name) const { return scene->rectOf(item(name)); }
     static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 
@@ -97,6 +103,30 @@ TEST_F(ModesViewTest, DraggingACardOntoAnotherStoresTheNewOrder) {
     EXPECT_FALSE(item("floatingCard")->isVisible());
     // A drag is not a click: no editor opened.
     EXPECT_FALSE(sheet->isOpen());
+}
+
+TEST_F(ModesViewTest, CardClickEditsAndItsMenuDeletesAfterConfirmation) {
+    auto keep = addMode(QStringLiteral("Keep"));
+    addMode(QStringLiteral("Drop"));
+    showPage();
+    auto cards = items("modeCard");
+    ASSERT_EQ(cards.size(), 2);
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, scene->rectOf(cards[0]).center().toPoint());
+    drainEvents();
+    EXPECT_EQ(sheet->editingModeId(), idOf(keep));
+    sheet->close();
+    drainEvents();
+
+    QTest::mouseClick(&scene->window, Qt::RightButton, {}, scene->rectOf(cards[1]).center().toPoint());
+    ASSERT_TRUE(spinUntil([this] { return shown("menuDelete") != nullptr; }));
+    EXPECT_EQ(text(shown("menuToggleEnabled")), QStringLiteral("停用"));
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, scene->rectOf(shown("menuDelete")).center().toPoint());
+    ASSERT_TRUE(spinUntil([this] { return shown("alertDelete") != nullptr; }));
+    EXPECT_EQ(all<DictationMode>().size(), 2u) << "the menu only asks";
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {}, scene->rectOf(shown("alertDelete")).center().toPoint());
+    drainEvents();
+    EXPECT_EQ(storedNames(), QStringList({"Keep"}));
+    EXPECT_TRUE(spinUntil([this] { return items("modeCard").size() == 1; }));
 }
 
 TEST_F(ModesViewTest, EmptyPageOffersTheTemplates) {
