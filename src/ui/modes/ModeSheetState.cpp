@@ -31,6 +31,10 @@ void ModeSheetState::setEditingMode(Ptr<DictationMode> mode) {
     const bool same = mode == editingMode_ || (mode && editingMode_ && mode->id() == editingMode_->id());
     if (same) return;
     editingMode_ = std::move(mode);
+    // A confirmation or picker left open belongs to the editor that is going away: the next
+    // mode must not open with "delete?" already asked about it.
+    viewModel_->setShowDeleteConfirmation(false);
+    viewModel_->setShowAppPicker(false);
     rebuildEditor();
     emit editingModeChanged();
     emit sheetChanged();

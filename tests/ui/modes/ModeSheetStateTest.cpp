@@ -88,6 +88,21 @@ TEST_F(ModeSheetStateTest, ConfirmedDeleteRemovesAnyMode) {
     EXPECT_FALSE(stored(mode));
 }
 
+TEST_F(ModeSheetStateTest, QuestionsOfAClosedEditorDoNotCarryOverToTheNextMode) {
+    auto first = addMode(QStringLiteral("First"));
+    auto second = addMode(QStringLiteral("Second"));
+    auto& editor = edit(first);
+    editor.setShowDeleteConfirmation(true);
+    editor.setNewURLPattern(QStringLiteral("half typed"));
+    sheet->dismiss();
+    auto& next = edit(second);
+    EXPECT_FALSE(next.showDeleteConfirmation());
+    EXPECT_FALSE(next.showAppPicker());
+    // The site field's text is kept, as the sheet keeps it between openings.
+    EXPECT_EQ(next.newURLPattern(), QStringLiteral("half typed"));
+    EXPECT_TRUE(stored(first));
+}
+
 TEST_F(ModeSheetStateTest, ApplyingATemplateCreatesOneModeAndClosingThePreviewNone) {
     sheet->setPreviewingPreset(ModePreset::bulletNotes);
     sheet->closePreview();

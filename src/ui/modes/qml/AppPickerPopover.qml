@@ -10,6 +10,8 @@ Popup {
     property var picker
     width: 320
     padding: 0
+    // Stays inside the window when the add button sits low in the panel.
+    margins: 8
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: if (root.picker) root.picker.reset()
 
