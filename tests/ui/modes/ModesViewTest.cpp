@@ -117,6 +117,16 @@ TEST_F(ModesViewTest, CardClickEditsAndItsMenuDeletesAfterConfirmation) {
     sheet->close();
     drainEvents();
 
+    // The hover menu button opens the menu without opening the editor.
+    QTest::mouseMove(&scene->window, scene->rectOf(cards[1]).center().toPoint());
+    ASSERT_TRUE(spinUntil([&] { return KitScene::itemsIn(cards[1], "menuButton").value(0)->opacity() == 1; }));
+    QTest::mouseClick(&scene->window, Qt::LeftButton, {},
+                      scene->rectOf(KitScene::itemsIn(cards[1], "menuButton").value(0)).center().toPoint());
+    ASSERT_TRUE(spinUntil([this] { return shown("menuDelete") != nullptr; }));
+    EXPECT_FALSE(sheet->isOpen());
+    QTest::keyClick(&scene->window, Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([this] { return shown("menuDelete") == nullptr; }));
+
     QTest::mouseClick(&scene->window, Qt::RightButton, {}, scene->rectOf(cards[1]).center().toPoint());
     ASSERT_TRUE(spinUntil([this] { return shown("menuDelete") != nullptr; }));
     EXPECT_EQ(text(shown("menuToggleEnabled")), QStringLiteral("停用"));

@@ -146,7 +146,8 @@ Item {
             width: 20; height: 20; radius: 4
             color: kit.primaryAt(0.06)
             Symbol { anchors.centerIn: parent; name: "ellipsis"; size: 12; tint: kit.secondary }
-            TapHandler { onTapped: menu.popup() }
+            // Takes the click for itself, so the card underneath does not open the editor too.
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: menu.popup() }
         }
     }
     Rectangle {
