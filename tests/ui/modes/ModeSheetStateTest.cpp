@@ -7,6 +7,8 @@
 #include "ui/modes/InstalledApp.h"
 #include "ui/modes/ModeEditorModel.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -274,6 +276,46 @@ TEST_F(ModeSheetStateTest, AModeDeletedElsewhereClosesItsEditor) {
     ModesViewModel other(marker, nullptr);
     other.deleteMode(mode, main());
     EXPECT_FALSE(sheet->isOpen());
+}
+
+TEST_F(ModeSheetStateTest, EditorShowsChangesMadeElsewhere) {
+    auto mode = addMode(QStringLiteral("Shared"));
+    auto& editor = edit(mode);
+    QSignalSpy changes(&editor, &ModeEditorModel::changed);
+    // Another part of the program (a sync pull, the page) changes the stored mode.
+    ModesViewModel other(marker, nullptr);
+    other.toggleEnabled(mode);
+    other.addURLBinding(QStringLiteral("news.example.org"), mode, main());
+    EXPECT_GE(changes.count(), 2);
+    EXPECT_FALSE(editor.isEnabled());
+    EXPECT_EQ(editor.urlPatterns(), QStringList({"news.example.org"}));
+}
+
+TEST(InstalledAppTest, LaunchScanFillsTheCacheOnTheMainThread) {
+    TempFolder folder;
+    QDir().mkpath(folder.path(QStringLiteral("home/applications")));
+    QFile file(folder.path(QStringLiteral("home/applications/org.example.Editor.desktop")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Editor\nIcon=accessories-text-editor\n");
+    file.close();
+    auto restore = [](const char* name) {
+        const bool wasSet = qEnvironmentVariableIsSet(name);
+        const QByteArray value = qgetenv(name);
+        return [=] { wasSet ? qputenv(name, value) : qunsetenv(name); };
+    };
+    const auto restoreHome = restore("XDG_DATA_HOME");
+    const auto restoreDirs = restore("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", folder.path(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_DATA_DIRS", folder.path(QStringLiteral("none")).toUtf8());
+    InstalledApp::setCached({});
+    InstalledApp::preloadInBackground();
+    EXPECT_TRUE(spinUntil([] { return !InstalledApp::cached().empty(); }));
+    restoreHome();
+    restoreDirs();
+    ASSERT_EQ(InstalledApp::cached().size(), 1u);
+    EXPECT_EQ(InstalledApp::cached()[0].bundleID, QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(InstalledApp::find(QStringLiteral("org.example.Editor"))->icon, QStringLiteral("accessories-text-editor"));
+    InstalledApp::setCached({});
 }
 
 TEST(InstalledAppTest, ListsMenuApplicationsByNameWithoutRegardToCase) {
