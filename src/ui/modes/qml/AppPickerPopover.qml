@@ -30,7 +30,7 @@ Popup {
             Layout.topMargin: 10
             Layout.bottomMargin: 10
             spacing: 8
-            Symbol { name: "magnifyingglass"; size: 13; tint: kit.tertiary }
+            Symbol { name: "magnifyingglass"; size: 13; tint: kit.tertiary; Layout.preferredWidth: 13; Layout.preferredHeight: 13 }
             TextInput {
                 id: search
                 objectName: "appSearch"
@@ -74,14 +74,18 @@ Popup {
                     anchors.leftMargin: 14
                     anchors.rightMargin: 14
                     spacing: 12
-                    AppIcon { icon: row.modelData.icon; size: 36 }
+                    Item {
+                        Layout.preferredWidth: 36
+                        Layout.preferredHeight: 36
+                        AppIcon { anchors.centerIn: parent; icon: row.modelData.icon; size: 36 }
+                    }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 1
                         Text { Layout.fillWidth: true; text: row.modelData.name; font.pixelSize: 13; font.weight: Font.Medium; color: kit.primary; elide: Text.ElideRight }
                         Text { Layout.fillWidth: true; text: row.modelData.bundleID; font.pixelSize: 10; color: kit.tertiary; elide: Text.ElideRight }
                     }
-                    Symbol { name: "plus.circle"; size: 14; tint: kit.secondary; opacity: row.isHovered ? 1 : 0 }
+                    Symbol { name: "plus.circle"; size: 14; tint: kit.secondary; opacity: row.isHovered ? 1 : 0; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
                 }
                 HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
                 TapHandler { onTapped: root.picker.select(row.modelData.bundleID) }

@@ -234,7 +234,7 @@ Item {
                     objectName: "scopeHint"
                     visible: root.editor && root.editor.scopeHint !== ""
                     spacing: 6
-                    Symbol { name: "info.circle"; size: 10; tint: kit.tertiary }
+                    Symbol { name: "info.circle"; size: 10; tint: kit.tertiary; Layout.preferredWidth: 10; Layout.preferredHeight: 10 }
                     Text {
                         text: root.editor ? kit.text(root.editor.scopeHint, kit.revision) : ""
                         font.pixelSize: 11
