@@ -1,12 +1,12 @@
 #include "ui/modes/InstalledApp.h"
 
 #include "input/DesktopEntryIndex.h"
-#include "platform/MainQueue.h"
 
 #include <QCollator>
+#include <QCoreApplication>
+#include <QThreadPool>
 
 #include <algorithm>
-#include <thread>
 
 namespace murvo {
 
@@ -47,11 +47,14 @@ std::vector<InstalledApp> InstalledApp::fromIndex(const DesktopEntryIndex& index
 
 void InstalledApp::preloadInBackground() {
     // Reading every desktop file takes a while on a full system; the list is only needed
-    // once the user opens the picker.
-    std::thread([] {
+    // once the user opens the picker. The pool waits for the scan at exit.
+    QThreadPool::globalInstance()->start([] {
         auto apps = fromIndex(DesktopEntryIndex::scan());
-        runLaterOnMain([apps = std::move(apps)]() mutable { setCached(std::move(apps)); });
-    }).detach();
+        if (auto* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(app, [apps = std::move(apps)]() mutable { setCached(std::move(apps)); },
+                                      Qt::QueuedConnection);
+        }
+    });
 }
 
 }  // namespace murvo

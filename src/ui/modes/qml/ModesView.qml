@@ -211,6 +211,21 @@ Item {
         }
     }
 
+    // The floating copy's shadow: soft layers below it, a little lower.
+    Repeater {
+        model: 4
+        Rectangle {
+            required property int index
+            visible: floater.visible
+            x: floater.x - index * 2
+            y: floater.y + 8 - index * 2
+            width: floater.width + index * 4
+            height: floater.height + index * 4
+            radius: 12 + index * 2
+            scale: floater.scale
+            color: Qt.rgba(0, 0, 0, 0.35 / 6)
+        }
+    }
     // The floating copy of the dragged card, over the page and never in the pointer's way.
     ModeCard {
         id: floater
