@@ -31,6 +31,8 @@ std::optional<DesktopEntry> DesktopEntryIndex::parse(const QString& id, const QB
             entry.name = value;
         } else if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']'))) {
             entry.localizedNames.insert(key.mid(5, key.size() - 6), value);
+        } else if (key == QLatin1String("Icon")) {
+            entry.icon = value;
         } else if (key == QLatin1String("StartupWMClass")) {
             entry.startupWMClass = value;
         } else if (key == QLatin1String("Categories")) {

@@ -17,6 +17,7 @@ struct DesktopEntry {
     QString startupWMClass;
     QStringList categories;
     bool noDisplay = false;
+    QString icon;  // a theme icon name or an absolute path
 };
 
 // The installed applications' desktop files ($XDG_DATA_HOME and $XDG_DATA_DIRS, in that order

@@ -934,6 +934,56 @@ hotkey you want.</translation>
         <translation>This goes to %1</translation>
         <source>重新辨識</source>
         <translation>Recognize Again</translation>
+        <source>為不同場景設定專屬的語氣、格式與用語</source>
+        <translation>Set the tone, format and wording for each situation</translation>
+    </message>
+    <message>
+        <source>自訂模式</source>
+        <translation>Custom Mode</translation>
+    </message>
+    <message>
+        <source>依場景自訂你的語音輸入風格</source>
+        <translation>Tailor your dictation style to each situation</translation>
+    </message>
+    <message>
+        <source>為不同 App 或情境設定專屬的語氣、格式與用語</source>
+        <translation>Set the tone, format and wording for each app or situation</translation>
+    </message>
+    <message>
+        <source>搜尋模式…</source>
+        <translation>Search modes…</translation>
+    </message>
+    <message>
+        <source>我的模式</source>
+        <translation>My Modes</translation>
+    </message>
+    <message>
+        <source>從模板快速開始</source>
+        <translation>Start Quickly from a Template</translation>
+    </message>
+    <message>
+        <source>從模板建立</source>
+        <translation>Create from a Template</translation>
+    </message>
+    <message>
+        <source>編輯</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>停用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>啟用</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>取消預設</source>
+        <translation>Remove as Default</translation>
+    </message>
+    <message>
+        <source>設為預設</source>
+        <translation>Set as Default</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1247,6 +1297,104 @@ ideas into things?</translation>
     <message>
         <source>深色</source>
         <translation>Dark</translation>
+        <source>確定要刪除「%1」？</source>
+        <translation>Delete “%1”?</translation>
+    </message>
+    <message>
+        <source>新模式</source>
+        <translation>New Mode</translation>
+    </message>
+    <message>
+        <source>模式名稱</source>
+        <translation>Mode Name</translation>
+    </message>
+    <message>
+        <source>輸入名稱…</source>
+        <translation>Enter a name…</translation>
+    </message>
+    <message>
+        <source>口說語言</source>
+        <translation>Spoken Language</translation>
+    </message>
+    <message>
+        <source>跟隨全域</source>
+        <translation>Follow Global</translation>
+    </message>
+    <message>
+        <source>輸出語言</source>
+        <translation>Output Language</translation>
+    </message>
+    <message>
+        <source>翻譯</source>
+        <translation>Translate</translation>
+    </message>
+    <message>
+        <source>自訂指令</source>
+        <translation>Custom Instructions</translation>
+    </message>
+    <message>
+        <source>App 綁定</source>
+        <translation>App Bindings</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>URL 綁定</source>
+        <translation>URL Bindings</translation>
+    </message>
+    <message>
+        <source>例如 mail.google.com</source>
+        <translation>e.g. mail.google.com</translation>
+    </message>
+    <message>
+        <source>在指定 App 或指定網址使用時啟用（任一符合即可）</source>
+        <translation>Active in the chosen apps or on the chosen sites (either one is enough)</translation>
+    </message>
+    <message>
+        <source>在指定 App 中啟用（不限網址）</source>
+        <translation>Active in the chosen apps (on any site)</translation>
+    </message>
+    <message>
+        <source>在任何瀏覽器開啟指定網址時啟用</source>
+        <translation>Active when any browser shows the chosen sites</translation>
+    </message>
+    <message>
+        <source>設為預設模式</source>
+        <translation>Default Mode</translation>
+    </message>
+    <message>
+        <source>變更尚未儲存</source>
+        <translation>Changes not saved yet</translation>
+    </message>
+    <message>
+        <source>模板預覽</source>
+        <translation>Template Preview</translation>
+    </message>
+    <message>
+        <source>語言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>套用後可新增 App 綁定</source>
+        <translation>Add app bindings after applying</translation>
+    </message>
+    <message>
+        <source>套用後可新增 URL 綁定</source>
+        <translation>Add URL bindings after applying</translation>
+    </message>
+    <message>
+        <source>套用後可自由編輯所有設定</source>
+        <translation>Every setting can be edited after applying</translation>
+    </message>
+    <message>
+        <source>套用模板</source>
+        <translation>Apply Template</translation>
+    </message>
+    <message>
+        <source>搜尋 App…</source>
+        <translation>Search apps…</translation>
     </message>
 </context>
 </TS>

@@ -934,6 +934,56 @@
         <translation>%1 に送られるのはこれ</translation>
         <source>重新辨識</source>
         <translation>再認識</translation>
+        <source>為不同場景設定專屬的語氣、格式與用語</source>
+        <translation>場面ごとに口調・書式・言葉遣いを設定</translation>
+    </message>
+    <message>
+        <source>自訂模式</source>
+        <translation>カスタムモード</translation>
+    </message>
+    <message>
+        <source>依場景自訂你的語音輸入風格</source>
+        <translation>場面に合わせて音声入力のスタイルをカスタマイズ</translation>
+    </message>
+    <message>
+        <source>為不同 App 或情境設定專屬的語氣、格式與用語</source>
+        <translation>アプリや場面ごとに口調・書式・言葉遣いを設定</translation>
+    </message>
+    <message>
+        <source>搜尋模式…</source>
+        <translation>モードを検索…</translation>
+    </message>
+    <message>
+        <source>我的模式</source>
+        <translation>マイモード</translation>
+    </message>
+    <message>
+        <source>從模板快速開始</source>
+        <translation>テンプレートからすばやく開始</translation>
+    </message>
+    <message>
+        <source>從模板建立</source>
+        <translation>テンプレートから作成</translation>
+    </message>
+    <message>
+        <source>編輯</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>停用</source>
+        <translation>無効にする</translation>
+    </message>
+    <message>
+        <source>啟用</source>
+        <translation>有効にする</translation>
+    </message>
+    <message>
+        <source>取消預設</source>
+        <translation>デフォルトを解除</translation>
+    </message>
+    <message>
+        <source>設為預設</source>
+        <translation>デフォルトに設定</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1244,6 +1294,104 @@
     <message>
         <source>深色</source>
         <translation>ダーク</translation>
+        <source>確定要刪除「%1」？</source>
+        <translation>「%1」を削除しますか？</translation>
+    </message>
+    <message>
+        <source>新模式</source>
+        <translation>新しいモード</translation>
+    </message>
+    <message>
+        <source>模式名稱</source>
+        <translation>モード名</translation>
+    </message>
+    <message>
+        <source>輸入名稱…</source>
+        <translation>名前を入力…</translation>
+    </message>
+    <message>
+        <source>口說語言</source>
+        <translation>話す言語</translation>
+    </message>
+    <message>
+        <source>跟隨全域</source>
+        <translation>全体設定に従う</translation>
+    </message>
+    <message>
+        <source>輸出語言</source>
+        <translation>出力言語</translation>
+    </message>
+    <message>
+        <source>翻譯</source>
+        <translation>翻訳</translation>
+    </message>
+    <message>
+        <source>自訂指令</source>
+        <translation>カスタム指示</translation>
+    </message>
+    <message>
+        <source>App 綁定</source>
+        <translation>アプリの割り当て</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>URL 綁定</source>
+        <translation>URL の割り当て</translation>
+    </message>
+    <message>
+        <source>例如 mail.google.com</source>
+        <translation>例：mail.google.com</translation>
+    </message>
+    <message>
+        <source>在指定 App 或指定網址使用時啟用（任一符合即可）</source>
+        <translation>指定したアプリまたは URL で有効（どちらか一方で可）</translation>
+    </message>
+    <message>
+        <source>在指定 App 中啟用（不限網址）</source>
+        <translation>指定したアプリで有効（URL は問わない）</translation>
+    </message>
+    <message>
+        <source>在任何瀏覽器開啟指定網址時啟用</source>
+        <translation>どのブラウザでも指定した URL を開くと有効</translation>
+    </message>
+    <message>
+        <source>設為預設模式</source>
+        <translation>デフォルトモードにする</translation>
+    </message>
+    <message>
+        <source>變更尚未儲存</source>
+        <translation>変更はまだ保存されていません</translation>
+    </message>
+    <message>
+        <source>模板預覽</source>
+        <translation>テンプレートのプレビュー</translation>
+    </message>
+    <message>
+        <source>語言</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>套用後可新增 App 綁定</source>
+        <translation>適用後にアプリを割り当てられます</translation>
+    </message>
+    <message>
+        <source>套用後可新增 URL 綁定</source>
+        <translation>適用後に URL を割り当てられます</translation>
+    </message>
+    <message>
+        <source>套用後可自由編輯所有設定</source>
+        <translation>適用後はすべての設定を自由に編集できます</translation>
+    </message>
+    <message>
+        <source>套用模板</source>
+        <translation>テンプレートを適用</translation>
+    </message>
+    <message>
+        <source>搜尋 App…</source>
+        <translation>アプリを検索…</translation>
     </message>
 </context>
 </TS>

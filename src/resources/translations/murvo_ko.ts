@@ -934,6 +934,56 @@
         <translation>%1(으)로 보내지는 내용</translation>
         <source>重新辨識</source>
         <translation>다시 인식</translation>
+        <source>為不同場景設定專屬的語氣、格式與用語</source>
+        <translation>상황마다 어조, 형식, 표현을 설정하세요</translation>
+    </message>
+    <message>
+        <source>自訂模式</source>
+        <translation>사용자 지정 모드</translation>
+    </message>
+    <message>
+        <source>依場景自訂你的語音輸入風格</source>
+        <translation>상황에 맞게 음성 입력 스타일을 설정하세요</translation>
+    </message>
+    <message>
+        <source>為不同 App 或情境設定專屬的語氣、格式與用語</source>
+        <translation>앱이나 상황마다 어조, 형식, 표현을 설정하세요</translation>
+    </message>
+    <message>
+        <source>搜尋模式…</source>
+        <translation>모드 검색…</translation>
+    </message>
+    <message>
+        <source>我的模式</source>
+        <translation>내 모드</translation>
+    </message>
+    <message>
+        <source>從模板快速開始</source>
+        <translation>템플릿으로 빠르게 시작</translation>
+    </message>
+    <message>
+        <source>從模板建立</source>
+        <translation>템플릿으로 만들기</translation>
+    </message>
+    <message>
+        <source>編輯</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>停用</source>
+        <translation>비활성화</translation>
+    </message>
+    <message>
+        <source>啟用</source>
+        <translation>활성화</translation>
+    </message>
+    <message>
+        <source>取消預設</source>
+        <translation>기본값 해제</translation>
+    </message>
+    <message>
+        <source>設為預設</source>
+        <translation>기본값으로 설정</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1244,6 +1294,104 @@
     <message>
         <source>深色</source>
         <translation>다크</translation>
+        <source>確定要刪除「%1」？</source>
+        <translation>‘%1’을(를) 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>新模式</source>
+        <translation>새 모드</translation>
+    </message>
+    <message>
+        <source>模式名稱</source>
+        <translation>모드 이름</translation>
+    </message>
+    <message>
+        <source>輸入名稱…</source>
+        <translation>이름 입력…</translation>
+    </message>
+    <message>
+        <source>口說語言</source>
+        <translation>말하는 언어</translation>
+    </message>
+    <message>
+        <source>跟隨全域</source>
+        <translation>전체 설정 따르기</translation>
+    </message>
+    <message>
+        <source>輸出語言</source>
+        <translation>출력 언어</translation>
+    </message>
+    <message>
+        <source>翻譯</source>
+        <translation>번역</translation>
+    </message>
+    <message>
+        <source>自訂指令</source>
+        <translation>사용자 지정 지침</translation>
+    </message>
+    <message>
+        <source>App 綁定</source>
+        <translation>앱 연결</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>URL 綁定</source>
+        <translation>URL 연결</translation>
+    </message>
+    <message>
+        <source>例如 mail.google.com</source>
+        <translation>예: mail.google.com</translation>
+    </message>
+    <message>
+        <source>在指定 App 或指定網址使用時啟用（任一符合即可）</source>
+        <translation>지정한 앱 또는 URL에서 사용 시 활성화 (하나만 일치해도 됨)</translation>
+    </message>
+    <message>
+        <source>在指定 App 中啟用（不限網址）</source>
+        <translation>지정한 앱에서 활성화 (URL 무관)</translation>
+    </message>
+    <message>
+        <source>在任何瀏覽器開啟指定網址時啟用</source>
+        <translation>어느 브라우저에서든 지정한 URL을 열면 활성화</translation>
+    </message>
+    <message>
+        <source>設為預設模式</source>
+        <translation>기본 모드로 설정</translation>
+    </message>
+    <message>
+        <source>變更尚未儲存</source>
+        <translation>변경 사항이 아직 저장되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>模板預覽</source>
+        <translation>템플릿 미리보기</translation>
+    </message>
+    <message>
+        <source>語言</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>套用後可新增 App 綁定</source>
+        <translation>적용 후 앱을 연결할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>套用後可新增 URL 綁定</source>
+        <translation>적용 후 URL을 연결할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>套用後可自由編輯所有設定</source>
+        <translation>적용 후 모든 설정을 자유롭게 편집할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>套用模板</source>
+        <translation>템플릿 적용</translation>
+    </message>
+    <message>
+        <source>搜尋 App…</source>
+        <translation>앱 검색…</translation>
     </message>
 </context>
 </TS>

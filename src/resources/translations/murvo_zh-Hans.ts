@@ -934,6 +934,56 @@
         <translation>发送到 %1 的是这段</translation>
         <source>重新辨識</source>
         <translation>重新识别</translation>
+        <source>為不同場景設定專屬的語氣、格式與用語</source>
+        <translation>为不同场景设置专属的语气、格式与用语</translation>
+    </message>
+    <message>
+        <source>自訂模式</source>
+        <translation>自定义模式</translation>
+    </message>
+    <message>
+        <source>依場景自訂你的語音輸入風格</source>
+        <translation>按场景自定义你的语音输入风格</translation>
+    </message>
+    <message>
+        <source>為不同 App 或情境設定專屬的語氣、格式與用語</source>
+        <translation>为不同 App 或情境设置专属的语气、格式与用语</translation>
+    </message>
+    <message>
+        <source>搜尋模式…</source>
+        <translation>搜索模式…</translation>
+    </message>
+    <message>
+        <source>我的模式</source>
+        <translation>我的模式</translation>
+    </message>
+    <message>
+        <source>從模板快速開始</source>
+        <translation>从模板快速开始</translation>
+    </message>
+    <message>
+        <source>從模板建立</source>
+        <translation>从模板创建</translation>
+    </message>
+    <message>
+        <source>編輯</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>停用</source>
+        <translation>停用</translation>
+    </message>
+    <message>
+        <source>啟用</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>取消預設</source>
+        <translation>取消默认</translation>
+    </message>
+    <message>
+        <source>設為預設</source>
+        <translation>设为默认</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1244,6 +1294,104 @@
     <message>
         <source>深色</source>
         <translation>深色</translation>
+        <source>確定要刪除「%1」？</source>
+        <translation>确定要删除“%1”？</translation>
+    </message>
+    <message>
+        <source>新模式</source>
+        <translation>新模式</translation>
+    </message>
+    <message>
+        <source>模式名稱</source>
+        <translation>模式名称</translation>
+    </message>
+    <message>
+        <source>輸入名稱…</source>
+        <translation>输入名称…</translation>
+    </message>
+    <message>
+        <source>口說語言</source>
+        <translation>口述语言</translation>
+    </message>
+    <message>
+        <source>跟隨全域</source>
+        <translation>跟随全局</translation>
+    </message>
+    <message>
+        <source>輸出語言</source>
+        <translation>输出语言</translation>
+    </message>
+    <message>
+        <source>翻譯</source>
+        <translation>翻译</translation>
+    </message>
+    <message>
+        <source>自訂指令</source>
+        <translation>自定义指令</translation>
+    </message>
+    <message>
+        <source>App 綁定</source>
+        <translation>App 绑定</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>URL 綁定</source>
+        <translation>URL 绑定</translation>
+    </message>
+    <message>
+        <source>例如 mail.google.com</source>
+        <translation>例如 mail.google.com</translation>
+    </message>
+    <message>
+        <source>在指定 App 或指定網址使用時啟用（任一符合即可）</source>
+        <translation>在指定 App 或指定网址使用时启用（任一符合即可）</translation>
+    </message>
+    <message>
+        <source>在指定 App 中啟用（不限網址）</source>
+        <translation>在指定 App 中启用（不限网址）</translation>
+    </message>
+    <message>
+        <source>在任何瀏覽器開啟指定網址時啟用</source>
+        <translation>在任何浏览器打开指定网址时启用</translation>
+    </message>
+    <message>
+        <source>設為預設模式</source>
+        <translation>设为默认模式</translation>
+    </message>
+    <message>
+        <source>變更尚未儲存</source>
+        <translation>更改尚未保存</translation>
+    </message>
+    <message>
+        <source>模板預覽</source>
+        <translation>模板预览</translation>
+    </message>
+    <message>
+        <source>語言</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>套用後可新增 App 綁定</source>
+        <translation>应用后可添加 App 绑定</translation>
+    </message>
+    <message>
+        <source>套用後可新增 URL 綁定</source>
+        <translation>应用后可添加 URL 绑定</translation>
+    </message>
+    <message>
+        <source>套用後可自由編輯所有設定</source>
+        <translation>应用后可自由编辑所有设置</translation>
+    </message>
+    <message>
+        <source>套用模板</source>
+        <translation>应用模板</translation>
+    </message>
+    <message>
+        <source>搜尋 App…</source>
+        <translation>搜索 App…</translation>
     </message>
 </context>
 </TS>

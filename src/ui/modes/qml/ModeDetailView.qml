@@ -1,0 +1,337 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/Murvo/Kit/qml"
+
+// The mode editor: name, spoken and output language, instructions, application and site
+// bindings, the enabled and default switches and deletion. Every edit goes straight to the
+// mode through `editor` (a ModeEditorModel).
+Item {
+    id: root
+    property var editor
+    signal closeClicked()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SheetHeader {
+            Layout.fillWidth: true
+            title: root.editor ? root.editor.title : ""
+            onCloseClicked: root.closeClicked()
+        }
+
+        ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            clip: true
+
+            ColumnLayout {
+                x: 20
+                width: scroll.availableWidth - 40
+                spacing: 24
+
+                Item { Layout.preferredHeight: 0 }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+                    SheetSection {
+                        Layout.fillWidth: true
+                        label: kit.text("模式名稱", kit.revision)
+                        SheetTextField {
+                            objectName: "nameField"
+                            Layout.fillWidth: true
+                            placeholder: kit.text("輸入名稱…", kit.revision)
+                            text: root.editor ? root.editor.name : ""
+                            onTextChanged: if (root.editor && root.editor.name !== text) root.editor.name = text
+                        }
+                    }
+                    SheetSection {
+                        Layout.fillWidth: true
+                        label: kit.text("口說語言", kit.revision)
+                        RowLayout {
+                            spacing: 12
+                            ComboBox {
+                                objectName: "speechLanguagePicker"
+                                Layout.preferredWidth: 180
+                                model: root.editor ? root.editor.languages : []
+                                textRole: "name"
+                                valueRole: "code"
+                                currentIndex: root.editor ? root.editor.speechLanguageIndex : -1
+                                enabled: root.editor && !root.editor.followsGlobalLanguage
+                                opacity: enabled ? 1 : 0.5
+                                onActivated: (index) => root.editor.speechLanguage = root.editor.languages[index].code
+                            }
+                            Switch {
+                                objectName: "followGlobalSwitch"
+                                text: kit.text("跟隨全域", kit.revision)
+                                font.pixelSize: 13
+                                checked: root.editor ? root.editor.followsGlobalLanguage : true
+                                onToggled: root.editor.followsGlobalLanguage = checked
+                            }
+                        }
+                    }
+                    SheetSection {
+                        Layout.fillWidth: true
+                        label: kit.text("輸出語言", kit.revision)
+                        RowLayout {
+                            spacing: 12
+                            ComboBox {
+                                objectName: "outputLanguagePicker"
+                                Layout.preferredWidth: 180
+                                model: root.editor ? root.editor.languages : []
+                                textRole: "name"
+                                valueRole: "code"
+                                currentIndex: root.editor ? root.editor.outputLanguageIndex : -1
+                                enabled: root.editor && root.editor.hasOutputLanguage
+                                opacity: enabled ? 1 : 0.5
+                                onActivated: (index) => root.editor.outputLanguage = root.editor.languages[index].code
+                            }
+                            Switch {
+                                objectName: "translateSwitch"
+                                text: kit.text("翻譯", kit.revision)
+                                font.pixelSize: 13
+                                checked: root.editor ? root.editor.hasOutputLanguage : false
+                                onToggled: root.editor.hasOutputLanguage = checked
+                            }
+                        }
+                    }
+                }
+
+                SheetSection {
+                    Layout.fillWidth: true
+                    label: kit.text("自訂指令", kit.revision)
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Math.max(120, instructions.implicitHeight + 20)
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 8
+                            color: kit.primaryAt(0.03)
+                            border.width: 0.5
+                            border.color: kit.primaryAt(0.08)
+                        }
+                        TextEdit {
+                            id: instructions
+                            objectName: "instructionsField"
+                            x: 10
+                            y: 10
+                            width: parent.width - 20
+                            wrapMode: TextEdit.Wrap
+                            font.pixelSize: 13
+                            color: kit.primary
+                            selectByMouse: true
+                            text: root.editor ? root.editor.customInstructions : ""
+                            onTextChanged: if (root.editor && root.editor.customInstructions !== text)
+                                               root.editor.customInstructions = text
+                        }
+                    }
+                }
+
+                SheetSection {
+                    Layout.fillWidth: true
+                    label: kit.text("App 綁定", kit.revision)
+                    Flow {
+                        objectName: "appBindings"
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: root.editor ? root.editor.appBindings : []
+                            BindingChip {
+                                objectName: "appChip"
+                                required property var modelData
+                                icon: modelData.icon
+                                label: modelData.displayName
+                                removable: true
+                                onRemoveClicked: root.editor.removeAppBinding(modelData.bundleID)
+                            }
+                        }
+                        Item {
+                            id: addApp
+                            objectName: "addAppButton"
+                            width: addAppRow.implicitWidth + 24
+                            height: 34
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 8
+                                color: kit.primaryAt(0.04)
+                                border.width: 1
+                                border.color: kit.primaryAt(0.08)
+                            }
+                            Row {
+                                id: addAppRow
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Symbol { name: "plus"; size: 11; tint: kit.secondary; anchors.verticalCenter: parent.verticalCenter }
+                                Text { text: kit.text("新增", kit.revision); font.pixelSize: 13; color: kit.secondary }
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: root.editor.showAppPicker = true }
+                            AppPickerPopover {
+                                id: appPicker
+                                objectName: "appPicker"
+                                y: addApp.height + 4
+                                picker: root.editor ? root.editor.appPicker : null
+                                onClosed: if (root.editor) root.editor.showAppPicker = false
+                            }
+                        }
+                    }
+                }
+
+                SheetSection {
+                    Layout.fillWidth: true
+                    label: kit.text("URL 綁定", kit.revision)
+                    Flow {
+                        objectName: "urlBindings"
+                        Layout.fillWidth: true
+                        visible: root.editor && root.editor.urlPatterns.length > 0
+                        spacing: 8
+                        Repeater {
+                            model: root.editor ? root.editor.urlPatterns : []
+                            BindingChip {
+                                objectName: "urlChip"
+                                required property string modelData
+                                systemIcon: "globe"
+                                label: modelData
+                                removable: true
+                                onRemoveClicked: root.editor.removeURLBinding(modelData)
+                            }
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        SheetTextField {
+                            objectName: "urlField"
+                            Layout.fillWidth: true
+                            placeholder: kit.text("例如 mail.google.com", kit.revision)
+                            text: root.editor ? root.editor.newURLPattern : ""
+                            onTextChanged: if (root.editor && root.editor.newURLPattern !== text) root.editor.newURLPattern = text
+                            onAccepted: root.editor.addURLPattern()
+                        }
+                        Item {
+                            objectName: "addUrlButton"
+                            implicitWidth: addUrlText.implicitWidth + 24
+                            implicitHeight: addUrlText.implicitHeight + 14
+                            Rectangle { anchors.fill: parent; radius: 8; color: kit.primaryAt(0.04) }
+                            Text {
+                                id: addUrlText
+                                anchors.centerIn: parent
+                                text: kit.text("新增", kit.revision)
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                                color: kit.primary
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: root.editor.addURLPattern() }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    objectName: "scopeHint"
+                    visible: root.editor && root.editor.scopeHint !== ""
+                    spacing: 6
+                    Symbol { name: "info.circle"; size: 10; tint: kit.tertiary; Layout.preferredWidth: 10; Layout.preferredHeight: 10 }
+                    Text {
+                        text: root.editor ? kit.text(root.editor.scopeHint, kit.revision) : ""
+                        font.pixelSize: 11
+                        color: kit.tertiary
+                    }
+                }
+                Item { Layout.preferredHeight: 0 }
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: kit.primaryAt(0.08) }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 14
+            Layout.bottomMargin: 14
+            ColumnLayout {
+                spacing: 8
+                Switch {
+                    objectName: "enabledSwitch"
+                    text: kit.text("啟用", kit.revision)
+                    font.pixelSize: 13
+                    checked: root.editor ? root.editor.isEnabled : true
+                    onToggled: root.editor.isEnabled = checked
+                }
+                Switch {
+                    objectName: "defaultSwitch"
+                    text: kit.text("設為預設模式", kit.revision)
+                    font.pixelSize: 13
+                    checked: root.editor ? root.editor.isDefault : false
+                    onToggled: root.editor.isDefault = checked
+                }
+            }
+            Text {
+                objectName: "saveError"
+                Layout.fillWidth: true
+                visible: root.editor && root.editor.saveError !== ""
+                text: kit.text("變更尚未儲存", kit.revision)
+                font.pixelSize: 11
+                color: "#d0453a"
+                wrapMode: Text.Wrap
+            }
+            Item { Layout.fillWidth: true; visible: !(root.editor && root.editor.saveError !== "") }
+            Item {
+                objectName: "deleteButton"
+                visible: root.editor && root.editor.showsDeleteButton
+                implicitWidth: deleteRow.implicitWidth + 24
+                implicitHeight: deleteRow.implicitHeight + 12
+                Rectangle { anchors.fill: parent; radius: 6; color: Qt.rgba(1, 0.23, 0.19, 0.08) }
+                Row {
+                    id: deleteRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Symbol { name: "trash"; size: 12; tint: Qt.rgba(1, 0.23, 0.19, 0.8); anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        text: kit.text("刪除", kit.revision)
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: Qt.rgba(1, 0.23, 0.19, 0.8)
+                    }
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                TapHandler { onTapped: root.editor.showDeleteConfirmation = true }
+            }
+        }
+    }
+
+    // The popups follow the sheet's flags, which outlive this view; closing one by the
+    // platform writes the flag back.
+    function syncPopups() {
+        if (!root.editor) return
+        if (root.editor.showAppPicker !== appPicker.visible) root.editor.showAppPicker ? appPicker.open() : appPicker.close()
+        if (root.editor.showDeleteConfirmation !== deleteAlert.visible)
+            root.editor.showDeleteConfirmation ? deleteAlert.open() : deleteAlert.close()
+    }
+    onEditorChanged: syncPopups()
+    Component.onCompleted: syncPopups()
+    Connections {
+        target: root.editor
+        function onShowAppPickerChanged() { root.syncPopups() }
+        function onShowDeleteConfirmationChanged() { root.syncPopups() }
+    }
+
+    Dialog {
+        id: deleteAlert
+        objectName: "editorDeleteAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: root.editor ? kit.textWith("確定要刪除「%1」？", root.editor.name, kit.revision) : ""
+        onClosed: if (root.editor) root.editor.showDeleteConfirmation = false
+        footer: DialogButtonBox {
+            Button { objectName: "editorAlertCancel"; text: kit.text("取消", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "editorAlertDelete"; text: kit.text("刪除", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                     onClicked: root.editor.confirmDelete() }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import "qrc:/Murvo/Kit/qml"
+
+// One template on the modes page: its symbol, title and second line, and a plus in the corner.
+Item {
+    id: root
+    property var preset: ({})
+    signal activated()
+
+    readonly property bool isHovered: hover.hovered
+    implicitWidth: 160
+    implicitHeight: Math.max(84, column.implicitHeight + 28)
+
+    CardSurface { anchors.fill: parent; cornerRadius: 12; highlighted: root.isHovered }
+    Column {
+        id: column
+        x: 14
+        y: 14
+        width: parent.width - 28
+        spacing: 10
+        Rectangle {
+            width: 28; height: 28; radius: 6
+            color: kit.primaryAt(0.06)
+            Symbol { anchors.centerIn: parent; name: root.preset.icon || ""; size: 16; tint: kit.primaryAt(0.5) }
+        }
+        Column {
+            width: parent.width
+            spacing: 3
+            Text {
+                objectName: "presetTitle"
+                width: parent.width
+                text: root.preset.title || ""
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: kit.primary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "presetSubtitle"
+                width: parent.width
+                text: root.preset.subtitle || ""
+                font.pixelSize: 12
+                color: kit.tertiary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+    Rectangle {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 6
+        width: 20; height: 20; radius: 10
+        color: kit.primaryAt(0.06)
+        Symbol { anchors.centerIn: parent; name: "plus"; size: 11; tint: root.isHovered ? kit.accent : kit.secondary }
+    }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    TapHandler { onTapped: root.activated() }
+}
