@@ -71,8 +71,10 @@ void DictionaryViewState::load() {
     if (!loaded_) {
         loaded_ = true;
         for (const char* name : {notifications::syncDidComplete, notifications::authStateDidChange}) {
+            // A sync may have written words in a context of its own: the words are read again too.
             center_.observe(QString::fromUtf8(name), this, [this](const Notification&) {
                 viewModel_.loadCategories(context_);
+                reloadWords();
             });
         }
     }

@@ -210,6 +210,38 @@ TEST_F(DictionaryViewTest, RenamingAWordOnItsCardAndAddingACategoryWithKeys) {
     EXPECT_TRUE(vm->page()->allSelected());
 }
 
+TEST_F(DictionaryViewTest, DraggingCardsOntoCategories) {
+    words({{"Ada", std::nullopt}, {"Bob", u("人名")}});
+    ASSERT_TRUE(loadPage());
+    auto drag = [this](QQuickItem* from, QQuickItem* to) {
+        ASSERT_TRUE(from && to);
+        const QPoint start = rectOf(from).center().toPoint();
+        const QPoint end = rectOf(to).center().toPoint();
+        QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
+            drainEvents();
+        }
+        QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
+        drainEvents();
+    };
+    drag(item("wordCard_Ada"), item("categoryRow_地點"));
+    EXPECT_EQ(storedCategory(u("Ada")), u("地點"));
+    EXPECT_EQ(named("wordCard_"), texts({"Ada", "Bob"}));  // all words: it stays
+
+    // With a category selected, a card dropped on "未分類" leaves the grid.
+    click(item("categoryRow_人名"));
+    drag(item("wordCard_Bob"), item("categoryNone"));
+    EXPECT_EQ(storedCategory(u("Bob")), std::nullopt);
+    EXPECT_EQ(named("wordCard_"), QStringList());
+    EXPECT_TRUE(item("noResults")->isVisible());
+    // "全部" takes no drop.
+    click(item("categoryAll"));
+    drag(item("wordCard_Ada"), item("categoryAll"));
+    EXPECT_EQ(storedCategory(u("Ada")), u("地點"));
+    EXPECT_EQ(marker.marks, texts({"word+ Ada", "word+ Bob"}));
+}
+
 TEST_F(DictionaryViewTest, SortMenuAndSidebarWidth) {
     words({{"b", std::nullopt}, {"a", std::nullopt}});
     defaults.setValue(QString::fromUtf8(keys::dictionarySidebarWidth), 200.0);
