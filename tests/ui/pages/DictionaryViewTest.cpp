@@ -210,6 +210,44 @@ TEST_F(DictionaryViewTest, RenamingAWordOnItsCardAndAddingACategoryWithKeys) {
     EXPECT_TRUE(vm->page()->allSelected());
 }
 
+TEST_F(DictionaryViewTest, ContextMenusRenameACategoryAndMoveAWord) {
+    words({{"Ada", u("人名")}, {"Zed", u("")}});
+    ASSERT_TRUE(loadPage());
+    auto rightClick = [this](QQuickItem* target) {
+        ASSERT_TRUE(target);
+        QTest::mouseClick(static_cast<QWindow*>(&window), Qt::RightButton, {}, rectOf(target).center().toPoint());
+        drainEvents();
+    };
+
+    rightClick(item("categoryRow_人名"));
+    auto* rename = item("categoryMenuRename");
+    ASSERT_TRUE(spinUntil([&] { return rename && rename->isVisible(); }));
+    QMetaObject::invokeMethod(rename, "triggered");
+    ASSERT_TRUE(spinUntil([this] { return focusedField(); }));
+    EXPECT_EQ(vm->page()->editSource(), u("sidebar"));
+    EXPECT_FALSE(itemIn(item("categoryRow_人名"), "categoryCount")->isVisible());
+    type("Team");
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_Tab);
+    ASSERT_TRUE(spinUntil([this] { return item("categoryRow_Team") != nullptr; }));
+    EXPECT_EQ(storedCategory(u("Ada")), u("Team"));
+    EXPECT_TRUE(vm->page()->allSelected());
+
+    // The card's menu marks the word's category; an empty category marks nothing.
+    rightClick(item("wordCard_Zed"));
+    // Items of a menu that is not open are not in the scene: look in the object tree.
+    QQuickItem* card = item("wordCard_Zed");
+    auto menuItem = [card](const QString& name) { return card->findChild<QObject*>(name); };
+    auto* none = menuItem(u("cardMenuNone"));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->property("checked").toBool());
+    auto* team = menuItem(u("cardMenuCategory_Team"));
+    ASSERT_TRUE(team);
+    EXPECT_FALSE(team->property("checked").toBool());
+    QMetaObject::invokeMethod(team, "triggered");
+    drainEvents();
+    EXPECT_EQ(storedCategory(u("Zed")), u("Team"));
+}
+
 TEST_F(DictionaryViewTest, DraggingCardsOntoCategories) {
     words({{"Ada", std::nullopt}, {"Bob", u("人名")}});
     ASSERT_TRUE(loadPage());
