@@ -323,5 +323,105 @@
         <source>登入 / 註冊</source>
         <translation>Sign In / Sign Up</translation>
     </message>
+    <message>
+        <source>字典</source>
+        <translation>Dictionary</translation>
+    </message>
+    <message>
+        <source>新增單字</source>
+        <translation>Add Word</translation>
+    </message>
+    <message>
+        <source>加入專有名詞並分類，提升語音辨識準確度</source>
+        <translation>Add proper nouns and sort them into categories to make recognition more accurate</translation>
+    </message>
+    <message>
+        <source>搜尋詞彙…</source>
+        <translation>Search words…</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>未分類</source>
+        <translation>Uncategorized</translation>
+    </message>
+    <message>
+        <source>新增分類</source>
+        <translation>Add Category</translation>
+    </message>
+    <message>
+        <source>編輯名稱</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>刪除分類</source>
+        <translation>Delete Category</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>輸入詞彙</source>
+        <translation>Enter a word</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>搜尋「%1」</source>
+        <translation>Search “%1”</translation>
+    </message>
+    <message>
+        <source>找不到「%1」</source>
+        <translation>No results for “%1”</translation>
+    </message>
+    <message>
+        <source>嘗試其他關鍵字</source>
+        <translation>Try another keyword</translation>
+    </message>
+    <message>
+        <source>分類讓詞彙更好管理</source>
+        <translation>Categories keep your words organized</translation>
+    </message>
+    <message>
+        <source>拖曳詞彙到此分類，或新增時選擇分類</source>
+        <translation>Drag words onto this category, or choose it when adding a word</translation>
+    </message>
+    <message>
+        <source>讓語音辨識認得你的專屬詞彙</source>
+        <translation>Teach speech recognition your own words</translation>
+    </message>
+    <message>
+        <source>加入品牌名、人名、專業術語等，提升辨識準確度</source>
+        <translation>Add brand names, people's names, technical terms and more to improve accuracy</translation>
+    </message>
+    <message>
+        <source>最新優先</source>
+        <translation>Newest First</translation>
+    </message>
+    <message>
+        <source>最舊優先</source>
+        <translation>Oldest First</translation>
+    </message>
+    <message>
+        <source>名稱 A → Z</source>
+        <translation>Name A → Z</translation>
+    </message>
+    <message>
+        <source>名稱 Z → A</source>
+        <translation>Name Z → A</translation>
+    </message>
 </context>
 </TS>
