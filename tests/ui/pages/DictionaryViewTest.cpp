@@ -167,6 +167,17 @@ TEST_F(DictionaryViewTest, RenamingACategoryInTheHeaderWithKeys) {
     EXPECT_EQ(textOf(item("headerLabel"), "labelText"), u("Friends"));
     EXPECT_EQ(named("categoryRow_").first(), u("Friends"));
     EXPECT_TRUE(item("countBadge")->isVisible());
+
+    // A new icon from the header's picker.
+    click(itemIn(item("headerLabel"), "labelIconPickerSlot"));
+    ASSERT_TRUE(spinUntil([this] { return vm->page()->iconPopoverOpen(); }));
+    QQuickItem* star = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (star = item("pickerCell_star.fill")) != nullptr; })) << named("pickerCell_").join(u(" ")).toStdString();
+    QMetaObject::invokeMethod(star, "activate");
+    ASSERT_TRUE(spinUntil([this] { return !vm->page()->iconPopoverOpen(); }));
+    EXPECT_EQ(categoryIcon(u("Friends"), main()), u("star.fill"));
+    EXPECT_EQ(vm->page()->selectedCategoryIcon(), u("star.fill"));
+    EXPECT_EQ(marker.marks.filter(u("category+")), texts({"category+ Friends", "category+ Friends"}));
 }
 
 TEST_F(DictionaryViewTest, AddingAWordThroughTheDialogWithKeys) {
@@ -185,6 +196,16 @@ TEST_F(DictionaryViewTest, AddingAWordThroughTheDialogWithKeys) {
     EXPECT_FALSE(vm->showAddAlert());
     EXPECT_EQ(storedCategory(u("Taipei")), u("地點"));
     EXPECT_EQ(marker.marks, texts({"word+ Taipei"}));
+
+    // Opened again it is empty; Esc closes it like "取消".
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([this] { return item("addWordInput")->hasActiveFocus(); }));
+    EXPECT_EQ(item("addWordInput")->property("text").toString(), QString());
+    type("half");
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([this] { return !vm->showAddAlert(); }));
+    EXPECT_EQ(vm->newWord(), QString());
+    EXPECT_EQ(named("wordCard_"), texts({"Taipei"}));
 }
 
 TEST_F(DictionaryViewTest, RenamingAWordOnItsCardAndAddingACategoryWithKeys) {
@@ -293,13 +314,23 @@ TEST_F(DictionaryViewTest, SortMenuAndSidebarWidth) {
     EXPECT_EQ(textOf(item("sortButton"), "sortLabel"), u("最新優先"));
 
     // Dragging the handle moves the sidebar's edge with the pointer, within 140 … 240.
-    const QPoint start = rectOf(item("sidebarHandle")).center().toPoint();
-    QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
-    for (int dx = -10; dx >= -100; dx -= 10) QTest::mouseMove(static_cast<QWindow*>(&window), start + QPoint(dx, 0));
-    QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start + QPoint(-100, 0));
-    drainEvents();
+    auto dragHandle = [this](int by) {
+        const QPoint start = rectOf(item("sidebarHandle")).center().toPoint();
+        QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(static_cast<QWindow*>(&window), start + QPoint(by * step / 10, 0));
+            drainEvents();
+        }
+        QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start + QPoint(by, 0));
+        drainEvents();
+    };
+    dragHandle(-30);
+    EXPECT_NEAR(item("categorySidebar")->width(), 170, 0.5);
+    dragHandle(-100);
     EXPECT_EQ(item("categorySidebar")->width(), 140);
     EXPECT_EQ(defaults.doubleValue(QString::fromUtf8(keys::dictionarySidebarWidth)), 140);
+    dragHandle(60);
+    EXPECT_NEAR(item("categorySidebar")->width(), 200, 0.5);
 }
 
 }  // namespace

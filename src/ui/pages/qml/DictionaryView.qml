@@ -86,22 +86,37 @@ Item {
             anchors.topMargin: 16
             anchors.bottom: parent.bottom
 
-            DictionaryCategorySidebar {
-                id: sidebar
-                objectName: "categorySidebar"
+            // Scrolls only when there are more categories than fit, so none is out of reach.
+            Flickable {
+                id: sidebarScroll
+                objectName: "sidebarScroll"
                 anchors.left: parent.left
                 anchors.top: parent.top
-                width: root.page ? root.page.sidebarWidth : 170
-                viewModel: root.viewModel
-                page: root.page
-                onSelectRequested: function(filter) { root.selectCategory(filter) }
+                anchors.bottom: parent.bottom
+                width: sidebar.width
+                contentWidth: width
+                contentHeight: sidebar.implicitHeight
+                clip: contentHeight > height
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                DictionaryCategorySidebar {
+                    id: sidebar
+                    objectName: "categorySidebar"
+                    width: root.page ? root.page.sidebarWidth : 170
+                    height: implicitHeight
+                    viewModel: root.viewModel
+                    page: root.page
+                    onSelectRequested: function(filter) { root.selectCategory(filter) }
+                }
             }
 
             // The strip between the sidebar and the words; dragging it resizes the sidebar.
             Item {
                 id: handle
                 objectName: "sidebarHandle"
-                anchors.left: sidebar.right
+                anchors.left: sidebarScroll.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 width: 16
@@ -114,8 +129,9 @@ Item {
                     yAxis.enabled: false
                     dragThreshold: 1
                     onActiveChanged: if (active) handle.startWidth = root.page.sidebarWidth
-                    // Measured in the page's space, so the edge follows the pointer.
-                    onTranslationChanged: if (active) root.page.dragSidebarTo(handle.startWidth + translation.x)
+                    // Measured in the scene, not in the moving handle, so the edge follows the pointer.
+                    onCentroidChanged: if (active) root.page.dragSidebarTo(
+                        handle.startWidth + centroid.scenePosition.x - centroid.scenePressPosition.x)
                 }
             }
 
@@ -159,7 +175,8 @@ Item {
         padding: 20
         readonly property bool wanted: root.viewModel ? root.viewModel.showAddAlert : false
         onWantedChanged: if (wanted) open(); else close()
-        onClosed: if (root.viewModel && root.viewModel.showAddAlert) root.viewModel.showAddAlert = false
+        // Closed another way (Esc, a click outside): as "取消".
+        onClosed: if (root.viewModel && root.viewModel.showAddAlert) root.page.cancelAddWord()
         onOpened: wordInput.forceActiveFocus()
         background: Rectangle {
             radius: 12

@@ -31,14 +31,51 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        IconPickerButton {
-            objectName: "labelIconPicker"
+        // The picker (with its grid of symbols) is made when first wanted: a page has many labels.
+        Item {
+            objectName: "labelIconPickerSlot"
             visible: root.isIconEditable
+            width: 20
+            height: 20
             anchors.verticalCenter: parent.verticalCenter
-            currentIcon: root.icon
-            isPopoverOpen: root.iconPopoverOpen
-            onIsPopoverOpenChanged: if (root.iconPopoverOpen !== isPopoverOpen) root.iconPopoverToggled(isPopoverOpen)
-            onSelected: function(name) { root.iconPicked(name) }
+            property bool wanted: false
+            Symbol {
+                visible: !picker.active
+                anchors.centerIn: parent
+                name: kit.outlineSymbolName(root.icon)
+                size: 14
+                tint: kit.secondary
+            }
+            HoverHandler {
+                enabled: !picker.active
+                cursorShape: Qt.PointingHandCursor
+                onHoveredChanged: if (hovered) parent.wanted = true
+            }
+            TapHandler {
+                enabled: !picker.active
+                onTapped: {
+                    parent.wanted = true
+                    picker.openWhenLoaded = true
+                }
+            }
+            Loader {
+                id: picker
+                objectName: "labelIconPickerLoader"
+                anchors.fill: parent
+                active: root.isIconEditable && parent.wanted
+                property bool openWhenLoaded: false
+                sourceComponent: IconPickerButton {
+                    objectName: "labelIconPicker"
+                    currentIcon: root.icon
+                    isPopoverOpen: root.iconPopoverOpen
+                    onIsPopoverOpenChanged: if (root.iconPopoverOpen !== isPopoverOpen) root.iconPopoverToggled(isPopoverOpen)
+                    onSelected: function(name) { root.iconPicked(name) }
+                }
+                onLoaded: if (openWhenLoaded) {
+                    openWhenLoaded = false
+                    item.toggle()
+                }
+            }
         }
         Symbol {
             objectName: "labelIcon"
