@@ -136,8 +136,9 @@ TEST_F(DictionaryViewTest, LoadsEmptyThenFollowsTheStore) {
     EXPECT_EQ(vm->filterCategory(), u("專案"));
     EXPECT_TRUE(item("noResults")->isVisible());
     EXPECT_EQ(textOf(item("noResults"), "emptyTitle"), u("分類讓詞彙更好管理"));
-    vm->page()->setSearchText(u("zzz"));
-    drainEvents();
+    click(item("searchInput"));
+    type("zzz");
+    EXPECT_EQ(vm->page()->searchText(), u("zzz"));
     EXPECT_EQ(textOf(item("wordArea"), "searchTitle"), u("搜尋「zzz」"));
     EXPECT_EQ(textOf(item("noResults"), "emptyTitle"), u("找不到「zzz」"));
     EXPECT_EQ(textOf(item("wordArea"), "countText"), u("0"));
@@ -229,6 +230,16 @@ TEST_F(DictionaryViewTest, RenamingAWordOnItsCardAndAddingACategoryWithKeys) {
     EXPECT_FALSE(vm->page()->isAddingCategory());
     EXPECT_EQ(item("addCategoryRowLoader")->property("active").toBool(), false);
     EXPECT_TRUE(vm->page()->allSelected());
+
+    // The close button shows while the pointer is over a card, and deletes at once.
+    QQuickItem* card = item("wordCard_Foo Bar");
+    QQuickItem* close = itemIn(card, "cardClose");
+    EXPECT_FALSE(close->isVisible());
+    QTest::mouseMove(static_cast<QWindow*>(&window), rectOf(card).center().toPoint());
+    ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->opacity() == 1; }));
+    click(close);
+    ASSERT_TRUE(spinUntil([this] { return vm->page()->contentState() == u("empty"); }));
+    EXPECT_EQ(marker.marks.last(), u("word- Foo Bar"));
 }
 
 TEST_F(DictionaryViewTest, ContextMenusRenameACategoryAndMoveAWord) {
