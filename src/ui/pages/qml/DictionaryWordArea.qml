@@ -46,6 +46,8 @@ Item {
                 visible: root.searchText !== ""
                 name: "magnifyingglass"
                 size: 13
+                Layout.preferredWidth: 13
+                Layout.preferredHeight: 13
                 tint: kit.secondary
             }
             Text {
