@@ -83,7 +83,7 @@ protected:
 
 TEST_F(DictionaryViewStateTest, GridFollowsSearchFilterAndOrder) {
     words({{"banana", u("人名")},
-           {"Apple", std::nullopt},
+           {"Avocado", std::nullopt},
            {"cherry", u("")},
            {"tab Ab", u("地點")},
            {"New York", u("地點")},
@@ -95,12 +95,12 @@ TEST_F(DictionaryViewStateTest, GridFollowsSearchFilterAndOrder) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"", std::nullopt, "a-z", texts({"Apple", "banana", "CAB", "cherry", "New York", "tab Ab"})},
-        {"", std::nullopt, "z-a", texts({"tab Ab", "New York", "cherry", "CAB", "banana", "Apple"})},
-        {"", std::nullopt, "newest", texts({"CAB", "New York", "tab Ab", "cherry", "Apple", "banana"})},
-        {"", std::nullopt, "oldest", texts({"banana", "Apple", "cherry", "tab Ab", "New York", "CAB"})},
+        {"", std::nullopt, "a-z", texts({"Avocado", "banana", "CAB", "cherry", "New York", "tab Ab"})},
+        {"", std::nullopt, "z-a", texts({"tab Ab", "New York", "cherry", "CAB", "banana", "Avocado"})},
+        {"", std::nullopt, "newest", texts({"CAB", "New York", "tab Ab", "cherry", "Avocado", "banana"})},
+        {"", std::nullopt, "oldest", texts({"banana", "Avocado", "cherry", "tab Ab", "New York", "CAB"})},
         // Words without category and words with an empty category.
-        {"", u(""), "a-z", texts({"Apple", "cherry"})},
+        {"", u(""), "a-z", texts({"Avocado", "cherry"})},
         {"", u("人名"), "a-z", texts({"banana", "CAB"})},
         {"", u("專案"), "a-z", {}},
         // A search ignores the category and any case.

@@ -117,11 +117,11 @@ TEST_F(DictionaryViewTest, LoadsEmptyThenFollowsTheStore) {
     EXPECT_EQ(textOf(item("dictionaryHeader"), "pageTitle"), u("字典"));
     screenshot(QStringLiteral("dictionary-empty"));
 
-    words({{"banana", u("人名")}, {"Apple", std::nullopt}, {"cherry", u("Zoo")}, {"Delta", u("Alpha")}});
+    words({{"banana", u("人名")}, {"Avocado", std::nullopt}, {"cherry", u("Zoo")}, {"Delta", u("Alpha")}});
     ASSERT_TRUE(spinUntil([this] { return item("wordGrid")->isVisible(); }));
     center.post(QString::fromUtf8(notifications::syncDidComplete));
     drainEvents();
-    EXPECT_EQ(named("wordCard_"), texts({"Apple", "banana", "cherry", "Delta"}));
+    EXPECT_EQ(named("wordCard_"), texts({"Avocado", "banana", "cherry", "Delta"}));
     EXPECT_EQ(named("categoryRow_"), builtIns + texts({"Alpha", "Zoo"}));
     EXPECT_EQ(textOf(item("categoryAll"), "tabCount"), u("4"));
     EXPECT_EQ(textOf(item("categoryNone"), "tabCount"), u("1"));
