@@ -395,3 +395,51 @@ TEST_F(DictionaryViewStateTest, SidebarWidth) {
 
 }  // namespace
 }  // namespace murvo::test
+
+namespace murvo::test {
+namespace {
+
+// A card being renamed or a row being edited must survive a refresh that keeps the same rows:
+// only a change of which rows there are, or of their order, resets the list.
+TEST(DictionaryListModels, OnlyADifferentSetOrOrderOfRowsResets) {
+    using Row = DictionaryWordListModel::Row;
+    struct Case {
+        const char* what;
+        std::vector<Row> next;
+        int resets;
+        int dataChanges;
+    };
+    const std::vector<Row> first{{1, u("a"), std::nullopt, u("tray")}, {2, u("b"), u("X"), u("folder")}};
+    const Case cases[] = {
+        {"the same rows", first, 0, 0},
+        {"a renamed word", {{1, u("A"), std::nullopt, u("tray")}, first[1]}, 0, 1},
+        {"a new icon", {first[0], {2, u("b"), u("X"), u("star")}}, 0, 1},
+        {"another order", {first[1], first[0]}, 1, 0},
+        {"one row fewer", {first[0]}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        DictionaryWordListModel words;
+        words.setRows(first);
+        QSignalSpy resets(&words, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&words, &QAbstractItemModel::dataChanged);
+        words.setRows(c.next);
+        EXPECT_EQ(resets.count(), c.resets) << c.what;
+        EXPECT_EQ(changes.count(), c.dataChanges) << c.what;
+        EXPECT_EQ(words.count(), static_cast<int>(c.next.size())) << c.what;
+    }
+
+    DictionaryCategoryListModel categories;
+    categories.setRows({{u("人名"), u("人名"), u("person"), 1, false, false}});
+    QSignalSpy resets(&categories, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&categories, &QAbstractItemModel::dataChanged);
+    categories.setRows({{u("人名"), u("人名"), u("person"), 1, true, true}});
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
+    const QModelIndex index = categories.index(0);
+    EXPECT_TRUE(categories.data(index, DictionaryCategoryListModel::EditingRole).toBool());
+    categories.setRows({{u("朋友"), u("朋友"), u("person"), 1, true, false}});
+    EXPECT_EQ(resets.count(), 1);
+}
+
+}  // namespace
+}  // namespace murvo::test
