@@ -130,6 +130,10 @@ TEST_F(DictionaryViewTest, LoadsEmptyThenFollowsTheStore) {
     EXPECT_EQ(textOf(item("headerLabel"), "labelText"), u("全部"));
     EXPECT_EQ(textOf(item("sortButton"), "sortLabel"), u("名稱 A → Z"));
     screenshot(QStringLiteral("dictionary-filled"));
+    // "全部" can be neither renamed nor given an icon.
+    click(itemIn(item("headerLabel"), "labelText"));
+    EXPECT_FALSE(vm->editingCategory());
+    EXPECT_FALSE(itemIn(item("headerLabel"), "labelIconPickerSlot")->isVisible());
 
     // A category with no words and a search without match.
     click(item("categoryRow_專案"));
