@@ -316,6 +316,27 @@ TEST_F(DictionaryViewTest, DraggingCardsOntoCategories) {
     EXPECT_EQ(marker.marks, texts({"word+ Ada", "word+ Bob"}));
 }
 
+TEST_F(DictionaryViewTest, DraggingACardOutOfAScrollingGrid) {
+    for (int i = 0; i < 40; ++i) {
+        main().insert(std::make_shared<DictionaryWord>(QStringLiteral("word%1").arg(i, 2, 10, QLatin1Char('0')),
+                                                       std::nullopt, false));
+    }
+    ASSERT_TRUE(main().save());
+    ASSERT_TRUE(loadPage());
+    ASSERT_TRUE(item("wordScroll")->property("interactive").toBool());
+    const QPoint start = rectOf(item("wordCard_word03")).center().toPoint();
+    const QPoint end = rectOf(item("categoryRow_專案")).center().toPoint();
+    QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
+        drainEvents();
+    }
+    QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
+    drainEvents();
+    EXPECT_EQ(storedCategory(u("word03")), u("專案"));
+    EXPECT_EQ(item("wordScroll")->property("contentY").toDouble(), 0);
+}
+
 TEST_F(DictionaryViewTest, SortMenuAndSidebarWidth) {
     words({{"b", std::nullopt}, {"a", std::nullopt}});
     defaults.setValue(QString::fromUtf8(keys::dictionarySidebarWidth), 200.0);

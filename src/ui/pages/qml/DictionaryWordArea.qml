@@ -13,7 +13,7 @@ Item {
     readonly property string state_: page ? page.contentState : "empty"
     readonly property string searchText: page ? page.searchText : ""
 
-    implicitHeight: state_ === "grid" ? gridColumn.implicitHeight + 4 + 32
+    implicitHeight: state_ === "grid" ? gridColumn.implicitHeight + 4
                   : state_ === "noResults" ? viewportHeight * 0.9 : viewportHeight * 0.7
 
     DictionaryEmptyState {

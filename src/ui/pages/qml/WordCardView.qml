@@ -41,6 +41,8 @@ Item {
         objectName: "cardDrag"
         target: null
         enabled: !root.isEditing
+        // Once a card is dragged, the scrolling word area does not take the pointer away.
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
         onActiveChanged: {
             if (active) {
                 ghost.parent = root.Window.contentItem
