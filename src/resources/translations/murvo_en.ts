@@ -423,5 +423,13 @@
         <source>名稱 Z → A</source>
         <translation>Name Z → A</translation>
     </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>The change could not be saved. Please try again.</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>This word is already in the dictionary.</translation>
+    </message>
 </context>
 </TS>

@@ -423,5 +423,13 @@
         <source>名稱 Z → A</source>
         <translation>名前 Z → A</translation>
     </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>変更を保存できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>この単語はすでに辞書にあります。</translation>
+    </message>
 </context>
 </TS>

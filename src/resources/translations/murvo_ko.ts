@@ -423,5 +423,13 @@
         <source>名稱 Z → A</source>
         <translation>이름 Z → A</translation>
     </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>변경 사항을 저장하지 못했습니다. 다시 시도해 주세요.</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>이 단어는 이미 사전에 있습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -423,5 +423,13 @@
         <source>名稱 Z → A</source>
         <translation>名称 Z → A</translation>
     </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>更改无法保存，请再试一次</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>词典里已经有这个词汇</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "data/TextSearch.h"
 #include "data/UiLocalization.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/pages/DictionarySortOrder.h"
@@ -24,7 +25,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+MURVO_LOG_CATEGORY(lc, "DictionaryViewState")
+
 constexpr auto kDropHideTime = 500ms;
+
+// What the page says when a change fails (details are in the log).
+constexpr char kSaveFailed[] = "變更無法儲存，請再試一次";
+constexpr char kWordExists[] = "字典裡已經有這個詞彙";
 
 std::optional<QString> optionalText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
@@ -59,7 +66,8 @@ DictionaryViewState::DictionaryViewState(DictionaryViewModel& viewModel, ModelCo
                         &DictionaryViewModel::editingCategoryChanged, &DictionaryViewModel::categoriesChanged}) {
         connect(&viewModel_, signal, this, &DictionaryViewState::rebuild);
     }
-    connect(&viewModel_, &DictionaryViewModel::changeFailed, this, &DictionaryViewState::setLastError);
+    connect(&viewModel_, &DictionaryViewModel::changeFailed, this,
+            [this] { setLastError(uiText(kSaveFailed)); });
     if (ModelContainer* container = context_.container()) {
         connect(container, &ModelContainer::didSave, this, &DictionaryViewState::scheduleReload);
     }
@@ -269,7 +277,8 @@ void DictionaryViewState::changeCategoryIcon(const QString& symbol, const QStrin
     setLastError({});
     if (auto status = setCategoryIcon(symbol, name, context_); !status) {
         // The icon stays as it was in the store; say so rather than mark a change that is not there.
-        setLastError(QStringLiteral("Changing a category icon failed: %1").arg(status.error().message));
+        qCWarning(lc()).noquote() << "Changing a category icon failed:" << status.error().message;
+        setLastError(uiText(kSaveFailed));
         return;
     }
     marker_.markCategoryDirty(name);
@@ -314,7 +323,8 @@ void DictionaryViewState::commitNewCategory() {
         setLastError({});
         viewModel_.listCategory(name);
         if (auto status = setCategoryIcon(newCategoryIcon_, name, context_); !status) {
-            setLastError(QStringLiteral("Saving the new category's icon failed: %1").arg(status.error().message));
+            qCWarning(lc()).noquote() << "Saving the new category's icon failed:" << status.error().message;
+            setLastError(uiText(kSaveFailed));
         }
         marker_.markCategoryDirty(name);
     }
@@ -352,7 +362,18 @@ void DictionaryViewState::dragSidebarTo(double width) {
 
 void DictionaryViewState::renameWord(qint64 wordId, const QString& text) {
     setLastError({});
-    if (auto word = wordWithId(wordId)) viewModel_.renameWord(word, text);
+    auto word = wordWithId(wordId);
+    if (!word) return;
+    const QString wanted = DictionaryViewModel::trimmed(text);
+    const bool taken = std::any_of(allWords_.begin(), allWords_.end(), [&](const auto& other) {
+        return other != word && other->word() == wanted;
+    });
+    if (taken) {
+        // Refused (the text is the word's identity); the page says why instead of silently keeping the old text.
+        setLastError(uiText(kWordExists));
+        return;
+    }
+    viewModel_.renameWord(word, text);
 }
 
 void DictionaryViewState::moveWord(qint64 wordId, const QVariant& category) {

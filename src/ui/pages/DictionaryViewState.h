@@ -64,7 +64,8 @@ class DictionaryViewState : public QObject {
     Q_PROPERTY(bool sortIsDefault READ sortIsDefault NOTIFY derivedChanged)
     // [{raw, label, checked}] in menu order.
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY derivedChanged)
-    // The last change that could not be made, for the page to show; empty after a success.
+    // Why the last change could not be made, in the interface language; empty once another
+    // change is asked for.
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
 
 public:

@@ -361,8 +361,9 @@ TEST_F(DictionaryViewStateTest, WordCardOperations) {
     EXPECT_EQ(storedCategory("bar"), u("人名"));
 
     // Taking another word's text is refused and said.
-    page().renameWord(idOf("Foo"), u("bar"));
-    EXPECT_FALSE(page().lastError().isEmpty());
+    page().renameWord(idOf("Foo"), u(" bar"));
+    EXPECT_EQ(page().lastError(), u("字典裡已經有這個詞彙"));
+    EXPECT_EQ(storedCategory("Foo"), u("專案"));
     page().deleteWord(idOf("bar"));
     EXPECT_TRUE(page().lastError().isEmpty());
     drainEvents();
@@ -370,6 +371,15 @@ TEST_F(DictionaryViewStateTest, WordCardOperations) {
     EXPECT_EQ(page().categoryRows().rows().front().count, 0);
     page().deleteWord(12345);  // gone already: nothing
     EXPECT_EQ(marker.marks, texts({"word- foo", "word+ Foo", "word+ bar", "word- bar"}));
+
+    // A change the store refuses is said too.
+    breakWrites("DictionaryWord");
+    page().moveWord(idOf("Foo"), u("人名"));
+    EXPECT_EQ(page().lastError(), u("變更無法儲存，請再試一次"));
+    mendWrites("DictionaryWord");
+    page().moveWord(idOf("Foo"), u("人名"));
+    EXPECT_TRUE(page().lastError().isEmpty());
+    EXPECT_EQ(storedCategory("Foo"), u("人名"));
 }
 
 TEST_F(DictionaryViewStateTest, SidebarWidth) {

@@ -74,6 +74,8 @@ Item {
             anchors.left: parent.left
             visible: text !== ""
             text: root.page ? root.page.lastError : ""
+            wrapMode: Text.Wrap
+            width: parent.width
             font.pixelSize: 11
             color: "#ff3b30"
         }
