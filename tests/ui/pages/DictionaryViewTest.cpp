@@ -163,6 +163,8 @@ TEST_F(DictionaryViewTest, RenamingACategoryInTheHeaderWithKeys) {
     EXPECT_EQ(window.activeFocusItem()->property("selectedText").toString(), u("人名"));
     type("Friends");
     EXPECT_EQ(vm->editCategoryText(), u("Friends"));
+    EXPECT_LE(item("headerLabel")->width(), 200);
+    screenshot(QStringLiteral("dictionary-renaming-in-header"));
     QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([this] { return vm->categories().first() == u("Friends"); }));
     drainEvents();
