@@ -984,6 +984,40 @@ hotkey you want.</translation>
     <message>
         <source>設為預設</source>
         <translation>Set as Default</translation>
+        <source>新增單字</source>
+        <translation>Add Word</translation>
+    </message>
+    <message>
+        <source>加入專有名詞並分類，提升語音辨識準確度</source>
+        <translation>Add proper nouns and sort them into categories to make recognition more accurate</translation>
+    </message>
+    <message>
+        <source>搜尋詞彙…</source>
+        <translation>Search words…</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>未分類</source>
+        <translation>Uncategorized</translation>
+    </message>
+    <message>
+        <source>新增分類</source>
+        <translation>Add Category</translation>
+    </message>
+    <message>
+        <source>編輯名稱</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>刪除分類</source>
+        <translation>Delete Category</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>Category</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1335,6 +1369,8 @@ ideas into things?</translation>
     <message>
         <source>App 綁定</source>
         <translation>App Bindings</translation>
+        <source>輸入詞彙</source>
+        <translation>Enter a word</translation>
     </message>
     <message>
         <source>新增</source>
@@ -1395,6 +1431,52 @@ ideas into things?</translation>
     <message>
         <source>搜尋 App…</source>
         <translation>Search apps…</translation>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>搜尋「%1」</source>
+        <translation>Search “%1”</translation>
+    </message>
+    <message>
+        <source>分類讓詞彙更好管理</source>
+        <translation>Categories keep your words organized</translation>
+    </message>
+    <message>
+        <source>拖曳詞彙到此分類，或新增時選擇分類</source>
+        <translation>Drag words onto this category, or choose it when adding a word</translation>
+    </message>
+    <message>
+        <source>讓語音辨識認得你的專屬詞彙</source>
+        <translation>Teach speech recognition your own words</translation>
+    </message>
+    <message>
+        <source>加入品牌名、人名、專業術語等，提升辨識準確度</source>
+        <translation>Add brand names, people's names, technical terms and more to improve accuracy</translation>
+    </message>
+    <message>
+        <source>最新優先</source>
+        <translation>Newest First</translation>
+    </message>
+    <message>
+        <source>最舊優先</source>
+        <translation>Oldest First</translation>
+    </message>
+    <message>
+        <source>名稱 A → Z</source>
+        <translation>Name A → Z</translation>
+    </message>
+    <message>
+        <source>名稱 Z → A</source>
+        <translation>Name Z → A</translation>
+    </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>The change could not be saved. Please try again.</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>This word is already in the dictionary.</translation>
     </message>
 </context>
 </TS>

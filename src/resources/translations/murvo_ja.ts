@@ -984,6 +984,40 @@
     <message>
         <source>設為預設</source>
         <translation>デフォルトに設定</translation>
+        <source>新增單字</source>
+        <translation>単語を追加</translation>
+    </message>
+    <message>
+        <source>加入專有名詞並分類，提升語音辨識準確度</source>
+        <translation>固有名詞を追加して分類し、音声認識の精度を高めます</translation>
+    </message>
+    <message>
+        <source>搜尋詞彙…</source>
+        <translation>単語を検索…</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>未分類</source>
+        <translation>未分類</translation>
+    </message>
+    <message>
+        <source>新增分類</source>
+        <translation>カテゴリを追加</translation>
+    </message>
+    <message>
+        <source>編輯名稱</source>
+        <translation>名前を編集</translation>
+    </message>
+    <message>
+        <source>刪除分類</source>
+        <translation>カテゴリを削除</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>カテゴリ</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1332,6 +1366,8 @@
     <message>
         <source>App 綁定</source>
         <translation>アプリの割り当て</translation>
+        <source>輸入詞彙</source>
+        <translation>単語を入力</translation>
     </message>
     <message>
         <source>新增</source>
@@ -1392,6 +1428,52 @@
     <message>
         <source>搜尋 App…</source>
         <translation>アプリを検索…</translation>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>搜尋「%1」</source>
+        <translation>「%1」を検索</translation>
+    </message>
+    <message>
+        <source>分類讓詞彙更好管理</source>
+        <translation>カテゴリで単語を整理できます</translation>
+    </message>
+    <message>
+        <source>拖曳詞彙到此分類，或新增時選擇分類</source>
+        <translation>単語をこのカテゴリにドラッグするか、追加時にカテゴリを選んでください</translation>
+    </message>
+    <message>
+        <source>讓語音辨識認得你的專屬詞彙</source>
+        <translation>音声認識にあなただけの言葉を覚えさせましょう</translation>
+    </message>
+    <message>
+        <source>加入品牌名、人名、專業術語等，提升辨識準確度</source>
+        <translation>ブランド名、人名、専門用語などを追加して認識精度を高めます</translation>
+    </message>
+    <message>
+        <source>最新優先</source>
+        <translation>新しい順</translation>
+    </message>
+    <message>
+        <source>最舊優先</source>
+        <translation>古い順</translation>
+    </message>
+    <message>
+        <source>名稱 A → Z</source>
+        <translation>名前 A → Z</translation>
+    </message>
+    <message>
+        <source>名稱 Z → A</source>
+        <translation>名前 Z → A</translation>
+    </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>変更を保存できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>この単語はすでに辞書にあります。</translation>
     </message>
 </context>
 </TS>

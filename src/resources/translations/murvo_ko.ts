@@ -984,6 +984,40 @@
     <message>
         <source>設為預設</source>
         <translation>기본값으로 설정</translation>
+        <source>新增單字</source>
+        <translation>단어 추가</translation>
+    </message>
+    <message>
+        <source>加入專有名詞並分類，提升語音辨識準確度</source>
+        <translation>고유명사를 추가하고 분류해 음성 인식 정확도를 높이세요</translation>
+    </message>
+    <message>
+        <source>搜尋詞彙…</source>
+        <translation>단어 검색…</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>未分類</source>
+        <translation>미분류</translation>
+    </message>
+    <message>
+        <source>新增分類</source>
+        <translation>카테고리 추가</translation>
+    </message>
+    <message>
+        <source>編輯名稱</source>
+        <translation>이름 편집</translation>
+    </message>
+    <message>
+        <source>刪除分類</source>
+        <translation>카테고리 삭제</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>카테고리</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1332,6 +1366,8 @@
     <message>
         <source>App 綁定</source>
         <translation>앱 연결</translation>
+        <source>輸入詞彙</source>
+        <translation>단어 입력</translation>
     </message>
     <message>
         <source>新增</source>
@@ -1392,6 +1428,52 @@
     <message>
         <source>搜尋 App…</source>
         <translation>앱 검색…</translation>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>搜尋「%1」</source>
+        <translation>“%1” 검색</translation>
+    </message>
+    <message>
+        <source>分類讓詞彙更好管理</source>
+        <translation>카테고리로 단어를 더 쉽게 관리하세요</translation>
+    </message>
+    <message>
+        <source>拖曳詞彙到此分類，或新增時選擇分類</source>
+        <translation>단어를 이 카테고리로 드래그하거나 추가할 때 카테고리를 선택하세요</translation>
+    </message>
+    <message>
+        <source>讓語音辨識認得你的專屬詞彙</source>
+        <translation>음성 인식이 나만의 단어를 알아듣게 하세요</translation>
+    </message>
+    <message>
+        <source>加入品牌名、人名、專業術語等，提升辨識準確度</source>
+        <translation>브랜드명, 인명, 전문 용어 등을 추가해 인식 정확도를 높이세요</translation>
+    </message>
+    <message>
+        <source>最新優先</source>
+        <translation>최신순</translation>
+    </message>
+    <message>
+        <source>最舊優先</source>
+        <translation>오래된 순</translation>
+    </message>
+    <message>
+        <source>名稱 A → Z</source>
+        <translation>이름 A → Z</translation>
+    </message>
+    <message>
+        <source>名稱 Z → A</source>
+        <translation>이름 Z → A</translation>
+    </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>변경 사항을 저장하지 못했습니다. 다시 시도해 주세요.</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>이 단어는 이미 사전에 있습니다.</translation>
     </message>
 </context>
 </TS>

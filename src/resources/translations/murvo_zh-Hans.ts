@@ -984,6 +984,40 @@
     <message>
         <source>設為預設</source>
         <translation>设为默认</translation>
+        <source>新增單字</source>
+        <translation>添加词汇</translation>
+    </message>
+    <message>
+        <source>加入專有名詞並分類，提升語音辨識準確度</source>
+        <translation>添加专有名词并分类，提升语音识别准确度</translation>
+    </message>
+    <message>
+        <source>搜尋詞彙…</source>
+        <translation>搜索词汇…</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>未分類</source>
+        <translation>未分类</translation>
+    </message>
+    <message>
+        <source>新增分類</source>
+        <translation>添加分类</translation>
+    </message>
+    <message>
+        <source>編輯名稱</source>
+        <translation>编辑名称</translation>
+    </message>
+    <message>
+        <source>刪除分類</source>
+        <translation>删除分类</translation>
+    </message>
+    <message>
+        <source>分類</source>
+        <translation>分类</translation>
     </message>
     <message>
         <source>刪除</source>
@@ -1332,6 +1366,8 @@
     <message>
         <source>App 綁定</source>
         <translation>App 绑定</translation>
+        <source>輸入詞彙</source>
+        <translation>输入词汇</translation>
     </message>
     <message>
         <source>新增</source>
@@ -1392,6 +1428,52 @@
     <message>
         <source>搜尋 App…</source>
         <translation>搜索 App…</translation>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>搜尋「%1」</source>
+        <translation>搜索“%1”</translation>
+    </message>
+    <message>
+        <source>分類讓詞彙更好管理</source>
+        <translation>分类让词汇更好管理</translation>
+    </message>
+    <message>
+        <source>拖曳詞彙到此分類，或新增時選擇分類</source>
+        <translation>拖动词汇到此分类，或添加时选择分类</translation>
+    </message>
+    <message>
+        <source>讓語音辨識認得你的專屬詞彙</source>
+        <translation>让语音识别认得你的专属词汇</translation>
+    </message>
+    <message>
+        <source>加入品牌名、人名、專業術語等，提升辨識準確度</source>
+        <translation>添加品牌名、人名、专业术语等，提升识别准确度</translation>
+    </message>
+    <message>
+        <source>最新優先</source>
+        <translation>最新优先</translation>
+    </message>
+    <message>
+        <source>最舊優先</source>
+        <translation>最旧优先</translation>
+    </message>
+    <message>
+        <source>名稱 A → Z</source>
+        <translation>名称 A → Z</translation>
+    </message>
+    <message>
+        <source>名稱 Z → A</source>
+        <translation>名称 Z → A</translation>
+    </message>
+    <message>
+        <source>變更無法儲存，請再試一次</source>
+        <translation>更改无法保存，请再试一次</translation>
+    </message>
+    <message>
+        <source>字典裡已經有這個詞彙</source>
+        <translation>词典里已经有这个词汇</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "data/SyncMarker.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "ui/pages/DictionaryViewState.h"
 
 #include <QSet>
 
@@ -42,6 +43,28 @@ std::optional<QStringList> wordsInCategory(const QString& category, ModelContext
 DictionaryViewModel::DictionaryViewModel(QObject* parent) : QObject(parent) {}
 
 DictionaryViewModel::DictionaryViewModel(SyncMarker& marker, QObject* parent) : QObject(parent), marker_(&marker) {}
+
+DictionaryViewModel::DictionaryViewModel(ModelContext& context, UserDefaults& defaults, Clock& clock,
+                                         SyncMarker& marker, NotificationCenter& center, QObject* parent)
+    : QObject(parent), marker_(&marker) {
+    page_ = new DictionaryViewState(*this, context, defaults, clock, marker, center, this);
+}
+
+DictionaryViewModel::~DictionaryViewModel() {
+    // The page state watches this object's signals; it goes first.
+    delete page_;
+}
+
+QObject* DictionaryViewModel::pageObject() const { return page_; }
+
+void DictionaryViewModel::load() {
+    if (page_) page_->load();
+}
+
+void DictionaryViewModel::listCategory(const QString& name) {
+    if (categories_.contains(name)) return;
+    setCategories(categories_ + QStringList{name});
+}
 
 SyncMarker& DictionaryViewModel::marker() const { return marker_ ? *marker_ : SyncMarker::shared(); }
 

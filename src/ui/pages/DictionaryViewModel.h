@@ -15,7 +15,11 @@
 
 namespace murvo {
 
+class Clock;
+class DictionaryViewState;
+class NotificationCenter;
 class SyncMarker;
+class UserDefaults;
 
 // The state behind the dictionary page and every change it makes to the personal
 // dictionary: adding, renaming, moving and deleting words, renaming and deleting
@@ -40,11 +44,23 @@ class DictionaryViewModel : public QObject {
                    editingCategoryChanged)
     Q_PROPERTY(QString editCategoryText READ editCategoryText WRITE setEditCategoryText NOTIFY editCategoryTextChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY categoriesChanged)
+    // The page's own state and operations (DictionaryViewState); null without a page.
+    Q_PROPERTY(QObject* page READ pageObject CONSTANT)
 
 public:
     // Marks go to SyncMarker::shared() as installed when the mark is made.
     explicit DictionaryViewModel(QObject* parent = nullptr);
     explicit DictionaryViewModel(SyncMarker& marker, QObject* parent = nullptr);
+    // The dictionary page's model: works on `context` (the main context), keeps the sidebar
+    // width in `defaults`, times the page's delays with `clock` and reloads its categories on
+    // the notifications of `center`.
+    DictionaryViewModel(ModelContext& context, UserDefaults& defaults, Clock& clock, SyncMarker& marker,
+                        NotificationCenter& center, QObject* parent = nullptr);
+    ~DictionaryViewModel() override;
+
+    DictionaryViewState* page() const { return page_; }
+    // The page is shown: reads its categories and words (nothing without a page).
+    Q_INVOKABLE void load();
 
     const QString& newWord() const { return newWord_; }
     void setNewWord(const QString& text);
@@ -65,6 +81,9 @@ public:
     void setEditCategoryText(const QString& text);
     // Category names in display order; empty until loadCategories().
     const QStringList& categories() const { return categories_; }
+    // Lists a category that no word uses yet (a freshly added one) at the end, until the
+    // next loadCategories(); a listed name is left where it is.
+    void listCategory(const QString& name);
 
     // The visible built-in categories in their fixed order (under their new names), then
     // the other categories some word uses, in code-point order, each once; categories the
@@ -99,6 +118,7 @@ signals:
     void changeFailed(const QString& message);
 
 private:
+    QObject* pageObject() const;
     QVariant newWordCategoryValue() const;
     void setNewWordCategoryValue(const QVariant& value);
     QVariant filterCategoryValue() const;
@@ -117,6 +137,7 @@ private:
     SyncMarker& marker() const;
 
     SyncMarker* marker_ = nullptr;
+    DictionaryViewState* page_ = nullptr;
     QString newWord_;
     std::optional<QString> newWordCategory_;
     bool showAddAlert_ = false;
