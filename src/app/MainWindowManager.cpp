@@ -291,7 +291,8 @@ void MainWindowManager::placeMainWindow(QQuickView* view) {
         for (QScreen* screen : QGuiApplication::screens())
             onScreen = onScreen || screen->geometry().intersects(QRect(saved->topLeft(), kMainSize));
         if (onScreen || QGuiApplication::screens().isEmpty()) {
-            view->setPosition(saved->topLeft());
+            // The frame's corner, as remembered: a window manager places a new window's frame there.
+            view->setFramePosition(saved->topLeft());
             return;
         }
     }
@@ -313,7 +314,7 @@ void MainWindowManager::centerOnPointerScreen(QQuickView* view) {
 
 void MainWindowManager::rememberFrame() {
     if (!window_ || !window_->isVisible()) return;
-    deps_.defaults->setValue(QString::fromLatin1(kFrameKey), frameText(window_->geometry()));
+    deps_.defaults->setValue(QString::fromLatin1(kFrameKey), frameText(QRect(window_->framePosition(), window_->size())));
 }
 
 bool MainWindowManager::isDark(const QString& appearanceMode, bool systemDark) {

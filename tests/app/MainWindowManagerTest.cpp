@@ -138,8 +138,11 @@ TEST_F(MainWindowManagerTest, FirstWindowIsCentredFixedAndComesBackWhereItWasLef
     EXPECT_EQ(windows.window(), first);
     EXPECT_EQ(contentsMade, 1);
 
+    // What is remembered is the frame's corner.
     first->setPosition(300, 40);
-    EXPECT_TRUE(test::spinUntil([&] { return savedFrame() == QStringLiteral("300 40 1050 650"); }));
+    const QMargins frame = first->frameMargins();
+    const QString expected = QStringLiteral("%1 %2 1050 650").arg(300 - frame.left()).arg(40 - frame.top());
+    EXPECT_TRUE(test::spinUntil([&] { return savedFrame() == expected; })) << savedFrame().toStdString();
     first->close();
     test::drainEvents();
     EXPECT_FALSE(windows.content()->onScreen());
