@@ -438,6 +438,68 @@
     <message>
         <source>錄製中⋯</source>
         <translation>Recording⋯</translation>
+        <source>早安</source>
+        <translation>Good morning</translation>
+    </message>
+    <message>
+        <source>午安</source>
+        <translation>Good afternoon</translation>
+    </message>
+    <message>
+        <source>晚安</source>
+        <translation>Good evening</translation>
+    </message>
+    <message>
+        <source>早安，%1</source>
+        <translation>Good morning, %1</translation>
+    </message>
+    <message>
+        <source>午安，%1</source>
+        <translation>Good afternoon, %1</translation>
+    </message>
+    <message>
+        <source>晚安，%1</source>
+        <translation>Good evening, %1</translation>
+    </message>
+    <message>
+        <source>按一下</source>
+        <translation>Press</translation>
+    </message>
+    <message>
+        <source>開始和停止口述，或按住說話、放開出字</source>
+        <translation>to start and stop dictation, or hold to talk and release to insert</translation>
+    </message>
+    <message>
+        <source>使用統計</source>
+        <translation>Usage statistics</translation>
+    </message>
+    <message>
+        <source>使用活動</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>總口述時間</source>
+        <translation>Total dictation time</translation>
+    </message>
+    <message>
+        <source>口述字數</source>
+        <translation>Characters dictated</translation>
+    </message>
+    <message>
+        <source>節省時間</source>
+        <translation>Time saved</translation>
+    </message>
+    <message>
+        <source>平均口述速度</source>
+        <translation>Average speed</translation>
+    </message>
+    <message>
+        <source>統計自 %1 起算</source>
+        <translation>Counted since %1</translation>
+    </message>
+    <message>
+        <source>選擇能夠捕捉您聲音的麥克風。如果音量條沒有移動，請嘗試其他麥克風。</source>
+        <translation>Choose a microphone that picks up your voice. If the level bars do not move, try another microphone.</translation>
     </message>
     <message>
         <source>自動檢測</source>
@@ -1477,6 +1539,24 @@ ideas into things?</translation>
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>This word is already in the dictionary.</translation>
+        <source>使用系統預設麥克風</source>
+        <translation>Use the system default microphone</translation>
+    </message>
+    <message>
+        <source>裝置未連線</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>內建麥克風</source>
+        <translation>Built-in microphone</translation>
+    </message>
+    <message>
+        <source>藍牙麥克風</source>
+        <translation>Bluetooth microphone</translation>
+    </message>
+    <message>
+        <source>外部麥克風</source>
+        <translation>External microphone</translation>
     </message>
 </context>
 </TS>

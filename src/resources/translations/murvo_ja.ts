@@ -438,6 +438,68 @@
     <message>
         <source>錄製中⋯</source>
         <translation>記録中⋯</translation>
+        <source>早安</source>
+        <translation>おはようございます</translation>
+    </message>
+    <message>
+        <source>午安</source>
+        <translation>こんにちは</translation>
+    </message>
+    <message>
+        <source>晚安</source>
+        <translation>こんばんは</translation>
+    </message>
+    <message>
+        <source>早安，%1</source>
+        <translation>おはようございます、%1 さん</translation>
+    </message>
+    <message>
+        <source>午安，%1</source>
+        <translation>こんにちは、%1 さん</translation>
+    </message>
+    <message>
+        <source>晚安，%1</source>
+        <translation>こんばんは、%1 さん</translation>
+    </message>
+    <message>
+        <source>按一下</source>
+        <translation>ショートカット</translation>
+    </message>
+    <message>
+        <source>開始和停止口述，或按住說話、放開出字</source>
+        <translation>を押して口述を開始・停止、または長押しで話して離すと入力</translation>
+    </message>
+    <message>
+        <source>使用統計</source>
+        <translation>使用状況</translation>
+    </message>
+    <message>
+        <source>使用活動</source>
+        <translation>アクティビティ</translation>
+    </message>
+    <message>
+        <source>總口述時間</source>
+        <translation>総口述時間</translation>
+    </message>
+    <message>
+        <source>口述字數</source>
+        <translation>口述文字数</translation>
+    </message>
+    <message>
+        <source>節省時間</source>
+        <translation>節約時間</translation>
+    </message>
+    <message>
+        <source>平均口述速度</source>
+        <translation>平均口述速度</translation>
+    </message>
+    <message>
+        <source>統計自 %1 起算</source>
+        <translation>%1 から集計</translation>
+    </message>
+    <message>
+        <source>選擇能夠捕捉您聲音的麥克風。如果音量條沒有移動，請嘗試其他麥克風。</source>
+        <translation>声を拾えるマイクを選んでください。レベルバーが動かない場合は、別のマイクをお試しください。</translation>
     </message>
     <message>
         <source>自動檢測</source>
@@ -1474,6 +1536,24 @@
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>この単語はすでに辞書にあります。</translation>
+        <source>使用系統預設麥克風</source>
+        <translation>システムのデフォルトマイクを使用</translation>
+    </message>
+    <message>
+        <source>裝置未連線</source>
+        <translation>未接続</translation>
+    </message>
+    <message>
+        <source>內建麥克風</source>
+        <translation>内蔵マイク</translation>
+    </message>
+    <message>
+        <source>藍牙麥克風</source>
+        <translation>Bluetooth マイク</translation>
+    </message>
+    <message>
+        <source>外部麥克風</source>
+        <translation>外部マイク</translation>
     </message>
 </context>
 </TS>

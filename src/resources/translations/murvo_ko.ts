@@ -438,6 +438,68 @@
     <message>
         <source>錄製中⋯</source>
         <translation>기록 중⋯</translation>
+        <source>早安</source>
+        <translation>좋은 아침이에요</translation>
+    </message>
+    <message>
+        <source>午安</source>
+        <translation>좋은 오후예요</translation>
+    </message>
+    <message>
+        <source>晚安</source>
+        <translation>좋은 저녁이에요</translation>
+    </message>
+    <message>
+        <source>早安，%1</source>
+        <translation>좋은 아침이에요, %1 님</translation>
+    </message>
+    <message>
+        <source>午安，%1</source>
+        <translation>좋은 오후예요, %1 님</translation>
+    </message>
+    <message>
+        <source>晚安，%1</source>
+        <translation>좋은 저녁이에요, %1 님</translation>
+    </message>
+    <message>
+        <source>按一下</source>
+        <translation>단축키</translation>
+    </message>
+    <message>
+        <source>開始和停止口述，或按住說話、放開出字</source>
+        <translation>를 눌러 받아쓰기를 시작·중지하거나, 길게 눌러 말하고 떼면 입력됩니다</translation>
+    </message>
+    <message>
+        <source>使用統計</source>
+        <translation>사용 통계</translation>
+    </message>
+    <message>
+        <source>使用活動</source>
+        <translation>활동</translation>
+    </message>
+    <message>
+        <source>總口述時間</source>
+        <translation>총 받아쓰기 시간</translation>
+    </message>
+    <message>
+        <source>口述字數</source>
+        <translation>받아쓴 글자 수</translation>
+    </message>
+    <message>
+        <source>節省時間</source>
+        <translation>절약한 시간</translation>
+    </message>
+    <message>
+        <source>平均口述速度</source>
+        <translation>평균 속도</translation>
+    </message>
+    <message>
+        <source>統計自 %1 起算</source>
+        <translation>%1부터 집계</translation>
+    </message>
+    <message>
+        <source>選擇能夠捕捉您聲音的麥克風。如果音量條沒有移動，請嘗試其他麥克風。</source>
+        <translation>목소리를 잘 잡는 마이크를 선택하세요. 레벨 막대가 움직이지 않으면 다른 마이크를 사용해 보세요.</translation>
     </message>
     <message>
         <source>自動檢測</source>
@@ -1474,6 +1536,24 @@
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>이 단어는 이미 사전에 있습니다.</translation>
+        <source>使用系統預設麥克風</source>
+        <translation>시스템 기본 마이크 사용</translation>
+    </message>
+    <message>
+        <source>裝置未連線</source>
+        <translation>연결되지 않음</translation>
+    </message>
+    <message>
+        <source>內建麥克風</source>
+        <translation>내장 마이크</translation>
+    </message>
+    <message>
+        <source>藍牙麥克風</source>
+        <translation>블루투스 마이크</translation>
+    </message>
+    <message>
+        <source>外部麥克風</source>
+        <translation>외부 마이크</translation>
     </message>
 </context>
 </TS>

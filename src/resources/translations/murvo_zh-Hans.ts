@@ -438,6 +438,68 @@
     <message>
         <source>錄製中⋯</source>
         <translation>录制中⋯</translation>
+        <source>早安</source>
+        <translation>早上好</translation>
+    </message>
+    <message>
+        <source>午安</source>
+        <translation>下午好</translation>
+    </message>
+    <message>
+        <source>晚安</source>
+        <translation>晚上好</translation>
+    </message>
+    <message>
+        <source>早安，%1</source>
+        <translation>早上好，%1</translation>
+    </message>
+    <message>
+        <source>午安，%1</source>
+        <translation>下午好，%1</translation>
+    </message>
+    <message>
+        <source>晚安，%1</source>
+        <translation>晚上好，%1</translation>
+    </message>
+    <message>
+        <source>按一下</source>
+        <translation>按一下</translation>
+    </message>
+    <message>
+        <source>開始和停止口述，或按住說話、放開出字</source>
+        <translation>开始和停止口述，或按住说话、松开出字</translation>
+    </message>
+    <message>
+        <source>使用統計</source>
+        <translation>使用统计</translation>
+    </message>
+    <message>
+        <source>使用活動</source>
+        <translation>使用活动</translation>
+    </message>
+    <message>
+        <source>總口述時間</source>
+        <translation>总口述时间</translation>
+    </message>
+    <message>
+        <source>口述字數</source>
+        <translation>口述字数</translation>
+    </message>
+    <message>
+        <source>節省時間</source>
+        <translation>节省时间</translation>
+    </message>
+    <message>
+        <source>平均口述速度</source>
+        <translation>平均口述速度</translation>
+    </message>
+    <message>
+        <source>統計自 %1 起算</source>
+        <translation>统计自 %1 起算</translation>
+    </message>
+    <message>
+        <source>選擇能夠捕捉您聲音的麥克風。如果音量條沒有移動，請嘗試其他麥克風。</source>
+        <translation>选择能够捕捉您声音的麦克风。如果音量条没有移动，请尝试其他麦克风。</translation>
     </message>
     <message>
         <source>自動檢測</source>
@@ -1474,6 +1536,24 @@
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>词典里已经有这个词汇</translation>
+        <source>使用系統預設麥克風</source>
+        <translation>使用系统默认麦克风</translation>
+    </message>
+    <message>
+        <source>裝置未連線</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>內建麥克風</source>
+        <translation>内置麦克风</translation>
+    </message>
+    <message>
+        <source>藍牙麥克風</source>
+        <translation>蓝牙麦克风</translation>
+    </message>
+    <message>
+        <source>外部麥克風</source>
+        <translation>外部麦克风</translation>
     </message>
 </context>
 </TS>
