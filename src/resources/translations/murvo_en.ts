@@ -394,6 +394,8 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>Press a new shortcut; it shows up here.</translation>
+    </message>
+    <message>
         <source>今天</source>
         <translation>Today</translation>
     </message>
@@ -408,6 +410,8 @@
     <message>
         <source>找不到「%1」</source>
         <translation>No Results for “%1”</translation>
+    </message>
+    <message>
         <source>快捷鍵防護</source>
         <translation>Hotkey Protection</translation>
     </message>
@@ -438,6 +442,8 @@
     <message>
         <source>錄製中⋯</source>
         <translation>Recording⋯</translation>
+    </message>
+    <message>
         <source>早安</source>
         <translation>Good morning</translation>
     </message>
@@ -704,6 +710,8 @@
     <message>
         <source>← 打開這個</source>
         <translation>← Turn this on</translation>
+    </message>
+    <message>
         <source>測試快捷鍵・1／2</source>
         <translation>Test Hotkey · 1/2</translation>
     </message>
@@ -994,8 +1002,12 @@ hotkey you want.</translation>
     <message>
         <source>送到 %1 的是這段</source>
         <translation>This goes to %1</translation>
+    </message>
+    <message>
         <source>重新辨識</source>
         <translation>Recognize Again</translation>
+    </message>
+    <message>
         <source>為不同場景設定專屬的語氣、格式與用語</source>
         <translation>Set the tone, format and wording for each situation</translation>
     </message>
@@ -1046,6 +1058,8 @@ hotkey you want.</translation>
     <message>
         <source>設為預設</source>
         <translation>Set as Default</translation>
+    </message>
+    <message>
         <source>新增單字</source>
         <translation>Add Word</translation>
     </message>
@@ -1092,7 +1106,6 @@ hotkey you want.</translation>
     <message>
         <source>暫停</source>
         <translation>Pause</translation>
-        <translation>Screen Context</translation>
     </message>
     <message>
         <source>名稱寫對</source>
@@ -1315,6 +1328,8 @@ ideas into things?</translation>
     <message>
         <source>用 %1 開始</source>
         <translation>Start with %1</translation>
+    </message>
+    <message>
         <source>保存錄音到歷史紀錄</source>
         <translation>Keep Recordings in History</translation>
     </message>
@@ -1393,6 +1408,8 @@ ideas into things?</translation>
     <message>
         <source>深色</source>
         <translation>Dark</translation>
+    </message>
+    <message>
         <source>確定要刪除「%1」？</source>
         <translation>Delete “%1”?</translation>
     </message>
@@ -1431,6 +1448,8 @@ ideas into things?</translation>
     <message>
         <source>App 綁定</source>
         <translation>App Bindings</translation>
+    </message>
+    <message>
         <source>輸入詞彙</source>
         <translation>Enter a word</translation>
     </message>
@@ -1493,8 +1512,6 @@ ideas into things?</translation>
     <message>
         <source>搜尋 App…</source>
         <translation>Search apps…</translation>
-        <source>取消</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>搜尋「%1」</source>
@@ -1539,6 +1556,8 @@ ideas into things?</translation>
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>This word is already in the dictionary.</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>Use the system default microphone</translation>
     </message>

@@ -394,6 +394,8 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>新しいショートカットを押すと、ここに反映されます。</translation>
+    </message>
+    <message>
         <source>今天</source>
         <translation>今日</translation>
     </message>
@@ -408,6 +410,8 @@
     <message>
         <source>找不到「%1」</source>
         <translation>「%1」は見つかりません</translation>
+    </message>
+    <message>
         <source>快捷鍵防護</source>
         <translation>ホットキー保護</translation>
     </message>
@@ -438,6 +442,8 @@
     <message>
         <source>錄製中⋯</source>
         <translation>記録中⋯</translation>
+    </message>
+    <message>
         <source>早安</source>
         <translation>おはようございます</translation>
     </message>
@@ -704,6 +710,8 @@
     <message>
         <source>← 打開這個</source>
         <translation>← これをオン</translation>
+    </message>
+    <message>
         <source>測試快捷鍵・1／2</source>
         <translation>ホットキーのテスト・1／2</translation>
     </message>
@@ -994,8 +1002,12 @@
     <message>
         <source>送到 %1 的是這段</source>
         <translation>%1 に送られるのはこれ</translation>
+    </message>
+    <message>
         <source>重新辨識</source>
         <translation>再認識</translation>
+    </message>
+    <message>
         <source>為不同場景設定專屬的語氣、格式與用語</source>
         <translation>場面ごとに口調・書式・言葉遣いを設定</translation>
     </message>
@@ -1046,6 +1058,8 @@
     <message>
         <source>設為預設</source>
         <translation>デフォルトに設定</translation>
+    </message>
+    <message>
         <source>新增單字</source>
         <translation>単語を追加</translation>
     </message>
@@ -1092,6 +1106,8 @@
     <message>
         <source>暫停</source>
         <translation>一時停止</translation>
+    </message>
+    <message>
         <source>名稱寫對</source>
         <translation>名前を正しく</translation>
     </message>
@@ -1312,6 +1328,8 @@
     <message>
         <source>用 %1 開始</source>
         <translation>%1 ではじめる</translation>
+    </message>
+    <message>
         <source>保存錄音到歷史紀錄</source>
         <translation>録音を履歴に保存</translation>
     </message>
@@ -1390,6 +1408,8 @@
     <message>
         <source>深色</source>
         <translation>ダーク</translation>
+    </message>
+    <message>
         <source>確定要刪除「%1」？</source>
         <translation>「%1」を削除しますか？</translation>
     </message>
@@ -1428,6 +1448,8 @@
     <message>
         <source>App 綁定</source>
         <translation>アプリの割り当て</translation>
+    </message>
+    <message>
         <source>輸入詞彙</source>
         <translation>単語を入力</translation>
     </message>
@@ -1490,8 +1512,6 @@
     <message>
         <source>搜尋 App…</source>
         <translation>アプリを検索…</translation>
-        <source>取消</source>
-        <translation>キャンセル</translation>
     </message>
     <message>
         <source>搜尋「%1」</source>
@@ -1536,6 +1556,8 @@
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>この単語はすでに辞書にあります。</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>システムのデフォルトマイクを使用</translation>
     </message>

@@ -394,6 +394,8 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>새 단축키를 누르면 여기에 반영됩니다.</translation>
+    </message>
+    <message>
         <source>今天</source>
         <translation>오늘</translation>
     </message>
@@ -408,6 +410,8 @@
     <message>
         <source>找不到「%1」</source>
         <translation>'%1'에 대한 결과 없음</translation>
+    </message>
+    <message>
         <source>快捷鍵防護</source>
         <translation>단축키 보호</translation>
     </message>
@@ -438,6 +442,8 @@
     <message>
         <source>錄製中⋯</source>
         <translation>기록 중⋯</translation>
+    </message>
+    <message>
         <source>早安</source>
         <translation>좋은 아침이에요</translation>
     </message>
@@ -704,6 +710,8 @@
     <message>
         <source>← 打開這個</source>
         <translation>← 이것을 켜세요</translation>
+    </message>
+    <message>
         <source>測試快捷鍵・1／2</source>
         <translation>단축키 테스트・1／2</translation>
     </message>
@@ -994,8 +1002,12 @@
     <message>
         <source>送到 %1 的是這段</source>
         <translation>%1(으)로 보내지는 내용</translation>
+    </message>
+    <message>
         <source>重新辨識</source>
         <translation>다시 인식</translation>
+    </message>
+    <message>
         <source>為不同場景設定專屬的語氣、格式與用語</source>
         <translation>상황마다 어조, 형식, 표현을 설정하세요</translation>
     </message>
@@ -1046,6 +1058,8 @@
     <message>
         <source>設為預設</source>
         <translation>기본값으로 설정</translation>
+    </message>
+    <message>
         <source>新增單字</source>
         <translation>단어 추가</translation>
     </message>
@@ -1092,6 +1106,8 @@
     <message>
         <source>暫停</source>
         <translation>일시 정지</translation>
+    </message>
+    <message>
         <source>名稱寫對</source>
         <translation>이름을 정확하게</translation>
     </message>
@@ -1312,6 +1328,8 @@
     <message>
         <source>用 %1 開始</source>
         <translation>%1(으)로 시작</translation>
+    </message>
+    <message>
         <source>保存錄音到歷史紀錄</source>
         <translation>녹음을 기록에 저장</translation>
     </message>
@@ -1390,6 +1408,8 @@
     <message>
         <source>深色</source>
         <translation>다크</translation>
+    </message>
+    <message>
         <source>確定要刪除「%1」？</source>
         <translation>‘%1’을(를) 삭제할까요?</translation>
     </message>
@@ -1428,6 +1448,8 @@
     <message>
         <source>App 綁定</source>
         <translation>앱 연결</translation>
+    </message>
+    <message>
         <source>輸入詞彙</source>
         <translation>단어 입력</translation>
     </message>
@@ -1490,8 +1512,6 @@
     <message>
         <source>搜尋 App…</source>
         <translation>앱 검색…</translation>
-        <source>取消</source>
-        <translation>취소</translation>
     </message>
     <message>
         <source>搜尋「%1」</source>
@@ -1536,6 +1556,8 @@
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>이 단어는 이미 사전에 있습니다.</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>시스템 기본 마이크 사용</translation>
     </message>

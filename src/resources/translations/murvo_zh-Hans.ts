@@ -394,6 +394,8 @@
     <message>
         <source>按下新的快捷鍵，這裡會跟著變。</source>
         <translation>按下新的快捷键，这里会跟着变。</translation>
+    </message>
+    <message>
         <source>今天</source>
         <translation>今天</translation>
     </message>
@@ -408,6 +410,8 @@
     <message>
         <source>找不到「%1」</source>
         <translation>找不到“%1”</translation>
+    </message>
+    <message>
         <source>快捷鍵防護</source>
         <translation>快捷键防护</translation>
     </message>
@@ -438,6 +442,8 @@
     <message>
         <source>錄製中⋯</source>
         <translation>录制中⋯</translation>
+    </message>
+    <message>
         <source>早安</source>
         <translation>早上好</translation>
     </message>
@@ -704,6 +710,8 @@
     <message>
         <source>← 打開這個</source>
         <translation>← 打开这个</translation>
+    </message>
+    <message>
         <source>測試快捷鍵・1／2</source>
         <translation>测试快捷键・1／2</translation>
     </message>
@@ -994,8 +1002,12 @@
     <message>
         <source>送到 %1 的是這段</source>
         <translation>发送到 %1 的是这段</translation>
+    </message>
+    <message>
         <source>重新辨識</source>
         <translation>重新识别</translation>
+    </message>
+    <message>
         <source>為不同場景設定專屬的語氣、格式與用語</source>
         <translation>为不同场景设置专属的语气、格式与用语</translation>
     </message>
@@ -1046,6 +1058,8 @@
     <message>
         <source>設為預設</source>
         <translation>设为默认</translation>
+    </message>
+    <message>
         <source>新增單字</source>
         <translation>添加词汇</translation>
     </message>
@@ -1092,6 +1106,8 @@
     <message>
         <source>暫停</source>
         <translation>暂停</translation>
+    </message>
+    <message>
         <source>名稱寫對</source>
         <translation>名称写对</translation>
     </message>
@@ -1312,6 +1328,8 @@
     <message>
         <source>用 %1 開始</source>
         <translation>用 %1 开始</translation>
+    </message>
+    <message>
         <source>保存錄音到歷史紀錄</source>
         <translation>保存录音到历史记录</translation>
     </message>
@@ -1390,6 +1408,8 @@
     <message>
         <source>深色</source>
         <translation>深色</translation>
+    </message>
+    <message>
         <source>確定要刪除「%1」？</source>
         <translation>确定要删除“%1”？</translation>
     </message>
@@ -1428,6 +1448,8 @@
     <message>
         <source>App 綁定</source>
         <translation>App 绑定</translation>
+    </message>
+    <message>
         <source>輸入詞彙</source>
         <translation>输入词汇</translation>
     </message>
@@ -1490,8 +1512,6 @@
     <message>
         <source>搜尋 App…</source>
         <translation>搜索 App…</translation>
-        <source>取消</source>
-        <translation>取消</translation>
     </message>
     <message>
         <source>搜尋「%1」</source>
@@ -1536,6 +1556,8 @@
     <message>
         <source>字典裡已經有這個詞彙</source>
         <translation>词典里已经有这个词汇</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>使用系统默认麦克风</translation>
     </message>
