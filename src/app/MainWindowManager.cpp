@@ -49,10 +49,12 @@ QQuickItem* itemAt(QQuickItem* root, const QPointF& position) {
 }
 
 // One engine serves both windows, with the kit installed.
-QQmlEngine* ensureEngine(std::unique_ptr<QQmlEngine>& engine, KitUi& kit) {
+QQmlEngine* ensureEngine(std::unique_ptr<QQmlEngine>& engine, KitUi& kit,
+                         const std::function<void(QQmlEngine&)>& prepare) {
     if (!engine) {
         engine = std::make_unique<QQmlEngine>();
         KitUi::install(*engine, kit);
+        if (prepare) prepare(*engine);
     }
     return engine.get();
 }
@@ -185,7 +187,7 @@ void MainWindowManager::buildMainWindow() {
         old->disconnect(this);
         old->deleteLater();
     }
-    QQmlEngine* engine = ensureEngine(engine_, kit_);
+    QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine);
     auto* view = new QQuickView(engine, nullptr);
     MainContentModel* content = deps_.makeContent ? deps_.makeContent(context_, view) : nullptr;
     content_ = content;
@@ -234,7 +236,7 @@ void MainWindowManager::showOnboardingWindow() {
     }
     if (onboardingWindow_) onboardingWindow_->deleteLater();
 
-    QQmlEngine* engine = ensureEngine(engine_, kit_);
+    QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine);
     auto* view = new QQuickView(engine, nullptr);
     QObject* model = deps_.makeOnboardingModel
                          ? deps_.makeOnboardingModel([self = QPointer(this)] { if (self) self->finishOnboarding(); }, view)

@@ -111,6 +111,9 @@ public:
         std::function<std::optional<QRect>()> pointerScreenArea;
         std::function<bool()> systemIsDark;      // none: the desktop palette decides
         KitUi::BundleSource bundle;              // none: the program's interface texts
+        // What the pages' QML needs of the windows' engine besides the kit (image providers,
+        // QML modules), once when the engine is made.
+        std::function<void(QQmlEngine&)> prepareEngine;
     };
 
     explicit MainWindowManager(Dependencies dependencies, QObject* parent = nullptr);
@@ -118,6 +121,7 @@ public:
 
     // The store is open: windows built from now on find its main context.
     void setModelContext(ModelContext* context) { context_ = context; }
+    ModelContext* modelContext() const { return context_; }
 
     // WindowPort
     void showMainWindow() override;

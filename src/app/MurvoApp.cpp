@@ -403,12 +403,6 @@ int runMurvo(int argc, char** argv) {
 
     qCInfo(lc()) << "Murvo Voice starting";
     MurvoApp::Environment environment = MurvoApp::Environment::standard();
-    // Until onboarding can be run, scripts start the program as if it had been completed
-    // (in memory only: nothing is stored).
-    if (qEnvironmentVariable("MURVO_ASSUME_ONBOARDED") == QLatin1String("1")) {
-        qCInfo(lc()) << "Onboarding assumed complete (MURVO_ASSUME_ONBOARDED=1)";
-        environment.defaults->registerDefaults({{QString::fromLatin1(keys::onboardingCompleted), true}});
-    }
     // The real neighbours; made before the application object and gone after it.
     ProgramComposition composition;
     composition.wire(environment);
@@ -417,6 +411,7 @@ int runMurvo(int argc, char** argv) {
         qCCritical(lc()).noquote() << murvo.fatalError();
         return 1;
     }
+    composition.attach(murvo);
     AppDelegate& delegate = *murvo.appDelegate();
     QObject::connect(&instance, &SingleInstance::urlsReceived, &murvo, &MurvoApp::handleLaterLaunch);
     QObject::connect(&murvo, &MurvoApp::reopenRequested, &delegate,

@@ -8,16 +8,16 @@
 #include "app/DesktopTargetProbe.h"
 #include "app/HoldControlAdapter.h"
 #include "app/KeychainManagerPort.h"
+#include "app/MenuBarViewModel.h"
 #include "app/PermissionManager.h"
 #include "app/ProgramKeyboard.h"
+#include "app/ProgramMainWindows.h"
 #include "app/ProgramOrchestrator.h"
 #include "app/ProgramShellServices.h"
-#include "app/UpdateProgram.h"
 #include "app/SecureInputMonitorPort.h"
-#include "pipeline/StoreModeSource.h"
 #include "app/UpdatePort.h"
+#include "app/UpdateProgram.h"
 #include "app/WindowFocusTracker.h"
-#include "app/WindowPort.h"
 #include "audio/AudioDeviceManager.h"
 #include "audio/AudioRecorder.h"
 #include "audio/AudioStreamHub.h"
@@ -26,16 +26,16 @@
 #include "data/DictionaryUsageStats.h"
 #include "data/ModelContainer.h"
 #include "data/RemoteDictionaryManager.h"
+#include "data/SyncMarker.h"
 #include "indicator/IndicatorWindows.h"
 #include "indicator/RecordingIndicatorPanel.h"
 #include "indicator/ScreenHelpers.h"
 #include "indicator/SecureInputAlertPanel.h"
 #include "input/ActiveApp.h"
+#include "input/ClipboardInserter.h"
 #include "input/FocusedWindowTracker.h"
 #include "input/ScreenOCR.h"
 #include "input/SecureInputMonitor.h"
-#include "platform/ReduceMotionSetting.h"
-#include "input/ClipboardInserter.h"
 #include "pipeline/APISpeechServiceClient.h"
 #include "pipeline/AccessibilityInsertProbe.h"
 #include "pipeline/AudioDeviceMicrophones.h"
@@ -44,12 +44,15 @@
 #include "pipeline/DictationProcessor.h"
 #include "pipeline/PolishService.h"
 #include "pipeline/RecordingOrchestrator.h"
+#include "pipeline/StoreModeSource.h"
 #include "pipeline/TranscriptionService.h"
 #include "platform/Accessibility.h"
 #include "platform/CrashReporter.h"
+#include "platform/Job.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
+#include "platform/ReduceMotionSetting.h"
 #include "platform/TextRecognizer.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
@@ -61,8 +64,8 @@
 #include "service/SettingsSnapshot.h"
 #include "sync/APISyncService.h"
 #include "sync/SyncManager.h"
-#include "data/SyncMarker.h"
-#include "platform/Job.h"
+#include "ui/modes/InstalledApp.h"
+#include "ui/settings/LaunchAtLogin.h"
 
 #include <QPointer>
 
@@ -71,24 +74,14 @@ namespace murvo {
 namespace {
 MURVO_LOG_CATEGORY(lc, "MurvoApp")
 
-// The update dialog is real; the main window is not built yet and its requests are logged.
-class ProgramWindows final : public WindowPort {
-public:
-    explicit ProgramWindows(UpdateWindow* updateWindow) : updateWindow_(updateWindow) {}
-    void showMainWindow() override { mainWindow_.showMainWindow(); }
-    void showUpdateWindow() override {
-        if (updateWindow_) updateWindow_->show();
-    }
-
-private:
-    LoggingWindows mainWindow_;
-    UpdateWindow* updateWindow_;
-};
 }  // namespace
 
 struct ProgramComposition::Parts {
     std::unique_ptr<UpdateProgram> updates;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<MainWindowManager> windows;
+    std::unique_ptr<LaunchAtLogin> launchAtLogin;
+    MurvoApp* app = nullptr;
+    std::function<void()> onboardingHotkey;
 
     std::unique_ptr<KeychainManagerPort> keychain;
     std::unique_ptr<APIClientPort> serviceClient;
@@ -251,9 +244,32 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     // The pipeline.
     UpdateProgramOptions updateOptions;
     updateOptions.defaults = &defaults;
-    updateOptions.isMainWindowVisible = [] { return false; };
+    updateOptions.isMainWindowVisible = [&p] { return p.windows && p.windows->isMainWindowVisible(); };
     p.updates = makeUpdateProgram(std::move(updateOptions));
-    p.windows = std::make_unique<ProgramWindows>(p.updates->window.get());
+    p.launchAtLogin = std::make_unique<LaunchAtLogin>();
+    ProgramWindowSources windowSources;
+    windowSources.defaults = &defaults;
+    windowSources.clock = &clock;
+    windowSources.notifications = env.notifications;
+    windowSources.permissions = p.permissions.get();
+    windowSources.updates = p.updates->manager.get();
+    windowSources.updateWindow = p.updates->window.get();
+    windowSources.secureInput = &secureMonitor;
+    windowSources.auth = &auth;
+    windowSources.devices = &devices;
+    windowSources.hub = &hub;
+    windowSources.client = &client;
+    windowSources.pasteboard = p.pasteboard.get();
+    windowSources.reduceMotion = p.reduceMotion.get();
+    windowSources.launchAtLogin = p.launchAtLogin.get();
+    // The practice and hotkey steps of onboarding take the dictation hotkey while they show.
+    windowSources.setOnboardingHotkeyHandler = [&p](std::function<void()> handler) {
+        p.onboardingHotkey = std::move(handler);
+        if (p.app && p.app->menuBarViewModel()) p.app->menuBarViewModel()->onboardingHotkeyHandler = p.onboardingHotkey;
+    };
+    p.speechClient = std::make_unique<APISpeechServiceClient>(client);
+    windowSources.speech = p.speechClient.get();
+    p.windows = makeProgramMainWindows(std::move(windowSources));
     auth.setMinimumVersionCheck([manager = QPointer<UpdateManager>(p.updates->manager.get())](
                                     const std::optional<QString>& minimum) {
         if (manager) manager->checkForceUpdate(minimum);
@@ -263,7 +279,6 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.clipboardInserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), p.keyboard->tap(), clock);
     p.inserter = std::make_unique<ClipboardTextInserter>(*p.clipboardInserter);
     p.insertProbe = std::make_unique<AccessibilityInsertProbe>(ax, clock);
-    p.speechClient = std::make_unique<APISpeechServiceClient>(client);
     p.transcription = std::make_unique<TranscriptionService>(*p.speechClient);
     p.polishing = std::make_unique<PolishService>(*p.speechClient);
     DictationProcessor::Dependencies processing;
@@ -324,6 +339,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     };
 
     env.construction.attachStore = [&p](ModelContainer& container) {
+        p.windows->setModelContext(&container.mainContext());
         p.modeSource = std::make_unique<StoreModeSource>(container.mainContext());
         p.orchestrator->setModeSource(p.modeSource.get());
         p.processor->setModelContext(&container.mainContext());
@@ -344,6 +360,14 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     };
     env.shortcutDisplayText = &ProgramKeyboard::shortcutDisplayText;
     qCInfo(lc()) << "Components wired";
+}
+
+void ProgramComposition::attach(MurvoApp& app) {
+    parts_->app = &app;
+    // An onboarding window shown during construction may already have asked for the hotkey.
+    if (app.menuBarViewModel()) app.menuBarViewModel()->onboardingHotkeyHandler = parts_->onboardingHotkey;
+    // The modes page's application picker lists the installed applications without waiting.
+    InstalledApp::preloadInBackground();
 }
 
 }  // namespace murvo

@@ -18,6 +18,9 @@ public:
 
     // Fills the environment's ports, launch and construction hooks with the real components.
     void wire(MurvoApp::Environment& environment);
+    // The application object is constructed: what needs it (the onboarding's hotkey hand-over)
+    // finds it from now on, and background start-up work that needs the registered defaults runs.
+    void attach(MurvoApp& app);
 
 private:
     struct Parts;

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
+#include "data/SettingsKeys.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyboardTap.h"
+#include "platform/UserDefaults.h"
 #include "support/StoreFiles.h"
 
 #include <QDir>
@@ -39,6 +41,16 @@ protected:
                 process->waitForFinished(5000);
             }
         }
+    }
+
+    // The user went through onboarding earlier: the program starts to the tray alone.
+    void finishOnboarding() {
+        UserDefaults defaults(home.path("config") + QStringLiteral("/ai.murvo.app/defaults.json"));
+        defaults.setValue(QString::fromLatin1(keys::onboardingCompleted), true);
+        // A defaults file counts as an earlier install, whose language would be pinned from the
+        // desktop's locale; the menus are looked for by their own texts.
+        defaults.setValue(QString::fromLatin1(keys::speechLanguage), QStringLiteral("zh-TW"));
+        ASSERT_TRUE(defaults.synchronize());
     }
 
     QProcess* start(const QStringList& arguments) {
@@ -152,7 +164,7 @@ QString tool(const QString& program, const QStringList& arguments) {
 }
 
 TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
-    extraEnvironment["MURVO_ASSUME_ONBOARDED"] = "1";
+    finishOnboarding();
     QProcess* murvo = start({});
     ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
     ASSERT_TRUE(logged(murvo, "Status item shown; tray available: true")) << log(murvo);
@@ -216,7 +228,7 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     test::writeFile(home.path("bin/xdg-open"), QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
     QFile::setPermissions(home.path("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     extraEnvironment["PATH"] = home.path("bin") + ":" + qEnvironmentVariable("PATH");
-    extraEnvironment["MURVO_ASSUME_ONBOARDED"] = "1";
+    finishOnboarding();
     extraEnvironment["SECRET_BACKEND"] = "file";
     extraEnvironment["SECRET_FILE_TEST_PATH"] = home.path("runtime/test.keyring");
     extraEnvironment["SECRET_FILE_TEST_PASSWORD"] = "test-password";
@@ -298,7 +310,7 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
 // No secret store, no sound server and no session bus (so no accessibility bus either): the
 // program starts, answers the hotkey and quits cleanly all the same.
 TEST_F(ProgramX11Test, WithoutKeyringSoundServerOrSessionBusItStartsAnswersTheHotkeyAndQuits) {
-    extraEnvironment["MURVO_ASSUME_ONBOARDED"] = "1";
+    finishOnboarding();
     extraEnvironment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + home.path("runtime/no-bus");
     extraEnvironment["PULSE_SERVER"] = "unix:" + home.path("runtime/no-pulse");
     extraEnvironment["SECRET_BACKEND"] = "";

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace murvo {
 
 namespace {
@@ -78,8 +80,11 @@ void MainContentModel::showPage() {
         if (source->second.makeModel) pageModel_ = source->second.makeModel(kept(tab), this);
     }
     emit pageChanged();
-    // The page that showed it may still read it until the new page has replaced it.
-    if (previous) previous->deleteLater();
+    // The page that showed it may still read it until the new page has replaced it. A page whose
+    // model is its kept state (history) leaves it alone.
+    const bool previousIsKept =
+        std::any_of(kept_.begin(), kept_.end(), [previous](const auto& entry) { return entry.second == previous; });
+    if (previous && !previousIsKept) previous->deleteLater();
 }
 
 void MainContentModel::authStateChanged() {

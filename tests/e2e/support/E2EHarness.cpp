@@ -562,7 +562,6 @@ QProcessEnvironment Session::programEnvironment() const {
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (launch_ == Launch::BuildTree) env.insert(QStringLiteral("MURVO_API_BASE_URL"), service_.baseURL());
     else env.remove(QStringLiteral("MURVO_API_BASE_URL"));
-    env.insert(QStringLiteral("MURVO_ASSUME_ONBOARDED"), QStringLiteral("1"));
     // Tokens go to an encrypted file of this session instead of the desktop's keyring.
     env.insert(QStringLiteral("SECRET_BACKEND"), QStringLiteral("file"));
     env.insert(QStringLiteral("SECRET_FILE_TEST_PATH"), path(QStringLiteral("keyring/murvo.keyring")));
