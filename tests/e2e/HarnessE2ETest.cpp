@@ -50,10 +50,11 @@ TEST_F(HarnessE2ETest, ProgramRunsInFoldersOfItsOwnWithTheHotkeyStoredAndShowsIt
     ASSERT_TRUE(murvo && murvo->running()) << log();
     EXPECT_TRUE(QFileInfo::exists(session->storePath())) << log();
     EXPECT_TRUE(QFileInfo::exists(session->path(QStringLiteral("runtime/ai.murvo.app.socket")))) << log();
-    EXPECT_TRUE(session->programLog().contains(QLatin1String("Onboarding assumed complete"))) << log();
 
     // The dictation hotkey as the program reads it back: Right Ctrl.
     UserDefaults defaults(session->path(QStringLiteral("config/ai.murvo.app/defaults.json")));
+    // Onboarding counts as done, so the program started to its tray alone.
+    EXPECT_TRUE(defaults.boolValue(QString::fromLatin1(murvo::keys::onboardingCompleted))) << log();
     const auto stored = KeyShortcut::fromJson(defaults.dataValue(QString::fromLatin1(murvo::keys::globalHotkeyShortcut)));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->keyCode, keycodes::rightCommand);
