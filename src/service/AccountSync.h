@@ -19,6 +19,10 @@ public:
     virtual QCoro::Task<void> sync() = 0;
     // Forgets pending changes and the sync bookkeeping.
     virtual void resetSyncState() = 0;
+    // Edits marked but not yet sent, which a sign-out would otherwise throw away.
+    virtual bool hasUnpushedChanges() const { return false; }
+    // Sends them now, giving up after a short wait; failures stay inside.
+    virtual QCoro::Task<void> pushUnpushedChanges() { co_return; }
 };
 
 // No cloud sync: no context, nothing to run or reset.

@@ -285,6 +285,23 @@ QCoro::Task<void> AuthManager::signInFollowUp(Secret token) {
 }
 
 void AuthManager::signOut() {
+    // Edits not yet sent to the service go first; the local copies are deleted below.
+    if (isAuthenticated() && deps_.sync->hasUnpushedChanges()) {
+        if (signOutPending_) return;
+        signOutPending_ = true;
+        Job<void>::start([this, alive = alive_](CancellationToken) -> QCoro::Task<void> {
+            auto pushing = deps_.sync->pushUnpushedChanges();
+            co_await pushing;
+            if (!*alive) co_return;
+            signOutPending_ = false;
+            finishSignOut();
+        });
+        return;
+    }
+    finishSignOut();
+}
+
+void AuthManager::finishSignOut() {
     bumpGeneration();
     clearSessionState();
     refresher_->reset();

@@ -90,7 +90,8 @@ public:
     QCoro::Task<void> handleCallback(QUrl url);
     // handleCallback without waiting: the slot for the shell's opened-URL signal.
     void acceptCallback(const QUrl& url);
-    // Ends the session now; the keychain and local clean-ups finish in the background.
+    // Ends the session: at once, or once edits not yet sent to the service have been pushed
+    // (a few seconds at most); the keychain and local clean-ups finish in the background.
     void signOut();
     // Clears the session fields in memory only.
     void clearSessionState();
@@ -149,6 +150,7 @@ signals:
     void hasRestoredSessionChanged();
 
 private:
+    bool signOutPending_ = false;
     struct PendingSignIn {
         QString state;
         MonoTime openedAt;

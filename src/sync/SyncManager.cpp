@@ -340,6 +340,18 @@ QCoro::Task<void> SyncManager::pushDirty(CancellationToken token) {
     }
 }
 
+bool SyncManager::hasUnpushedChanges() const { return context_ && signedIn() && !changes_.isEmpty(); }
+
+QCoro::Task<void> SyncManager::pushUnpushedChanges() {
+    if (!hasUnpushedChanges()) co_return;
+    qCInfo(lc()) << "Pushing marked changes before sign-out";
+    // A service that does not answer must not hold the sign-out for long.
+    CancellationToken token;
+    const std::unique_ptr<Timer> deadline = deps_.clock->singleShot(kSignOutPushWait, [token] { token.cancel(); });
+    auto pushing = pushDirty(token);
+    co_await pushing;
+}
+
 void SyncManager::resetSyncState() {
     debounceTask_.cancel();
     debounceTask_ = Job<void>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SyncMarker.h"
+#include "platform/Clock.h"
 #include "platform/Job.h"
 #include "service/AccountSync.h"
 #include "sync/SyncPullResponse.h"
@@ -81,6 +82,11 @@ public:
     // At sign-out: the pending push, the marks and the bookkeeping keys go. A request still
     // under way changes nothing once it returns.
     void resetSyncState() override;
+    // Before a sign-out: the marked changes go at once (the debounce is skipped), given up after
+    // kSignOutPushWait.
+    bool hasUnpushedChanges() const override;
+    QCoro::Task<void> pushUnpushedChanges() override;
+    static constexpr Duration kSignOutPushWait = std::chrono::seconds(5);
     void clearDirtyState();
 
     bool isSyncing() const { return isSyncing_; }

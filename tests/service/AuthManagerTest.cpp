@@ -256,6 +256,33 @@ TEST_F(AuthManagerTest, SignOutBeforeSyncHasAStoreDeletesNothingLocal) {
     EXPECT_EQ(count<DailyUsageSummary>(), 1);
 }
 
+TEST_F(AuthManagerTest, SignOutSendsEditsNotYetPushedBeforeItEndsTheSession) {
+    standIn().createAccount("editor@murvo.test");
+    auto auth = makeAuth();
+    run(auth->handleCallback(signInThroughPage(*auth, "editor@murvo.test")));
+    ASSERT_TRUE(auth->isAuthenticated());
+    waitForProfile(*auth);
+
+    sync.unpushed = true;
+    sync.holdPushes = true;
+    authStateChanges = 0;
+    auth->signOut();
+    auth->signOut();  // asked again while the push is under way
+    test::drainEvents();
+    // The push needs the session, so it is still there; the second request added nothing.
+    EXPECT_EQ(sync.pushes, 1);
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_EQ(sync.resets, 0);
+    EXPECT_EQ(authStateChanges, 0);
+
+    sync.releasePush();
+    ASSERT_TRUE(test::spinUntil([&] { return !auth->isAuthenticated(); }));
+    EXPECT_EQ(sync.resets, 1);
+    EXPECT_EQ(authStateChanges, 1);
+    ASSERT_TRUE(keychain->flushWrites(std::chrono::seconds(5)));
+    EXPECT_FALSE(item("jwt-token").has_value());
+}
+
 TEST_F(AuthManagerTest, SignOutWhileTheCallbackIsStoredWins) {
     standIn().createAccount("racer@murvo.test");
     auto auth = makeAuth();

@@ -183,6 +183,32 @@ TEST_F(SyncManagerTest, AnEditDuringAPushCancelsItAndBothEditsGoOutWithTheRetry)
     EXPECT_EQ(sync->consecutiveFailures(), 0);
 }
 
+TEST_F(SyncManagerTest, BeforeSignOutMarkedEditsGoAtOnceAndASilentServiceIsGivenUpAfterFiveSeconds) {
+    addWord(QStringLiteral("a"), std::nullopt, clock.wallNow());
+    addWord(QStringLiteral("b"), std::nullopt, clock.wallNow());
+    EXPECT_FALSE(sync->hasUnpushedChanges());
+    sync->markWordDirty(QStringLiteral("a"));
+    ASSERT_TRUE(sync->hasUnpushedChanges());
+    await(sync->pushUnpushedChanges());
+    ASSERT_EQ(service.pushes.size(), 1u);  // no debounce wait
+    EXPECT_EQ(pushedWords(0), QStringList{"a"});
+    EXPECT_FALSE(sync->hasUnpushedChanges());
+
+    // A service that does not answer holds the sign-out no longer than the deadline.
+    service.pushOutcomes.push_back({std::nullopt, 60s});
+    sync->markWordDirty(QStringLiteral("b"));
+    auto pushing = Job<void>::start([this](CancellationToken) { return sync->pushUnpushedChanges(); });
+    advance(4s);
+    EXPECT_FALSE(pushing.isFinished());
+    advance(2s);
+    EXPECT_TRUE(pushing.isFinished());
+    EXPECT_EQ(service.pushesFinished, 1);
+
+    // Signed out there is nothing to send for.
+    signedIn = false;
+    EXPECT_FALSE(sync->hasUnpushedChanges());
+}
+
 TEST_F(SyncManagerTest, ADirtyWordGoneFromTheStoreIsDroppedWithoutARequest) {
     sync->markWordDirty(QStringLiteral("never saved"));
     advance(5s);

@@ -14,6 +14,7 @@
 #include "service/HttpSession.h"
 #include "service/KeychainManager.h"
 
+#include <QCoro/QCoroSignal>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -80,7 +81,8 @@ private:
 };
 
 // The sync as the account sees it: an optional store context and counters.
-class FakeAccountSync final : public AccountSync {
+class FakeAccountSync final : public QObject, public AccountSync {
+    Q_OBJECT
 public:
     ModelContext* modelContext() const override { return context; }
     QCoro::Task<void> sync() override {
@@ -88,10 +90,24 @@ public:
         co_return;
     }
     void resetSyncState() override { ++resets; }
+    bool hasUnpushedChanges() const override { return unpushed; }
+    // Holds until `releasePush` is called (when `holdPushes`), then counts as sent.
+    QCoro::Task<void> pushUnpushedChanges() override {
+        ++pushes;
+        if (holdPushes) co_await qCoro(this, &FakeAccountSync::pushReleased);
+        unpushed = false;
+    }
+    void releasePush() { emit pushReleased(); }
 
     ModelContext* context = nullptr;
     int syncs = 0;
     int resets = 0;
+    bool unpushed = false;
+    bool holdPushes = false;
+    int pushes = 0;
+
+signals:
+    void pushReleased();
 };
 
 // One stand-in service for the whole test program, started on first use and stopped after
