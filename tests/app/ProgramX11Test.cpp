@@ -364,12 +364,20 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
     finishOnboarding();
     QProcess* murvo = start({});
     ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
-    EXPECT_EQ(run({}), 0);
+    // The program opens its window shortly after it starts; minimized, a second launch brings it back.
     QString window;
-    ASSERT_TRUE(test::spinUntil([&] {
-        window = programWindowOfSize(QSize(1050, 650));
-        return !window.isEmpty();
-    })) << log(murvo);
+    const auto mainWindowShows = [&] {
+        return test::spinUntil([&] {
+            window = programWindowOfSize(QSize(1050, 650));
+            return !window.isEmpty();
+        });
+    };
+    ASSERT_TRUE(mainWindowShows()) << log(murvo);
+    tool("xdotool", {"windowminimize", "--sync", window});
+    ASSERT_TRUE(test::spinUntil([&] { return programWindowOfSize(QSize(1050, 650)).isEmpty(); })) << log(murvo);
+    EXPECT_EQ(run({}), 0);
+    ASSERT_TRUE(mainWindowShows()) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Another launch handed over 0 URL(s)")) << log(murvo);
     EXPECT_TRUE(programWindowOfSize(QSize(880, 640)).isEmpty());
     ASSERT_TRUE(waitForLog(murvo, "Main window page: home")) << log(murvo);
     test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
