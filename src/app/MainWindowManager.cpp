@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/main/MainContentModel.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -130,14 +131,34 @@ MainWindowManager::MainWindowManager(Dependencies dependencies, QObject* parent)
     connect(deps_.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(keys::appearanceMode)) applyAppearance();
     });
+    // The windows' pages read services that the program destroys once its event loop has ended.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &MainWindowManager::closeAll);
 }
 
-MainWindowManager::~MainWindowManager() {
-    for (QQuickView* view : {window_.data(), onboardingWindow_.data()}) {
+MainWindowManager::~MainWindowManager() { closeAll(); }
+
+void MainWindowManager::closeAll() {
+    closed_ = true;
+    window_.clear();
+    content_.clear();
+    onboardingWindow_.clear();
+    // The windows first: their items and page models go while the engine that made them is alive.
+    for (const QPointer<QQuickView>& view : views_) {
         if (!view) continue;
         view->disconnect(this);
-        delete view;
+        delete view.data();
     }
+    views_.clear();
+    engine_.reset();
+}
+
+QQuickView* MainWindowManager::makeView() {
+    QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine);
+    std::erase_if(views_, [](const QPointer<QQuickView>& view) { return view.isNull(); });
+    auto* view = new QQuickView(engine, nullptr);
+    views_.emplace_back(view);
+    return view;
 }
 
 void MainWindowManager::showUpdateWindow() {
@@ -149,6 +170,7 @@ bool MainWindowManager::isMainWindowVisible() const { return window_ && window_-
 bool MainWindowManager::isOnboardingWindowVisible() const { return onboardingWindow_ && onboardingWindow_->isVisible(); }
 
 void MainWindowManager::showMainWindow() {
+    if (closed_) return;
     if (!readBool(*deps_.defaults, keys::onboardingCompleted)) {
         showOnboardingWindow();
         return;
@@ -161,6 +183,7 @@ void MainWindowManager::showMainWindow() {
 }
 
 void MainWindowManager::finishOnboarding() {
+    if (closed_) return;
     if (onboardingWindow_) {
         QQuickView* onboarding = onboardingWindow_;
         onboardingWindow_.clear();
@@ -187,8 +210,8 @@ void MainWindowManager::buildMainWindow() {
         old->disconnect(this);
         old->deleteLater();
     }
-    QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine);
-    auto* view = new QQuickView(engine, nullptr);
+    auto* view = makeView();
+    QQmlEngine* engine = engine_.get();
     MainContentModel* content = deps_.makeContent ? deps_.makeContent(context_, view) : nullptr;
     content_ = content;
     view->setTitle(QString::fromUtf8(kTitle));
@@ -236,8 +259,7 @@ void MainWindowManager::showOnboardingWindow() {
     }
     if (onboardingWindow_) onboardingWindow_->deleteLater();
 
-    QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine);
-    auto* view = new QQuickView(engine, nullptr);
+    auto* view = makeView();
     QObject* model = deps_.makeOnboardingModel
                          ? deps_.makeOnboardingModel([self = QPointer(this)] { if (self) self->finishOnboarding(); }, view)
                          : nullptr;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QQmlEngine;
 
@@ -131,6 +132,11 @@ public:
     // the main window opens.
     void finishOnboarding();
 
+    // The program is quitting: every window goes, also those closed and waiting for deletion,
+    // and then their engine, while all the pages read is still there. No window opens after it.
+    // Runs when the application's event loop ends.
+    void closeAll();
+
     QQuickView* window() const { return window_; }
     QQuickView* onboardingWindow() const { return onboardingWindow_; }
     MainContentModel* content() const { return content_; }
@@ -160,6 +166,7 @@ private:
     bool resolvedDark() const;
     void mainWindowHidden();
     void endTextEditing(const QPointF& position);
+    QQuickView* makeView();
 
     Dependencies deps_;
     KitUi kit_;
@@ -168,6 +175,10 @@ private:
     QPointer<QQuickView> window_;
     QPointer<MainContentModel> content_;
     QPointer<QQuickView> onboardingWindow_;
+    // Every view made and not yet deleted: a replaced window is deleted later, and must still go
+    // before the engine.
+    std::vector<QPointer<QQuickView>> views_;
+    bool closed_ = false;
 };
 
 }  // namespace murvo

@@ -16,6 +16,8 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -205,6 +207,39 @@ TEST_F(MainWindowManagerTest, OnboardingFirstThenTheMainWindow) {
     EXPECT_EQ(windows.onboardingWindow(), nullptr);
     ASSERT_NE(windows.window(), nullptr);
     EXPECT_TRUE(windows.window()->isVisible());
+}
+
+// At quit the windows go before their engine, also a replaced window still waiting for its
+// deletion, and nothing opens afterwards.
+TEST_F(MainWindowManagerTest, ClosingAllTakesEveryWindowThenTheEngineAndOpensNothingAfter) {
+    auto& windows = make();
+    windows.showMainWindow();
+    QPointer<QQuickView> first = windows.window();
+    ASSERT_TRUE(first);
+    first->close();
+    windows.showMainWindow();
+    QPointer<QQuickView> second = windows.window();
+    ASSERT_TRUE(second);
+    ASSERT_NE(first.data(), second.data());
+    ASSERT_TRUE(first) << "the closed window is deleted later";
+    QPointer<QQmlEngine> engine = second->engine();
+    QPointer<MainContentModel> content = windows.content();
+    ASSERT_TRUE(engine && content);
+    // The views must be gone by the time the engine goes.
+    bool viewsGoneFirst = false;
+    QObject::connect(engine.data(), &QObject::destroyed, [&] { viewsGoneFirst = !first && !second; });
+
+    windows.closeAll();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(content);
+    EXPECT_FALSE(engine);
+    EXPECT_TRUE(viewsGoneFirst);
+    EXPECT_EQ(windows.window(), nullptr);
+
+    windows.showMainWindow();
+    EXPECT_EQ(windows.window(), nullptr);
+    EXPECT_EQ(contentsMade, 2);
 }
 
 TEST_F(MainWindowManagerTest, FinishingWithoutAlwaysListeningStartsNoStandby) {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QUrl>
 #include <QThread>
 
@@ -305,6 +306,100 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
 
     EXPECT_EQ(terminate(murvo), 0) << log(murvo);
     EXPECT_FALSE(logged(murvo, "did not drain")) << log(murvo);
+}
+
+// A visible window of the program with this size (a client area, as the window manager left it).
+QString programWindowOfSize(const QSize& size) {
+    const QStringList windows =
+        tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).split('\n', Qt::SkipEmptyParts);
+    for (const QString& window : windows) {
+        QMap<QString, int> geometry;
+        for (const QString& line : tool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+            geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+        }
+        if (QSize(geometry["WIDTH"], geometry["HEIGHT"]) == size) return window;
+    }
+    return {};
+}
+
+// The lines where QML reported a fault: a warning or error naming a QML file, or a script error.
+std::string qmlProblems(const QByteArray& log) {
+    static const char* const markers[] = {"qrc:/",         "file:/",          "ReferenceError", "TypeError",
+                                          "Cannot assign", "Unable to assign", "is not a type", "is not defined",
+                                          "Binding loop",  "Cannot read property", "[qml]",     "[js]"};
+    std::string found;
+    for (const QByteArray& line : log.split('\n')) {
+        if (!line.contains(" W [") && !line.contains(" E [") && !line.contains(" F [")) continue;
+        for (const char* marker : markers) {
+            if (line.contains(marker)) {
+                found += line.toStdString() + '\n';
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(ProgramX11Test, FreshStartShowsTheOnboardingWindowWithoutQmlFaults) {
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    QString window;
+    ASSERT_TRUE(test::spinUntil([&] {
+        window = programWindowOfSize(QSize(880, 640));
+        return !window.isEmpty();
+    })) << log(murvo);
+    EXPECT_TRUE(programWindowOfSize(QSize(1050, 650)).isEmpty());
+    // Let the first step's animations and delayed loads run.
+    test::spinUntil([] { return false; }, std::chrono::seconds(3));
+    output[murvo] += murvo->readAllStandardError();
+    EXPECT_EQ(qmlProblems(output[murvo]), "");
+
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
+    EXPECT_EQ(qmlProblems(output[murvo]), "");
+}
+
+// Clicks each sidebar entry of the main window and checks that its page shows, by the content's
+// log line. Quitting afterwards also shows that no page leaves objects behind at exit.
+TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsItsPage) {
+    finishOnboarding();
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    // The program opens its window shortly after it starts; minimized, a second launch brings it back.
+    QString window;
+    const auto mainWindowShows = [&] {
+        return test::spinUntil([&] {
+            window = programWindowOfSize(QSize(1050, 650));
+            return !window.isEmpty();
+        });
+    };
+    ASSERT_TRUE(mainWindowShows()) << log(murvo);
+    tool("xdotool", {"windowminimize", "--sync", window});
+    ASSERT_TRUE(test::spinUntil([&] { return programWindowOfSize(QSize(1050, 650)).isEmpty(); })) << log(murvo);
+    EXPECT_EQ(run({}), 0);
+    ASSERT_TRUE(mainWindowShows()) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Another launch handed over 0 URL(s)")) << log(murvo);
+    EXPECT_TRUE(programWindowOfSize(QSize(880, 640)).isEmpty());
+    ASSERT_TRUE(waitForLog(murvo, "Main window page: home")) << log(murvo);
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
+
+    // The entries, 38 tall and 6 apart, in the sidebar's order; the first one's middle is 131
+    // below the top (an empty band, the wordmark and the microphone row above it).
+    const char* const pages[] = {"home", "history", "dictionary", "modes", "account", "settings"};
+    // Home shows already: it is clicked last, from the settings page.
+    for (int index : {1, 2, 3, 4, 5, 0}) {
+        const QByteArray line = QByteArray("Main window page: ") + pages[index];
+        const qsizetype before = output[murvo].size();
+        tool("xdotool", {"mousemove", "--sync", "--window", window, "110", QString::number(131 + index * 44), "click", "1"});
+        EXPECT_TRUE(test::spinUntil([&] { return output[murvo].indexOf(line, before) >= 0; }, std::chrono::seconds(10)))
+            << pages[index] << "\n" << log(murvo);
+        // The page builds and settles before the next click.
+        test::spinUntil([] { return false; }, std::chrono::milliseconds(1500));
+    }
+    output[murvo] += murvo->readAllStandardError();
+    EXPECT_EQ(qmlProblems(output[murvo]), "");
+
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
+    EXPECT_EQ(qmlProblems(output[murvo]), "");
 }
 
 // No secret store, no sound server and no session bus (so no accessibility bus either): the

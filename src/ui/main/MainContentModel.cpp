@@ -3,6 +3,7 @@
 #include "data/SettingsKeys.h"
 #include "pipeline/SpeechLanguage.h"
 #include "platform/BundleInfo.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -14,6 +15,8 @@
 namespace murvo {
 
 namespace {
+
+const QLoggingCategory& lc() { return logCategory("MainWindow"); }
 
 NotificationCenter& centerOf(const MainContentModel::Services& services) {
     return services.center ? *services.center : NotificationCenter::defaultCenter();
@@ -79,6 +82,7 @@ void MainContentModel::showPage() {
         pageSource_ = source->second.qml;
         if (source->second.makeModel) pageModel_ = source->second.makeModel(kept(tab), this);
     }
+    qCInfo(lc()).noquote() << "Main window page:" << rawValue(tab);
     emit pageChanged();
     // The page that showed it may still read it until the new page has replaced it. A page whose
     // model is its kept state (history) leaves it alone.

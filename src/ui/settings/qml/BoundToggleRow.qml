@@ -3,13 +3,19 @@ import "qrc:/Murvo/Kit/qml"
 
 // A switch row that always shows `value` (a stored setting): a flip is handed to `changeTo`, and
 // the switch then follows the value again, so a refused change springs back.
-SettingsToggleRow {
+SettingsRow {
     id: root
     property bool value: false
     property var changeTo: function (on) {}
-    isOn: value
-    onToggled: on => {
-        root.changeTo(on)
-        root.isOn = Qt.binding(() => root.value)
+
+    SettingsSwitch {
+        id: toggle
+        objectName: "rowSwitch"
+        accessibleName: root.title
+        checked: root.value
+        onToggled: {
+            root.changeTo(checked)
+            checked = Qt.binding(() => root.value)
+        }
     }
 }
