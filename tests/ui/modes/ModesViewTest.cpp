@@ -171,6 +171,14 @@ TEST_F(ModesViewTest, SheetShowsTheEditorAndEscClosesIt) {
     EXPECT_EQ(text(item("sheetTitle")), QStringLiteral("Draft"));
     EXPECT_TRUE(item("deleteButton")->isVisible());
     scene->screenshot(QStringLiteral("modes-editor"));
+    // The editor's switches write the mode, and follow it.
+    auto* enabled = KitScene::itemsIn(item("enabledSwitch"), "switchControl").value(0);
+    ASSERT_TRUE(enabled);
+    EXPECT_TRUE(item("enabledSwitch")->property("checked").toBool());
+    QMetaObject::invokeMethod(enabled, "flipByUser");
+    drainEvents();
+    EXPECT_FALSE(sheet->editingMode()->isEnabled());
+    EXPECT_FALSE(item("enabledSwitch")->property("checked").toBool());
     nameInput->setProperty("text", QString());
     drainEvents();
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 
 // A row with a switch; only the switch flips the value.
 SettingsRow {
@@ -7,13 +6,13 @@ SettingsRow {
     property bool isOn: false
     signal toggled(bool on)
 
-    Switch {
+    SettingsSwitch {
         objectName: "rowSwitch"
+        accessibleName: root.title
         checked: root.isOn
         onToggled: {
             root.isOn = checked
             root.toggled(checked)
         }
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 }

@@ -64,10 +64,9 @@ Item {
                                 opacity: enabled ? 1 : 0.5
                                 onActivated: (index) => root.editor.speechLanguage = root.editor.languages[index].code
                             }
-                            Switch {
+                            LabeledSwitch {
                                 objectName: "followGlobalSwitch"
                                 text: kit.text("跟隨全域", kit.revision)
-                                font.pixelSize: 13
                                 checked: root.editor ? root.editor.followsGlobalLanguage : true
                                 onToggled: root.editor.followsGlobalLanguage = checked
                             }
@@ -89,10 +88,9 @@ Item {
                                 opacity: enabled ? 1 : 0.5
                                 onActivated: (index) => root.editor.outputLanguage = root.editor.languages[index].code
                             }
-                            Switch {
+                            LabeledSwitch {
                                 objectName: "translateSwitch"
                                 text: kit.text("翻譯", kit.revision)
-                                font.pixelSize: 13
                                 checked: root.editor ? root.editor.hasOutputLanguage : false
                                 onToggled: root.editor.hasOutputLanguage = checked
                             }
@@ -255,17 +253,15 @@ Item {
             Layout.bottomMargin: 14
             ColumnLayout {
                 spacing: 8
-                Switch {
+                LabeledSwitch {
                     objectName: "enabledSwitch"
                     text: kit.text("啟用", kit.revision)
-                    font.pixelSize: 13
                     checked: root.editor ? root.editor.isEnabled : true
                     onToggled: root.editor.isEnabled = checked
                 }
-                Switch {
+                LabeledSwitch {
                     objectName: "defaultSwitch"
                     text: kit.text("設為預設模式", kit.revision)
-                    font.pixelSize: 13
                     checked: root.editor ? root.editor.isDefault : false
                     onToggled: root.editor.isDefault = checked
                 }
