@@ -13,14 +13,6 @@
 namespace murvo::test {
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items) list << u(item);
-    return list;
-}
-
 QQuickItem* findNamed(QQuickItem* parent, const QString& name) {
     if (!parent) return nullptr;
     if (parent->objectName() == name) return parent;
@@ -36,10 +28,10 @@ void collect(QQuickItem* parent, const QString& prefix, QStringList& out) {
     for (QQuickItem* child : parent->childItems()) collect(child, prefix, out);
 }
 
-class DictionaryViewTest : public ModeStoreFixture, public KitScene {
+class DictionaryViewTest : public DictionaryFixture, public KitScene {
 protected:
     void SetUp() override {
-        ModeStoreFixture::SetUp();
+        DictionaryFixture::SetUp();
         window.resize(1000, 720);
     }
     void TearDown() override {
@@ -47,8 +39,7 @@ protected:
         root = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         drainEvents();
-        vm.reset();
-        ModeStoreFixture::TearDown();
+        DictionaryFixture::TearDown();
     }
 
     // Names may be UTF-8 (category rows carry the category's name).
@@ -63,14 +54,6 @@ protected:
                      onLoaded: item.model = dictModel })")))
             return false;
         return spinUntil([this] { return item("categoryAll") != nullptr; });
-    }
-    void words(std::initializer_list<std::pair<const char*, std::optional<QString>>> items) {
-        for (const auto& [text, category] : items) {
-            main().insert(std::make_shared<DictionaryWord>(u(text), category, false));
-            later();
-        }
-        ASSERT_TRUE(main().save());
-        drainEvents();
     }
     QStringList named(const char* prefix) {
         QStringList out;
@@ -90,19 +73,11 @@ protected:
     void type(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(static_cast<QWindow*>(&window), *c);
     }
-    std::optional<QString> storedCategory(const QString& text) {
-        for (const auto& w : all<DictionaryWord>())
-            if (w->word() == text) return w->category();
-        return std::nullopt;
-    }
     bool focusedField() {
         auto* focus = window.activeFocusItem();
         return focus && focus->objectName() == QLatin1String("inlineInput");
     }
 
-    NotificationCenter center;
-    WordSyncMarker marker;
-    std::unique_ptr<DictionaryViewModel> vm;
     const QStringList builtIns = texts({"人名", "品牌 / 產品", "客戶 / 廠商", "技術 / 專業", "地點", "專案"});
 };
 
