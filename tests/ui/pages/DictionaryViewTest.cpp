@@ -70,6 +70,19 @@ protected:
                           rectOf(target).center().toPoint());
         drainEvents();
     }
+    // Presses on `from`, moves to `to` in ten steps and lets go there.
+    void drag(QQuickItem* from, QQuickItem* to) {
+        ASSERT_TRUE(from && to);
+        const QPoint start = rectOf(from).center().toPoint();
+        const QPoint end = rectOf(to).center().toPoint();
+        QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
+            drainEvents();
+        }
+        QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
+        drainEvents();
+    }
     void type(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(static_cast<QWindow*>(&window), *c);
     }
@@ -264,18 +277,6 @@ TEST_F(DictionaryViewTest, ContextMenusRenameACategoryAndMoveAWord) {
 TEST_F(DictionaryViewTest, DraggingCardsOntoCategories) {
     words({{"Ada", std::nullopt}, {"Bob", u("人名")}});
     ASSERT_TRUE(loadPage());
-    auto drag = [this](QQuickItem* from, QQuickItem* to) {
-        ASSERT_TRUE(from && to);
-        const QPoint start = rectOf(from).center().toPoint();
-        const QPoint end = rectOf(to).center().toPoint();
-        QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
-            drainEvents();
-        }
-        QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
-        drainEvents();
-    };
     drag(item("wordCard_Ada"), item("categoryRow_地點"));
     EXPECT_EQ(storedCategory(u("Ada")), u("地點"));
     EXPECT_EQ(named("wordCard_"), texts({"Ada", "Bob"}));  // all words: it stays
@@ -301,15 +302,7 @@ TEST_F(DictionaryViewTest, DraggingACardOutOfAScrollingGrid) {
     ASSERT_TRUE(main().save());
     ASSERT_TRUE(loadPage());
     ASSERT_TRUE(item("wordScroll")->property("interactive").toBool());
-    const QPoint start = rectOf(item("wordCard_word03")).center().toPoint();
-    const QPoint end = rectOf(item("categoryRow_專案")).center().toPoint();
-    QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
-        drainEvents();
-    }
-    QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
-    drainEvents();
+    drag(item("wordCard_word03"), item("categoryRow_專案"));
     EXPECT_EQ(storedCategory(u("word03")), u("專案"));
     EXPECT_EQ(item("wordScroll")->property("contentY").toDouble(), 0);
 }
