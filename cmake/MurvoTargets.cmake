@@ -18,6 +18,16 @@ function(murvo_add_library target)
   set_property(GLOBAL APPEND PROPERTY MURVO_LIBRARIES ${target})
 endfunction()
 
+# murvo_qml_resources(<target> <prefix>)
+# Embeds the folder's qml/*.qml and icons/*.svg under <prefix> (":<prefix>/qml/Page.qml").
+function(murvo_qml_resources target prefix)
+  file(GLOB files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml ${CMAKE_CURRENT_SOURCE_DIR}/icons/*.svg)
+  if(files)
+    qt_add_resources(${target} ${target}_qml PREFIX ${prefix} FILES ${files})
+  endif()
+endfunction()
+
 # murvo_add_tests(<name> DEPS targets...)
 # Test files are grouped by their name's ending, each group one executable and one ctest entry:
 #   *Test.cpp -> label unit (offscreen, no services)

@@ -1,7 +1,8 @@
-# The category symbols of the icon picker, drawn from the npm package lucide-static (ISC licence).
+# The category symbols of the icon picker and the pages' symbols that the kit does not draw itself,
+# from the npm package lucide-static (ISC licence).
 # The package is downloaded into the build folder and checked against its npm integrity; nothing of
-# it is kept in the repository. Each symbol name gets an outline SVG "<name>.svg", and a name the
-# picker offers with ".fill" also gets a filled form "<name>.fill.svg".
+# it is kept in the repository. Each symbol name gets an outline SVG "<name>.svg", and a name marked
+# "+" also gets a filled form "<name>.fill.svg".
 #
 # murvo_add_symbol_icons(<target>) embeds them under :/Murvo/Kit/icons.
 
@@ -29,6 +30,15 @@ set(SYMBOL_ICON_MAP
   envelope+=mail phone+=phone bell+=bell megaphone+=megaphone folder+=folder tray.full+=inbox archivebox+=archive
   pin+=pin bookmark+=bookmark bolt+=zap flame+=flame sparkles=sparkles lightbulb+=lightbulb lock+=lock key+=key-round
   person.crop.circle=circle-user)
+# The modes and settings pages' symbols.
+list(APPEND SYMBOL_ICON_MAP
+  globe=globe info.circle=info plus.circle=circle-plus ellipsis=ellipsis square.grid.2x2=layout-grid
+  list.bullet.rectangle=list chevron.left.forwardslash.chevron.right=code bubble.left.and.bubble.right=messages-square
+  sparkles.rectangle.stack=layers lock.shield=shield-half checkmark.shield=shield-check mic.circle=mic-vocal ear=ear
+  power=power dock.rectangle=dock waveform=audio-waveform capsule=pill accessibility=accessibility
+  text.viewfinder=scan-text speaker+=volume speaker.slash+=volume-x speaker.wave.2=volume-2
+  circle.lefthalf.filled=contrast clock.arrow.circlepath=history command=command
+  rectangle.dashed.badge.record=square-dashed)
 
 function(murvo_add_symbol_icons target)
   # Made again when the version or the table changes.
@@ -61,5 +71,12 @@ function(murvo_add_symbol_icons target)
     file(WRITE ${SYMBOL_ICONS_DIR}/.done-${map_hash} "")
   endif()
   file(GLOB symbol_svgs ${SYMBOL_ICONS_DIR}/icons/*.svg)
+  # A symbol we draw ourselves (src/ui/kit/icons) is the one that counts; one file per name.
+  foreach(svg IN LISTS symbol_svgs)
+    get_filename_component(svg_name ${svg} NAME)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/src/ui/kit/icons/${svg_name})
+      list(REMOVE_ITEM symbol_svgs ${svg})
+    endif()
+  endforeach()
   qt_add_resources(${target} murvo_symbol_icons PREFIX /Murvo/Kit BASE ${SYMBOL_ICONS_DIR} FILES ${symbol_svgs})
 endfunction()

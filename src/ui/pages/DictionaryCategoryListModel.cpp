@@ -1,15 +1,15 @@
 #include "ui/pages/DictionaryCategoryListModel.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace murvo {
 
 int DictionaryCategoryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant DictionaryCategoryListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= count()) return {};
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
     const Row& row = rows_[static_cast<size_t>(index.row())];
     switch (role) {
     case NameRole: return row.name;
@@ -29,20 +29,7 @@ QHash<int, QByteArray> DictionaryCategoryListModel::roleNames() const {
 }
 
 void DictionaryCategoryListModel::setRows(std::vector<Row> rows) {
-    const bool sameNames = rows.size() == rows_.size() &&
-                           std::equal(rows.begin(), rows.end(), rows_.begin(),
-                                      [](const Row& a, const Row& b) { return a.name == b.name; });
-    if (sameNames) {
-        if (rows == rows_) return;
-        rows_ = std::move(rows);
-        emit dataChanged(index(0), index(count() - 1));
-        return;
-    }
-    const int before = count();
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    if (before != count()) emit countChanged();
+    replaceRows(rows_, std::move(rows), [](const Row& row) { return row.name; });
 }
 
 }  // namespace murvo

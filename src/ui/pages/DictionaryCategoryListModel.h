@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/pages/RowListModel.h"
+
 #include <QString>
 
 #include <vector>
@@ -10,9 +11,8 @@ namespace murvo {
 // The category rows of the dictionary page's sidebar, in the view model's category order,
 // with what each row shows. The same names in the same order only change data, so a row
 // being renamed in place keeps its field.
-class DictionaryCategoryListModel : public QAbstractListModel {
+class DictionaryCategoryListModel : public RowListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, TitleRole, IconRole, CountRole, SelectedRole, EditingRole };
@@ -27,18 +27,14 @@ public:
         friend bool operator==(const Row&, const Row&) = default;
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel::RowListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return static_cast<int>(rows_.size()); }
     const std::vector<Row>& rows() const { return rows_; }
     void setRows(std::vector<Row> rows);
-
-signals:
-    void countChanged();
 
 private:
     std::vector<Row> rows_;

@@ -1,15 +1,15 @@
 #include "ui/pages/DictionaryWordListModel.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace murvo {
 
 int DictionaryWordListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant DictionaryWordListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= count()) return {};
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
     const Row& row = rows_[static_cast<size_t>(index.row())];
     switch (role) {
     case WordIdRole: return row.id;
@@ -26,20 +26,7 @@ QHash<int, QByteArray> DictionaryWordListModel::roleNames() const {
 }
 
 void DictionaryWordListModel::setRows(std::vector<Row> rows) {
-    const bool sameIds = rows.size() == rows_.size() &&
-                         std::equal(rows.begin(), rows.end(), rows_.begin(),
-                                    [](const Row& a, const Row& b) { return a.id == b.id; });
-    if (sameIds) {
-        if (rows == rows_) return;
-        rows_ = std::move(rows);
-        emit dataChanged(index(0), index(count() - 1));
-        return;
-    }
-    const int before = count();
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    if (before != count()) emit countChanged();
+    replaceRows(rows_, std::move(rows), [](const Row& row) { return row.id; });
 }
 
 QStringList DictionaryWordListModel::words() const {

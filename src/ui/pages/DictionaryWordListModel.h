@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/pages/RowListModel.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,9 +12,8 @@ namespace murvo {
 // The words of the dictionary page's grid, in display order. Rows are replaced as a whole;
 // when the same words stay in the same order only their data changes, so the cards (and a
 // rename typed in one of them) survive.
-class DictionaryWordListModel : public QAbstractListModel {
+class DictionaryWordListModel : public RowListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role { WordIdRole = Qt::UserRole + 1, WordRole, CategoryRole, CategoryIconRole };
@@ -26,21 +26,17 @@ public:
         friend bool operator==(const Row&, const Row&) = default;
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel::RowListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return static_cast<int>(rows_.size()); }
     const std::vector<Row>& rows() const { return rows_; }
     void setRows(std::vector<Row> rows);
 
     // The texts of the rows, in order (for checks and logs).
     QStringList words() const;
-
-signals:
-    void countChanged();
 
 private:
     std::vector<Row> rows_;

@@ -1,10 +1,6 @@
 // The demonstrations' QML offscreen: each loads, its tree at a few points of its timeline, and
 // screenshots in the build folder.
-#include "DemoEnvironmentFixture.h"
-#include "KitScene.h"
-#include "ui/demo/DemoUi.h"
-
-#include <gtest/gtest.h>
+#include "DemoScene.h"
 
 using namespace murvo;
 using namespace murvo::test;
@@ -12,12 +8,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct DemoViewTest : ::testing::Test, DemoFakes, KitScene {
-    DemoViewTest() { DemoUi::install(engine, clock, &reduceMotion, &pasteboard); }
-
-    QQuickItem* loadDemo(const QString& body) {
-        return load(QStringLiteral("import Murvo.Demo\nimport \"qrc:/Murvo/Demo/qml\"\n") + body);
-    }
+struct DemoViewTest : DemoScene {
     QVariant prop(const char* name, const char* property) const {
         QQuickItem* found = item(name);
         EXPECT_TRUE(found) << name;

@@ -1,11 +1,7 @@
 // The stage kit in QML: a stage clock made by QML runs on the engine's clock; the header enters
 // on the stage time; a whole stage (layout, header, action card, choice rows, button, panel
 // with a demo window) loads and is screenshotted.
-#include "DemoEnvironmentFixture.h"
-#include "KitScene.h"
-#include "ui/demo/DemoUi.h"
-
-#include <gtest/gtest.h>
+#include "DemoScene.h"
 
 using namespace murvo;
 using namespace murvo::test;
@@ -13,11 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct StageKitViewTest : ::testing::Test, DemoFakes, KitScene {
-    StageKitViewTest() { DemoUi::install(engine, clock, &reduceMotion, &pasteboard); }
-    QQuickItem* loadDemo(const QString& body) {
-        return load(QStringLiteral("import Murvo.Demo\nimport \"qrc:/Murvo/Demo/qml\"\n") + body);
-    }
+struct StageKitViewTest : DemoScene {
     double opacityOf(const char* name) const { return item(name)->opacity(); }
 };
 

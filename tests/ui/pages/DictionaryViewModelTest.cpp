@@ -11,14 +11,6 @@
 namespace murvo::test {
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items) list << u(item);
-    return list;
-}
-
 class DictionaryViewModelTest : public ModeStoreFixture {
 protected:
     Ptr<DictionaryWord> word(const char* text, std::optional<QString> category = std::nullopt) {

@@ -17,23 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items) list << u(item);
-    return list;
-}
-
-class DictionaryViewStateTest : public ModeStoreFixture {
+class DictionaryViewStateTest : public DictionaryFixture {
 protected:
     void SetUp() override {
-        ModeStoreFixture::SetUp();
+        DictionaryFixture::SetUp();
         makeModel();
-    }
-    void TearDown() override {
-        vm.reset();
-        ModeStoreFixture::TearDown();
     }
     void makeModel() {
         vm = std::make_unique<DictionaryViewModel>(main(), defaults, clock, marker, center);
@@ -41,15 +29,6 @@ protected:
     }
     DictionaryViewState& page() { return *vm->page(); }
 
-    // Words are made a minute apart, so creation order is insertion order.
-    void words(std::initializer_list<std::pair<const char*, std::optional<QString>>> items) {
-        for (const auto& [text, category] : items) {
-            main().insert(std::make_shared<DictionaryWord>(u(text), category, false));
-            later();
-        }
-        ASSERT_TRUE(main().save());
-        drainEvents();
-    }
     QStringList shown() { return page().words().words(); }
     qint64 idOf(const char* text) {
         for (const auto& row : page().words().rows())
@@ -69,16 +48,8 @@ protected:
         }
         return out;
     }
-    std::optional<QString> storedCategory(const char* text) {
-        for (const auto& w : all<DictionaryWord>())
-            if (w->word() == u(text)) return w->category();
-        return std::nullopt;
-    }
 
     UserDefaults defaults{folder.path(QStringLiteral("defaults.json"))};
-    NotificationCenter center;
-    WordSyncMarker marker;
-    std::unique_ptr<DictionaryViewModel> vm;
 };
 
 TEST_F(DictionaryViewStateTest, GridFollowsSearchFilterAndOrder) {

@@ -13,14 +13,6 @@
 namespace murvo::test {
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items) list << u(item);
-    return list;
-}
-
 QQuickItem* findNamed(QQuickItem* parent, const QString& name) {
     if (!parent) return nullptr;
     if (parent->objectName() == name) return parent;
@@ -36,10 +28,10 @@ void collect(QQuickItem* parent, const QString& prefix, QStringList& out) {
     for (QQuickItem* child : parent->childItems()) collect(child, prefix, out);
 }
 
-class DictionaryViewTest : public ModeStoreFixture, public KitScene {
+class DictionaryViewTest : public DictionaryFixture, public KitScene {
 protected:
     void SetUp() override {
-        ModeStoreFixture::SetUp();
+        DictionaryFixture::SetUp();
         window.resize(1000, 720);
     }
     void TearDown() override {
@@ -47,8 +39,7 @@ protected:
         root = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         drainEvents();
-        vm.reset();
-        ModeStoreFixture::TearDown();
+        DictionaryFixture::TearDown();
     }
 
     // Names may be UTF-8 (category rows carry the category's name).
@@ -63,14 +54,6 @@ protected:
                      onLoaded: item.model = dictModel })")))
             return false;
         return spinUntil([this] { return item("categoryAll") != nullptr; });
-    }
-    void words(std::initializer_list<std::pair<const char*, std::optional<QString>>> items) {
-        for (const auto& [text, category] : items) {
-            main().insert(std::make_shared<DictionaryWord>(u(text), category, false));
-            later();
-        }
-        ASSERT_TRUE(main().save());
-        drainEvents();
     }
     QStringList named(const char* prefix) {
         QStringList out;
@@ -87,22 +70,27 @@ protected:
                           rectOf(target).center().toPoint());
         drainEvents();
     }
+    // Presses on `from`, moves to `to` in ten steps and lets go there.
+    void drag(QQuickItem* from, QQuickItem* to) {
+        ASSERT_TRUE(from && to);
+        const QPoint start = rectOf(from).center().toPoint();
+        const QPoint end = rectOf(to).center().toPoint();
+        QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
+            drainEvents();
+        }
+        QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
+        drainEvents();
+    }
     void type(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(static_cast<QWindow*>(&window), *c);
-    }
-    std::optional<QString> storedCategory(const QString& text) {
-        for (const auto& w : all<DictionaryWord>())
-            if (w->word() == text) return w->category();
-        return std::nullopt;
     }
     bool focusedField() {
         auto* focus = window.activeFocusItem();
         return focus && focus->objectName() == QLatin1String("inlineInput");
     }
 
-    NotificationCenter center;
-    WordSyncMarker marker;
-    std::unique_ptr<DictionaryViewModel> vm;
     const QStringList builtIns = texts({"人名", "品牌 / 產品", "客戶 / 廠商", "技術 / 專業", "地點", "專案"});
 };
 
@@ -289,18 +277,6 @@ TEST_F(DictionaryViewTest, ContextMenusRenameACategoryAndMoveAWord) {
 TEST_F(DictionaryViewTest, DraggingCardsOntoCategories) {
     words({{"Ada", std::nullopt}, {"Bob", u("人名")}});
     ASSERT_TRUE(loadPage());
-    auto drag = [this](QQuickItem* from, QQuickItem* to) {
-        ASSERT_TRUE(from && to);
-        const QPoint start = rectOf(from).center().toPoint();
-        const QPoint end = rectOf(to).center().toPoint();
-        QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
-            drainEvents();
-        }
-        QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
-        drainEvents();
-    };
     drag(item("wordCard_Ada"), item("categoryRow_地點"));
     EXPECT_EQ(storedCategory(u("Ada")), u("地點"));
     EXPECT_EQ(named("wordCard_"), texts({"Ada", "Bob"}));  // all words: it stays
@@ -326,15 +302,7 @@ TEST_F(DictionaryViewTest, DraggingACardOutOfAScrollingGrid) {
     ASSERT_TRUE(main().save());
     ASSERT_TRUE(loadPage());
     ASSERT_TRUE(item("wordScroll")->property("interactive").toBool());
-    const QPoint start = rectOf(item("wordCard_word03")).center().toPoint();
-    const QPoint end = rectOf(item("categoryRow_專案")).center().toPoint();
-    QTest::mousePress(static_cast<QWindow*>(&window), Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(static_cast<QWindow*>(&window), start + (end - start) * step / 10);
-        drainEvents();
-    }
-    QTest::mouseRelease(static_cast<QWindow*>(&window), Qt::LeftButton, {}, end);
-    drainEvents();
+    drag(item("wordCard_word03"), item("categoryRow_專案"));
     EXPECT_EQ(storedCategory(u("word03")), u("專案"));
     EXPECT_EQ(item("wordScroll")->property("contentY").toDouble(), 0);
 }
