@@ -37,6 +37,8 @@ class SettingsViewModel : public QObject {
     // Hotkey protection.
     Q_PROPERTY(bool notificationStatusKnown READ notificationStatusKnown NOTIFY notificationStatusChanged)
     Q_PROPERTY(bool notificationAuthorized READ notificationAuthorized NOTIFY notificationStatusChanged)
+    // Whether the desktop has notification settings to open (the button shows only then).
+    Q_PROPERTY(bool canOpenNotificationSettings READ canOpenNotificationSettings CONSTANT)
     Q_PROPERTY(QString hotkeyProtectionDetail READ hotkeyProtectionDetail NOTIFY notificationStatusChanged)
     // Language and input.
     Q_PROPERTY(QVariantList speechLanguages READ speechLanguages CONSTANT)
@@ -103,6 +105,7 @@ public:
     QString hotkeyProtectionDetail() const;
     Q_INVOKABLE void refreshNotificationStatus();
     Q_INVOKABLE void openNotificationSettings();
+    bool canOpenNotificationSettings() const { return bool(system_.openNotificationSettings); }
 
     // [{code, name}] in table order.
     static QVariantList speechLanguages();

@@ -218,8 +218,17 @@ TEST_F(SettingsViewTest, NotificationStateFollowsTheProgramComingBack) {
     ASSERT_TRUE(spinUntil([&] { return model->notificationAuthorized(); }));
     drainEvents();
     EXPECT_EQ(status->property("name").toString(), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_TRUE(item("notificationSettingsButton")->isVisible());
     QMetaObject::invokeMethod(item("notificationSettingsButton"), "clicked");
     EXPECT_EQ(calls, QStringList{"openNotificationSettings"});
+}
+
+TEST_F(SettingsViewTest, WithoutNotificationSettingsToOpenTheButtonIsNotOffered) {
+    SettingsSystem none = system();
+    none.openNotificationSettings = {};
+    model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(none));
+    ASSERT_TRUE(loadPage());
+    EXPECT_FALSE(item("notificationSettingsButton")->isVisible());
 }
 
 TEST_F(SettingsViewTest, PermissionRowsAndMicrophoneSheet) {

@@ -30,6 +30,7 @@ SettingsSection {
                 Button {
                     objectName: "notificationSettingsButton"
                     anchors.verticalCenter: parent.verticalCenter
+                    visible: root.model ? root.model.canOpenNotificationSettings : false
                     text: kit.text("通知設定", kit.revision)
                     onClicked: root.model.openNotificationSettings()
                     PointingHand {}
