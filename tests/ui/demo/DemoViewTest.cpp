@@ -35,6 +35,19 @@ TEST_F(DemoViewTest, BackdropFollowsTheAppearance) {
     EXPECT_EQ(prop("onboardingBackdrop", "color").value<QColor>(), QColor::fromRgbF(0.11f, 0.11f, 0.11f));
 }
 
+TEST_F(DemoViewTest, PromptDemonstrationPlaysTheChosenToolsScriptOnItsOwnClock) {
+    ASSERT_TRUE(loadDemo(QStringLiteral(R"(
+        PromptDemonstration { width: 348; height: 416; scriptName: "portfolioPrompt"; tool: "cursor" })")));
+    EXPECT_EQ(text("demoWindowTitle"), QStringLiteral("Cursor"));
+    // Its clock runs on the fake time: the story moves on from its first frame.
+    const double start = prop("promptDemoWindow", "t").toDouble();
+    clock.advance(2s);
+    drainEvents();
+    EXPECT_GT(prop("promptDemoWindow", "t").toDouble(), start);
+    setRoot("tool", QStringLiteral("codex"));
+    EXPECT_EQ(text("demoWindowTitle"), QStringLiteral("Codex"));
+}
+
 TEST_F(DemoViewTest, ScriptedWindowPlaysTheStory) {
     ASSERT_TRUE(loadDemo(QStringLiteral(R"(
         OnboardingDemoWindow { width: 424; height: 360; x: 20; y: 20; script: DemoUi.script("teamChat", "claude") })")));

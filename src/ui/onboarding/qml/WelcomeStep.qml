@@ -81,5 +81,19 @@ Item {
     StagePanel {
         colors: page.colors
         x: 380; width: 404; height: 528
+        // The demonstration, once the build has it (a missing one leaves the panel empty).
+        Loader {
+            id: stageDemonstration
+            objectName: "stageDemonstration"
+            x: 28; y: 56
+            width: 404 - 56; height: 528 - 112
+            Component.onCompleted: setSource("qrc:/Murvo/Demo/qml/PromptDemonstration.qml", {"scriptName": "portfolioPrompt"})
+            Binding {
+                target: stageDemonstration.item
+                property: "tool"
+                value: page.host ? page.host.tool : "claude"
+                when: stageDemonstration.item !== null
+            }
+        }
     }
 }
