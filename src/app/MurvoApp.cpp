@@ -34,6 +34,7 @@
 #include "platform/PermissionProbe.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakePermissionProbe.h"
+#include "ui/main/SidebarTab.h"
 
 #include <QAction>
 #include <QApplication>
@@ -340,7 +341,7 @@ void MurvoApp::showMainWindow() { env_.windows->showMainWindow(); }
 
 void MurvoApp::openSettings() {
     showMainWindow();
-    env_.notifications->post(QString::fromLatin1(notifications::sidebarSwitchTab), QStringLiteral("settings"));
+    env_.notifications->post(QString::fromLatin1(notifications::sidebarSwitchTab), QVariant::fromValue(SidebarTab::settings));
 }
 
 namespace {

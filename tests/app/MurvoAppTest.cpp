@@ -8,6 +8,7 @@
 #include "data/UiLocalization.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "ui/main/SidebarTab.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeClock.h"
 
@@ -207,7 +208,9 @@ TEST_F(MurvoAppTest, SettingsCommandFollowsTheSpeechLanguageAndOpensTheSettingsP
     settings->trigger();
     EXPECT_EQ(portCalls.count("windows.showMainWindow"), 1);
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].object.toString(), "settings");
+    // The page is named by the tab itself: the main window ignores a bare text.
+    ASSERT_EQ(posted[0].object.metaType(), QMetaType::fromType<SidebarTab>());
+    EXPECT_EQ(posted[0].object.value<SidebarTab>(), SidebarTab::settings);
 }
 
 TEST_F(MurvoAppTest, ConstructionWiresTheHotkeysToThePipelineAndGivesTheTrayItsViewModel) {
