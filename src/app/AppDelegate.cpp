@@ -188,6 +188,9 @@ void AppDelegate::openMainWindowAfterLaunch() {
             return;
         }
         qCInfo(lc()) << "Restoring the main window: it was open before the update";
+    } else if (deps_.launchedAtLogin) {
+        qCInfo(lc()) << "Started at login: the main window stays closed";
+        return;
     }
     mainWindowTimer_ = deps_.clock->singleShot(kMainWindowDelay, [this, afterUpdate] {
         if (!afterUpdate) qCInfo(lc()) << "Opening main window";

@@ -61,6 +61,8 @@ public:
         // Build settings: where crash reports go (empty: nowhere) and the version.
         QString crashReporterDataSource;
         QString appVersion;
+        // Started at login: no window opens at launch.
+        bool launchedAtLogin = false;
     };
 
     explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);

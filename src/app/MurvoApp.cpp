@@ -35,6 +35,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakePermissionProbe.h"
 #include "ui/main/SidebarTab.h"
+#include "ui/settings/LaunchAtLogin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,6 +149,7 @@ void MurvoApp::makeAppDelegate() {
     deps.windows = env_.windows;
     deps.secureInput = env_.secureInput;
     deps.settingsSnapshot = settingsSnapshot_.get();
+    deps.launchedAtLogin = env_.launchedAtLogin;
     deps.hooks = env_.hooks;
     deps.setUpStatusItem = [this] {
         if (statusItemController_) statusItemController_->setup();
@@ -329,7 +331,13 @@ void MurvoApp::handleOpenedURL(const QUrl& url) {
     runLater(this, [this, url] { emit callbackURLOpened(url); });
 }
 
-void MurvoApp::handleLaterLaunch(const QStringList& urls) {
+void MurvoApp::handleLaterLaunch(const QStringList& arguments) {
+    QStringList urls = arguments;
+    // Another start at login while running changes nothing; a plain start brings the window.
+    if (urls.removeAll(QString::fromLatin1(LaunchAtLogin::kBackgroundArgument)) > 0 && urls.isEmpty()) {
+        qCInfo(lc()) << "Started again at login: already running";
+        return;
+    }
     if (urls.isEmpty()) {
         emit reopenRequested();
         return;
@@ -382,8 +390,10 @@ int runMurvo(int argc, char** argv) {
     QApplication::setApplicationVersion(bundleShortVersion().value_or(QString()));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Every argument is an opened URL (the desktop's handler for murvo: URLs passes them).
+    // Every argument is an opened URL (the desktop's handler for murvo: URLs passes them), but
+    // for the autostart entry's marker, which is handed on so a running instance can tell.
     const QStringList urls = QApplication::arguments().mid(1);
+    const bool launchedAtLogin = urls.contains(QString::fromLatin1(LaunchAtLogin::kBackgroundArgument));
 
     SingleInstance instance(SingleInstance::defaultSocketPath());
     // Generous: a running instance answers once its own start-up has finished.
@@ -404,6 +414,7 @@ int runMurvo(int argc, char** argv) {
 
     qCInfo(lc()) << "Murvo Voice starting";
     MurvoApp::Environment environment = MurvoApp::Environment::standard();
+    environment.launchedAtLogin = launchedAtLogin;
     // The real neighbours; made before the application object and gone after it.
     ProgramComposition composition;
     composition.wire(environment);
@@ -429,7 +440,9 @@ int runMurvo(int argc, char** argv) {
     delegate.applicationDidFinishLaunching();
     // URLs this launch was started with are handled once the event loop runs.
     runLater(&murvo, [&delegate, urls] {
-        for (const auto& url : urls) delegate.handleGetURLEvent(url);
+        for (const auto& url : urls) {
+            if (url != QLatin1String(LaunchAtLogin::kBackgroundArgument)) delegate.handleGetURLEvent(url);
+        }
     });
 
     qCInfo(lc()) << "Murvo Voice started";

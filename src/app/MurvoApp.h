@@ -70,6 +70,9 @@ public:
         PermissionProbe* permissionProbe = nullptr;
         CrashReporter* crashReporter = nullptr;
         LaunchHooks hooks;
+        // Started by the desktop at login (the autostart entry's "--background"): the program
+        // comes up in the tray without opening its window.
+        bool launchedAtLogin = false;
         // Construction's jobs of other subsystems; an empty one is skipped.
         struct ConstructionHooks {
             // The open store reaches the pipeline before its hotkeys are wired.
@@ -118,7 +121,9 @@ public:
 
     // URLs handed over by a later launch, in their encoded form; none means the user
     // started the program again.
-    void handleLaterLaunch(const QStringList& urls);
+    // A later start of the program handed its arguments over: URLs are opened, no argument
+    // brings the main window, and a start at login alone does nothing.
+    void handleLaterLaunch(const QStringList& arguments);
 
     // The settings command "設定…" (Ctrl+,); its title follows the interface language.
     QAction* settingsAction() const { return settingsAction_.get(); }

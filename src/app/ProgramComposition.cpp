@@ -331,6 +331,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.secureInput = p.secureInput.get();
 
     env.hooks.refreshSystemHotkeys = &ProgramKeyboard::prefetchSystemHotkeys;
+    // The modes page's application picker lists the installed applications without waiting.
+    env.hooks.preloadInstalledApps = [] { InstalledApp::preloadInBackground(); };
     env.hooks.startDevicePing = [] { DevicePing::shared().start(); };
     env.hooks.fetchSystemDictionary = [] { return RemoteDictionaryManager::shared().fetchSystemDictionary(); };
     // Every activation pulls, signed in or not (signed out, the request fails and is logged).
@@ -366,8 +368,6 @@ void ProgramComposition::attach(MurvoApp& app) {
     parts_->app = &app;
     // An onboarding window shown during construction may already have asked for the hotkey.
     if (app.menuBarViewModel()) app.menuBarViewModel()->onboardingHotkeyHandler = parts_->onboardingHotkey;
-    // The modes page's application picker lists the installed applications without waiting.
-    InstalledApp::preloadInBackground();
 }
 
 }  // namespace murvo

@@ -19,7 +19,7 @@ public:
     // Fills the environment's ports, launch and construction hooks with the real components.
     void wire(MurvoApp::Environment& environment);
     // The application object is constructed: what needs it (the onboarding's hotkey hand-over)
-    // finds it from now on, and background start-up work that needs the registered defaults runs.
+    // finds it from now on.
     void attach(MurvoApp& app);
 
 private:

@@ -75,8 +75,11 @@ protected:
         deps.speechLanguageForLocale = "fr-FR";
         deps.legacySettingsPath = folder.path("legacy/defaults.json");
         deps.appVersion = "1.2.3";
+        deps.launchedAtLogin = launchedAtLogin;
         return std::make_unique<AppDelegate>(deps);
     }
+
+    bool launchedAtLogin = false;
 
     std::unique_ptr<AppDelegate> launch() {
         auto delegate = makeDelegate();
@@ -149,6 +152,18 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsAndNeighboursInOrder) {
     ASSERT_EQ(client.events.size(), 1u);
     EXPECT_EQ(client.events[0].first, "app_settings_snapshot");
     EXPECT_TRUE(delegate->launchTask().isFinished());
+}
+
+TEST_F(AppDelegateTest, StartedAtLoginTheProgramStaysInTheTray) {
+    launchedAtLogin = true;
+    LogCapture lines;
+    auto delegate = launch();
+    clock.runDue();
+    test::drainEvents();
+    clock.advance(2s);
+    test::drainEvents();
+    EXPECT_EQ(log.count("windows.showMainWindow"), 0);
+    EXPECT_TRUE(lines.contains("Started at login: the main window stays closed", "AppDelegate"));
 }
 
 TEST_F(AppDelegateTest, SignedOutAfterTheRestoreSendsNoSnapshot) {

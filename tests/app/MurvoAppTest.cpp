@@ -293,6 +293,12 @@ TEST_F(MurvoAppTest, LaterLaunchHandsOverItsURLsOrAsksToReopen) {
     ASSERT_EQ(callbacks.count(), 1);
     EXPECT_EQ(callbacks.at(0).at(0).toUrl().query(QUrl::FullyDecoded), "token=a b");
     EXPECT_EQ(reopen.count(), 1);
+    // A start at login while running brings no window; its marker is never taken for a URL.
+    app->handleLaterLaunch({"--background"});
+    app->handleLaterLaunch({"--background", "murvo://auth/callback?token=c"});
+    test::drainEvents();
+    EXPECT_EQ(reopen.count(), 1);
+    EXPECT_EQ(callbacks.count(), 2);
 }
 
 TEST(LoggableURLTest, KeepsSchemeHostAndPathOnly) {

@@ -59,7 +59,7 @@ QByteArray LaunchAtLogin::entryText(const QString& executable) {
     QByteArray text = "[Desktop Entry]\n"
                       "Type=Application\n"
                       "Name=Murvo Voice\n";
-    text += "Exec=" + quotedExec(executable).toUtf8() + '\n';
+    text += "Exec=" + quotedExec(executable).toUtf8() + ' ' + kBackgroundArgument + '\n';
     text += "Terminal=false\n"
             "X-GNOME-Autostart-enabled=true\n";
     return text;

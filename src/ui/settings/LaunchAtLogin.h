@@ -10,6 +10,9 @@ namespace murvo {
 // (Hidden=true, X-GNOME-Autostart-enabled=false) counts as off. Main thread.
 class LaunchAtLogin {
 public:
+    // What the entry starts the program with, so that it comes up in the tray alone.
+    static constexpr char kBackgroundArgument[] = "--background";
+
     // The user's autostart folder and this executable.
     LaunchAtLogin();
     // Tests: another entry path and command.
@@ -25,7 +28,8 @@ public:
     // isEnabled() afterwards, whatever the answer.
     virtual bool setEnabled(bool enabled);
 
-    // The entry's text for `executable` (quoted by the desktop-entry rules).
+    // The entry's text for `executable` (quoted by the desktop-entry rules) with the background
+    // argument.
     static QByteArray entryText(const QString& executable);
 
 private:

@@ -290,7 +290,7 @@ TEST(LaunchAtLoginTest, EntryFileAndState) {
     file.close();
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(text.contains("\nType=Application\n"));
-    EXPECT_TRUE(text.contains("\nExec=\"/opt/My \\\"Apps\\\"/murvo\\$1%%\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/My \\\"Apps\\\"/murvo\\$1%%\" --background\n")) << text.toStdString();
     EXPECT_TRUE(login.isEnabled());
     // Turning it off twice is fine.
     EXPECT_TRUE(login.setEnabled(false));
