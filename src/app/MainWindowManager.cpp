@@ -245,6 +245,7 @@ void MainWindowManager::buildMainWindow() {
     view->show();
     view->raise();
     view->requestActivate();
+    qCInfo(lc()) << "Main window shown";
 }
 
 void MainWindowManager::mainWindowHidden() {

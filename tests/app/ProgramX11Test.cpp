@@ -170,19 +170,23 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
     ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
     ASSERT_TRUE(logged(murvo, "Status item shown; tray available: true")) << log(murvo);
 
-    // The icon is the program's only visible window, docked in the tray at the bottom of the
-    // screen. The dock may still be placing it: a click that opened nothing is tried again.
+    // The icon is docked in the tray at the bottom of the screen (the main window, which an
+    // ordinary launch opens, is elsewhere). The dock may still be placing it: a click that opened
+    // nothing is tried again.
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         QMap<QString, int> geometry;
         ASSERT_TRUE(test::spinUntil([&] {
-            const QString window = tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).section('\n', 0, 0);
-            if (window.isEmpty()) return false;
-            geometry.clear();
-            for (const QString& line : tool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
-                geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+            const QStringList windows = tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).split('\n');
+            for (const QString& window : windows) {
+                if (window.isEmpty()) continue;
+                geometry.clear();
+                for (const QString& line : tool("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+                    geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+                }
+                if (geometry["WIDTH"] > 0 && geometry["HEIGHT"] > 0 && geometry["Y"] > 700) return true;
             }
-            return geometry["WIDTH"] > 0 && geometry["HEIGHT"] > 0 && geometry["Y"] > 700;
+            return false;
         })) << log(murvo);
         const int x = geometry["X"] + geometry["WIDTH"] / 2;
         const int y = geometry["Y"] + geometry["HEIGHT"] / 2;

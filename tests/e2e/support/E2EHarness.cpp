@@ -683,6 +683,11 @@ bool Session::startProgram() {
             return fail(QStringLiteral("murvo did not finish starting:\n") + programLog());
         }
     }
+    // An ordinary launch opens the main window half a second after start; it takes the focus
+    // once the window manager maps it, so the field is brought to the front after that.
+    if (waitUntil([&] { return programLog().contains(QLatin1String("Main window shown")); }, std::chrono::seconds(20))) {
+        waitUntil([&] { return windowPid(focusedWindow()) == programPid_; }, std::chrono::seconds(3));
+    }
     // The field is the front window the dictations are for.
     field_.focus();
     return true;
