@@ -222,7 +222,7 @@ std::unique_ptr<MainWindowManager> makeProgramMainWindows(ProgramWindowSources i
     deps.startStandby = [hub = in.hub] { hub->startStandby(); };
     deps.prepareEngine = [in](QQmlEngine& engine) {
         AppIconProvider::install(engine);
-        DemoUi::install(engine, *in.clock, in.reduceMotion, in.pasteboard ? &desktopPasteboard() : nullptr);
+        DemoUi::install(engine, *in.clock, in.reduceMotion, &desktopPasteboard());
     };
     deps.makeContent = [in](ModelContext* context, QObject* parent) { return makeContent(in, context, parent); };
     deps.onboardingQml = qrc(":/Murvo/Onboarding/qml/OnboardingView.qml");
