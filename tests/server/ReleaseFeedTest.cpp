@@ -132,7 +132,7 @@ protected:
 
 TEST_F(ReleaseUpdaterTest, SignedReleaseIsStagedThenSwappedInAndStarted) {
     const QByteArray archive = makeArchive({{"bin/murvo", newProgram(), ArchiveEntry::Type::File, 0755}});
-    offer("2.0.0", archive, key.sign(archive));
+    offer("2.0.0", archive, key.signRelease("2.0.0", archive));
     runCycle();
     EXPECT_EQ(delegate.events, QStringList({"found 2.0.0", "downloaded 2.0.0", "ready 2.0.0"}));
     EXPECT_TRUE(QFileInfo(installDir() + ".staging/2.0.0/bin/murvo").isExecutable());
@@ -174,12 +174,16 @@ TEST_F(ReleaseUpdaterTest, NothingUnverifiedOrUnsafeIsStaged) {
         const char* failure;
     };
     const std::vector<Case> cases = {
-        {"tampered archive", tampered, key.sign(good), false, "the update's signature is not valid"},
-        {"wrong key", good, other.sign(good), false, "the update's signature is not valid"},
+        {"tampered archive", tampered, key.signRelease("2.0.0", good), false, "the update's signature is not valid"},
+        {"wrong key", good, other.signRelease("2.0.0", good), false, "the update's signature is not valid"},
         {"no signature", good, {}, false, "the update's signature is not valid"},
-        {"path leaving the staging folder", escaping, key.sign(escaping), true,
+        // An archive signed as an older release, offered as a newer one.
+        {"signed for another version", good, key.signRelease("1.5.0", good), false, "the update's signature is not valid"},
+        {"archive alone signed", good, key.sign(good), false, "the update's signature is not valid"},
+        {"path leaving the staging folder", escaping, key.signRelease("2.0.0", escaping), true,
          "archive entry outside the staging folder: ../../escaped"},
-        {"no program to start", noProgram, key.sign(noProgram), true, "the update archive has no program to start"},
+        {"no program to start", noProgram, key.signRelease("2.0.0", noProgram), true,
+         "the update archive has no program to start"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "platform/linux/ReleaseSignature.h"
 
+#include <QCryptographicHash>
+
 #include <openssl/evp.h>
 
 #include <memory>
@@ -19,6 +21,11 @@ bool verifyReleaseSignature(const QByteArray& data, const QByteArray& signature,
                             static_cast<size_t>(signature.size()),
                             reinterpret_cast<const unsigned char*>(data.constData()),
                             static_cast<size_t>(data.size())) == 1;
+}
+
+QByteArray releaseSignedMessage(const QString& version, const QByteArray& archive) {
+    return QByteArrayLiteral("murvo-release\n") + version.toUtf8() + '\n' +
+           QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex();
 }
 
 }  // namespace murvo

@@ -105,7 +105,7 @@ private:
         if (const QString error = replyError(reply); !error.isEmpty()) return downloadFailed(error);
         const QByteArray archive = reply->readAll();
         // Nothing of the archive touches the disk before its signature checks.
-        if (!verifyReleaseSignature(archive, signature, options_.publicKey)) {
+        if (!verifyReleaseSignature(releaseSignedMessage(version, archive), signature, options_.publicKey)) {
             qCWarning(lc()) << "Update archive signature does not check; discarded" << version;
             return downloadFailed(QStringLiteral("the update's signature is not valid"));
         }

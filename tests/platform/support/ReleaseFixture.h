@@ -3,6 +3,8 @@
 // Signed release archives for the updater's tests: an Ed25519 key pair and tar.gz archives
 // built in memory, entries named freely (escaping ones included).
 
+#include "platform/linux/ReleaseSignature.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -45,6 +47,10 @@ public:
             throw std::runtime_error("signing failed");
         }
         return signature;
+    }
+    // A release's signature: its version and archive.
+    QByteArray signRelease(const QString& version, const QByteArray& archive) const {
+        return sign(releaseSignedMessage(version, archive));
     }
 
 private:
