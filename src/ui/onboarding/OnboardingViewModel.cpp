@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
+#include "ui/demo/OnboardingPalette.h"
 #include "ui/onboarding/HotkeyStepModel.h"
 #include "ui/onboarding/LoginStepModel.h"
 #include "ui/onboarding/OnboardingAccount.h"
@@ -14,9 +15,11 @@
 #include "ui/onboarding/PersonalizeStepModel.h"
 #include "ui/onboarding/PracticeStepModel.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 
 #include <chrono>
+#include <mutex>
 
 namespace murvo {
 
@@ -25,6 +28,25 @@ using namespace std::chrono_literals;
 namespace {
 constexpr auto permissionPollInterval = 1500ms;
 }
+
+namespace {
+
+// The onboarding palette for the steps' QML ("import Murvo.Onboarding", OnboardingPaletteValues
+// .light / .dark keyed like OnboardingPalette::forScheme). Registered before any onboarding
+// view can be loaded: its model is always made first.
+void registerPaletteForQml() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qmlRegisterSingletonType("Murvo.Onboarding", 1, 0, "OnboardingPaletteValues", [](QQmlEngine*, QJSEngine* js) {
+            QJSValue schemes = js->newObject();
+            schemes.setProperty(QStringLiteral("light"), js->toScriptValue(OnboardingPalette::forScheme(false)));
+            schemes.setProperty(QStringLiteral("dark"), js->toScriptValue(OnboardingPalette::forScheme(true)));
+            return schemes;
+        });
+    });
+}
+
+}  // namespace
 
 OnboardingViewModel::OnboardingViewModel(OnboardingServices services, OnboardingStep currentStep,
                                          OnboardingRecordingManager* practiceManager, std::function<void()> onComplete,
@@ -35,6 +57,7 @@ OnboardingViewModel::OnboardingViewModel(OnboardingServices services, Onboarding
       practiceManager_(practiceManager),
       onComplete_(std::move(onComplete)),
       badge_(std::move(badge)) {
+    registerPaletteForQml();
     if (practiceManager && !practiceManager->parent()) practiceManager->setParent(this);
     tool_ = onboarding::toolFromRaw(services_.defaults->stringValue(QString::fromLatin1(keys::onboardingTool)))
                 .value_or(OnboardingTool::claude);
