@@ -7,6 +7,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace murvo {
@@ -83,6 +84,13 @@ public:
         if (!v.isObject()) fail(name, "must be an object");
         return v.toObject();
     }
+    // Every member of `o` is one of `names`: a misspelt member is an error, never ignored.
+    void onlyMembers(const QJsonObject& o, std::initializer_list<const char*> names) const {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const bool known = std::any_of(names.begin(), names.end(), [&](const char* n) { return it.key() == QLatin1String(n); });
+            if (!known) fail(it.key(), "is not a member of this record");
+        }
+    }
     Reader element(const QString& name, qsizetype i) const {
         return Reader(where_ + "." + name + "[" + QString::number(i) + "]");
     }
@@ -157,6 +165,8 @@ std::string SyncStore::nextStamp() {
 
 QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
     const Reader top(QStringLiteral("push"));
+    top.onlyMembers(body, {"dictionary", "modes", "preferences"});
+    if (body.isEmpty()) throw SyncInputError("push must carry at least one of dictionary, modes, preferences");
     std::lock_guard lock(mutex_);
     SqliteTransaction tx(db_);
     const std::string stamp = nextStamp();
@@ -171,11 +181,13 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
     if (body.contains(QStringLiteral("dictionary"))) {
         const auto dict = top.object(body, QStringLiteral("dictionary"));
         const Reader r(QStringLiteral("push.dictionary"));
+        r.onlyMembers(dict, {"upsert", "delete", "categories", "deleteCategories"});
         if (dict.contains(QStringLiteral("upsert"))) {
             const auto list = r.array(dict, QStringLiteral("upsert"));
             for (qsizetype i = 0; i < list.size(); ++i) {
                 const auto o = r.elementObject(list, QStringLiteral("upsert"), i);
                 const auto e = r.element(QStringLiteral("upsert"), i);
+                e.onlyMembers(o, {"word", "category", "updatedAt"});
                 const auto word = e.nonEmptyText(o, QStringLiteral("word"));
                 const auto category = e.textOrNull(o, QStringLiteral("category"));
                 const auto updatedAt = e.stamp(o, QStringLiteral("updatedAt"));
@@ -197,6 +209,7 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
             for (qsizetype i = 0; i < list.size(); ++i) {
                 const auto o = r.elementObject(list, QStringLiteral("categories"), i);
                 const auto e = r.element(QStringLiteral("categories"), i);
+                e.onlyMembers(o, {"name", "originalName", "icon", "updatedAt"});
                 const auto name = e.nonEmptyText(o, QStringLiteral("name"));
                 const auto original = e.textOrNull(o, QStringLiteral("originalName"));
                 const auto icon = e.text(o, QStringLiteral("icon"));
@@ -220,11 +233,14 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
     if (body.contains(QStringLiteral("modes"))) {
         const auto modes = top.object(body, QStringLiteral("modes"));
         const Reader r(QStringLiteral("push.modes"));
+        r.onlyMembers(modes, {"upsert", "delete"});
         if (modes.contains(QStringLiteral("upsert"))) {
             const auto list = r.array(modes, QStringLiteral("upsert"));
             for (qsizetype i = 0; i < list.size(); ++i) {
                 const auto o = r.elementObject(list, QStringLiteral("upsert"), i);
                 const auto e = r.element(QStringLiteral("upsert"), i);
+                e.onlyMembers(o, {"clientId", "name", "customInstructions", "languageCode", "outputLanguage", "isDefault",
+                                  "isEnabled", "sortOrder", "iconName", "appBindings", "urlBindings", "updatedAt"});
                 QJsonObject record;
                 const auto id = canonicalMode(e, o, QStringLiteral("clientId"));
                 record[QStringLiteral("clientId")] = QString::fromStdString(id);
@@ -243,6 +259,7 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
                 for (qsizetype j = 0; j < appList.size(); ++j) {
                     const auto b = e.elementObject(appList, QStringLiteral("appBindings"), j);
                     const auto be = e.element(QStringLiteral("appBindings"), j);
+                    be.onlyMembers(b, {"bundleId", "displayName"});
                     apps.append(QJsonObject{
                         {QStringLiteral("bundleId"), QString::fromStdString(be.text(b, QStringLiteral("bundleId")))},
                         {QStringLiteral("displayName"),
@@ -253,6 +270,7 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
                 for (qsizetype j = 0; j < urlList.size(); ++j) {
                     const auto b = e.elementObject(urlList, QStringLiteral("urlBindings"), j);
                     const auto be = e.element(QStringLiteral("urlBindings"), j);
+                    be.onlyMembers(b, {"pattern"});
                     urls.append(QJsonObject{
                         {QStringLiteral("pattern"), QString::fromStdString(be.text(b, QStringLiteral("pattern")))}});
                 }
@@ -286,6 +304,7 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
         for (qsizetype i = 0; i < list.size(); ++i) {
             const auto o = top.elementObject(list, QStringLiteral("preferences"), i);
             const auto e = top.element(QStringLiteral("preferences"), i);
+            e.onlyMembers(o, {"key", "value", "updatedAt"});
             const auto key = e.nonEmptyText(o, QStringLiteral("key"));
             const auto value = e.text(o, QStringLiteral("value"));
             const auto updatedAt = e.stamp(o, QStringLiteral("updatedAt"));

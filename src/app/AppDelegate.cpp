@@ -274,11 +274,20 @@ DrainRace startDrainRace(KeychainPort& keychain, Clock& clock, Duration timeout)
 }  // namespace
 
 QCoro::Task<bool> AppDelegate::applicationWillTerminate() {
-    if (!deps_.keychain) co_return true;
-    DrainRace race = startDrainRace(*deps_.keychain, *deps_.clock, kKeychainDrainTimeout);
-    const bool drained = co_await AwaitFirstAnswer{race.answer.get()};
-    race.deadline->stop();
-    if (!drained) qCCritical(lc()) << "Keychain write queue did not drain before terminate";
+    // Edits made within the push's debounce, or while pushes failed, go now; what does not go
+    // stays marked for the next start.
+    Job<void> pushing;
+    if (deps_.hooks.pushSyncBeforeQuit) {
+        pushing = Job<void>::start([push = deps_.hooks.pushSyncBeforeQuit](CancellationToken) { return push(); });
+    }
+    bool drained = true;
+    if (deps_.keychain) {
+        DrainRace race = startDrainRace(*deps_.keychain, *deps_.clock, kKeychainDrainTimeout);
+        drained = co_await AwaitFirstAnswer{race.answer.get()};
+        race.deadline->stop();
+        if (!drained) qCCritical(lc()) << "Keychain write queue did not drain before terminate";
+    }
+    if (pushing.isValid() && !pushing.isFinished()) co_await pushing;
     co_return drained;
 }
 

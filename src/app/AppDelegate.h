@@ -78,7 +78,8 @@ public:
     void applicationDidResignActive();
     // Another launch without URLs: shows the main window. Always false (nothing else to do).
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
-    // Waits for the secret store's queued writes, at most 2 s. True when they drained.
+    // Waits for the secret store's queued writes, at most 2 s, and meanwhile for the push of
+    // unsent synchronised edits (bounded by the sync's own deadline). True when the writes drained.
     QCoro::Task<bool> applicationWillTerminate();
 
     // A URL given as one text (a launch argument): ignored silently unless it parses and

@@ -15,6 +15,8 @@ struct LaunchHooks {
     std::function<void()> startDevicePing;        // the daily install ping
     std::function<void()> pullSync;               // pulls synchronised data
     std::function<QCoro::Task<void>()> fetchSystemDictionary;
+    // At quit: sends the synchronised edits not yet pushed, giving up after a short wait.
+    std::function<QCoro::Task<void>()> pushSyncBeforeQuit;
 };
 
 }  // namespace murvo

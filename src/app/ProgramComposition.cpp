@@ -339,6 +339,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.hooks.pullSync = [sync = p.sync.get()] {
         Job<void>::start([sync](CancellationToken) { return sync->pull(); });
     };
+    env.hooks.pushSyncBeforeQuit = [sync = p.sync.get()] { return sync->pushBeforeQuit(); };
 
     env.construction.attachStore = [&p](ModelContainer& container) {
         p.windows->setModelContext(&container.mainContext());

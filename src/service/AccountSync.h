@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QtGlobal>
 
 namespace murvo {
 
@@ -21,6 +22,8 @@ public:
     virtual void resetSyncState() = 0;
     // Edits marked but not yet sent, which a sign-out would otherwise throw away.
     virtual bool hasUnpushedChanges() const { return false; }
+    // How many edits those are (what a sign-out would discard).
+    virtual qsizetype unpushedChangeCount() const { return 0; }
     // Sends them now, giving up after a short wait; failures stay inside.
     virtual QCoro::Task<void> pushUnpushedChanges() { co_return; }
 };

@@ -285,15 +285,29 @@ QCoro::Task<void> AuthManager::signInFollowUp(Secret token) {
 }
 
 void AuthManager::signOut() {
+    // The question about unsent edits is open: only its answer goes on from there.
+    if (signOutStep_ == SignOutStep::confirming) return;
     // Edits not yet sent to the service go first; the local copies are deleted below.
     if (isAuthenticated() && deps_.sync->hasUnpushedChanges()) {
-        if (signOutPending_) return;
-        signOutPending_ = true;
+        if (signOutStep_ == SignOutStep::pushing) return;
+        setSignOutStep(SignOutStep::pushing);
         Job<void>::start([this, alive = alive_](CancellationToken) -> QCoro::Task<void> {
             auto pushing = deps_.sync->pushUnpushedChanges();
             co_await pushing;
-            if (!*alive) co_return;
-            signOutPending_ = false;
+            if (!*alive || signOutStep_ != SignOutStep::pushing) co_return;
+            if (!isAuthenticated()) {
+                setSignOutStep(SignOutStep::none);
+                co_return;
+            }
+            if (deps_.sync->hasUnpushedChanges()) {
+                // Deleting them now would lose them for good: the user decides.
+                unsentAtSignOut_ = deps_.sync->unpushedChangeCount();
+                qCWarning(lc()).noquote()
+                    << QStringLiteral("Sign-out waits for the user: %1 changes could not be sent").arg(unsentAtSignOut_);
+                setSignOutStep(SignOutStep::confirming);
+                co_return;
+            }
+            setSignOutStep(SignOutStep::none);
             finishSignOut();
         });
         return;
@@ -301,7 +315,28 @@ void AuthManager::signOut() {
     finishSignOut();
 }
 
+void AuthManager::discardUnsentAndSignOut() {
+    if (signOutStep_ != SignOutStep::confirming) return;
+    qCWarning(lc()).noquote() << QStringLiteral("Signing out, %1 unsent changes discarded").arg(unsentAtSignOut_);
+    setSignOutStep(SignOutStep::none);
+    finishSignOut();
+}
+
+void AuthManager::staySignedIn() {
+    if (signOutStep_ != SignOutStep::confirming) return;
+    qCInfo(lc()).noquote() << QStringLiteral("Sign-out cancelled, %1 unsent changes kept").arg(unsentAtSignOut_);
+    setSignOutStep(SignOutStep::none);
+}
+
+void AuthManager::setSignOutStep(SignOutStep step) {
+    if (step == signOutStep_) return;
+    signOutStep_ = step;
+    if (step != SignOutStep::confirming) unsentAtSignOut_ = 0;
+    emit signOutStepChanged();
+}
+
 void AuthManager::finishSignOut() {
+    setSignOutStep(SignOutStep::none);
     bumpGeneration();
     clearSessionState();
     refresher_->reset();

@@ -49,6 +49,10 @@ class AuthManager : public QObject {
     Q_PROPERTY(QString userImage READ userImageText NOTIFY userImageChanged)
     Q_PROPERTY(bool hasRestoredSession READ hasRestoredSession NOTIFY hasRestoredSessionChanged)
 public:
+    // Where a sign-out with edits not yet sent stands: their push under way, or the question
+    // whether to discard them open.
+    enum class SignOutStep { none, pushing, confirming };
+
     struct Dependencies {
         KeychainManager* keychain = nullptr;
         UserDefaults* defaults = nullptr;
@@ -91,8 +95,15 @@ public:
     // handleCallback without waiting: the slot for the shell's opened-URL signal.
     void acceptCallback(const QUrl& url);
     // Ends the session: at once, or once edits not yet sent to the service have been pushed
-    // (a few seconds at most); the keychain and local clean-ups finish in the background.
+    // (a few seconds at most); the keychain and local clean-ups finish in the background. When
+    // that push fails, nothing ends: the step turns to `confirming` until the user chooses
+    // discardUnsentAndSignOut() or staySignedIn().
     void signOut();
+    void discardUnsentAndSignOut();
+    void staySignedIn();
+    SignOutStep signOutStep() const { return signOutStep_; }
+    // The edits the open question is about (0 while none is open).
+    qsizetype unsentAtSignOut() const { return signOutStep_ == SignOutStep::confirming ? unsentAtSignOut_ : 0; }
     // Clears the session fields in memory only.
     void clearSessionState();
 
@@ -148,9 +159,12 @@ signals:
     void profileFetchedAtChanged();
     void sessionGenerationChanged();
     void hasRestoredSessionChanged();
+    void signOutStepChanged();
 
 private:
-    bool signOutPending_ = false;
+    SignOutStep signOutStep_ = SignOutStep::none;
+    qsizetype unsentAtSignOut_ = 0;
+    void setSignOutStep(SignOutStep step);
     struct PendingSignIn {
         QString state;
         MonoTime openedAt;

@@ -16,6 +16,7 @@
 #include "service/MurvoAPIError.h"
 #include "service/ServiceReplies.h"
 #include "sync/SyncDateFormatter.h"
+#include "sync/SyncPendingChanges.h"
 #include "sync/SyncService.h"
 
 #include <QHash>
@@ -118,6 +119,11 @@ SyncManager::SyncManager(Dependencies dependencies, QObject* parent) : QObject(p
     if (!deps_.clock) deps_.clock = &defaultClock();
     if (!deps_.notifications) deps_.notifications = &NotificationCenter::defaultCenter();
     if (!deps_.isAuthenticated) deps_.isAuthenticated = [] { return false; };
+    // Marks left by the last run (a quit, crash or failed push) go out with the next push.
+    changes_ = pendingSync::load(*deps_.defaults);
+    if (!changes_.isEmpty()) {
+        qCInfo(lc()).noquote() << QStringLiteral("%1 pending changes from the last run").arg(pendingSync::count(changes_));
+    }
 }
 
 SyncManager::~SyncManager() {
@@ -138,45 +144,66 @@ void SyncManager::setIsSyncing(bool syncing) {
 void SyncManager::markWordDirty(const QString& word) {
     changes_.dirtyWords.insert(word);
     changes_.deletedWords.remove(word);
+    persist();
     scheduleDebouncedPush();
 }
 
 void SyncManager::markWordDeleted(const QString& word) {
     changes_.deletedWords.insert(word);
     changes_.dirtyWords.remove(word);
+    persist();
     scheduleDebouncedPush();
 }
 
 void SyncManager::markCategoryDirty(const QString& name) {
     changes_.dirtyCategories.insert(name);
     changes_.deletedCategories.remove(name);
+    persist();
     scheduleDebouncedPush();
 }
 
 void SyncManager::markCategoryDeleted(const QString& name) {
     changes_.deletedCategories.insert(name);
     changes_.dirtyCategories.remove(name);
+    persist();
     scheduleDebouncedPush();
 }
 
 void SyncManager::markModeDirty(const QUuid& id) {
     changes_.dirtyModeIds.insert(id);
     changes_.deletedModeIds.remove(id);
+    persist();
     scheduleDebouncedPush();
 }
 
 void SyncManager::markModeDeleted(const QUuid& id) {
     changes_.deletedModeIds.insert(id);
     changes_.dirtyModeIds.remove(id);
+    persist();
     scheduleDebouncedPush();
 }
 
 void SyncManager::markPrefsDirty() {
     changes_.dirtyPrefs = true;
+    persist();
     scheduleDebouncedPush();
 }
 
-void SyncManager::clearDirtyState() { changes_ = SyncChanges{}; }
+void SyncManager::setDirtyPrefs(bool dirty) {
+    changes_.dirtyPrefs = dirty;
+    persist();
+}
+
+void SyncManager::clearDirtyState() {
+    changes_ = SyncChanges{};
+    inFlight_ = SyncChanges{};
+    inFlightPush_ = 0;
+    persist();
+}
+
+SyncChanges SyncManager::pending() const { return pendingSync::mergedUnder(inFlight_, changes_); }
+
+void SyncManager::persist() { pendingSync::store(*deps_.defaults, pending()); }
 
 // --- debounce ------------------------------------------------------------------------------
 
@@ -201,20 +228,38 @@ void SyncManager::scheduleDebouncedPush() {
 QCoro::Task<void> SyncManager::sync() {
     if (!signedIn()) co_return;
     if (isSyncing_) {
-        qCDebug(lc()) << "Sync already in progress, skipping";
+        if (generation_ != syncGeneration_) {
+            // The running one belongs to the account that left; this account's follows it.
+            rerunSync_ = true;
+            qCInfo(lc()) << "Sync of the previous account still running, this one follows it";
+        } else {
+            qCDebug(lc()) << "Sync already in progress, skipping";
+        }
         co_return;
     }
     auto alive = alive_;
     setIsSyncing(true);
-    if (!deps_.defaults->boolValue(key(keys::syncHasCompletedInitialPush))) {
-        auto pushing = pushAll();
-        co_await pushing;
+    do {
+        rerunSync_ = false;
+        syncGeneration_ = generation_;
+        if (!deps_.defaults->boolValue(key(keys::syncHasCompletedInitialPush))) {
+            auto pushing = pushAll();
+            co_await pushing;
+            if (!*alive) co_return;
+        }
+        // Marks left from before (the last run, a failed push, edits made signed out).
+        if (generation_ == syncGeneration_ && signedIn() && !pending().isEmpty()) {
+            debounceTask_.cancel();
+            auto pushing = pushDirty();
+            co_await pushing;
+            if (!*alive) co_return;
+        }
+        auto pulling = pull();
+        co_await pulling;
         if (!*alive) co_return;
-    }
-    auto pulling = pull();
-    co_await pulling;
-    if (!*alive) co_return;
-    deps_.notifications->post(key(notifications::syncDidComplete));
+        deps_.notifications->post(key(notifications::syncDidComplete));
+    } while (rerunSync_ && signedIn());
+    rerunSync_ = false;
     setIsSyncing(false);
 }
 
@@ -242,10 +287,12 @@ QCoro::Task<void> SyncManager::pull() {
     }
 
     ModelContext& context = *context_;
-    applyPulledWords(reply.dictionary, context, *deps_.clock);
-    applyPulledCategories(reply.dictionaryCategories, context, *deps_.clock);
-    applyPulledModes(reply.modes, context, *deps_.clock);
-    applyPulledPreferences(reply.preferences, *deps_.defaults);
+    // Edits not yet accepted by the service (those under way included) are newer than the reply.
+    const SyncChanges keep = pending();
+    applyPulledWords(reply.dictionary, context, *deps_.clock, keep);
+    applyPulledCategories(reply.dictionaryCategories, context, *deps_.clock, keep);
+    applyPulledModes(reply.modes, context, *deps_.clock, keep);
+    applyPulledPreferences(reply.preferences, *deps_.defaults, keep);
     // A failed save leaves the changes in the context, which saves them later by itself.
     (void)context.save();
     deps_.defaults->setValue(key(keys::syncLastSyncTime), reply.serverTime);
@@ -269,7 +316,7 @@ QCoro::Task<void> SyncManager::pushAll() {
     const quint64 generation = generation_;
     SyncPushResponse reply;
     try {
-        auto sending = deps_.service->syncPush(std::move(request), CancellationToken());
+        auto sending = deps_.service->syncPush(std::move(request), fullPushToken_);
         reply = co_await sending;
     } catch (const std::exception& error) {
         if (*alive) qCCritical(lc()).noquote() << QStringLiteral("pushAll failed: %1").arg(describe(error));
@@ -284,11 +331,19 @@ QCoro::Task<void> SyncManager::pushAll() {
 
 QCoro::Task<void> SyncManager::pushDirty(CancellationToken token) {
     if (!context_) co_return;
-    const SyncChanges snapshot = changes_;
-    // Edits made while the request is under way land in the emptied sets.
-    clearDirtyState();
+    // Marks of a push still under way go again: it may yet fail, and a second copy is harmless.
+    const SyncChanges snapshot = pending();
+    // Edits made while the request is under way land in the emptied sets; the snapshot stays
+    // marked (in flight) until the service answered.
+    changes_ = SyncChanges{};
+    inFlight_ = snapshot;
+    const quint64 push = ++pushSequence_;
+    inFlightPush_ = push;
     SyncPushRequest request = buildDirtyPushRequest(*context_, snapshot, *deps_.defaults, *deps_.clock);
     if (request.isEmpty()) {
+        inFlight_ = SyncChanges{};
+        inFlightPush_ = 0;
+        persist();
         qCDebug(lc()) << "pushDirty: nothing to push";
         co_return;
     }
@@ -306,8 +361,17 @@ QCoro::Task<void> SyncManager::pushDirty(CancellationToken token) {
     // Signed out meanwhile: nothing is put back or retried for the account that left.
     if (generation != generation_) co_return;
 
+    // A later push took this one's marks over (its snapshot holds them, or their newer
+    // opposite): they stay in flight for that one, which puts them back if it fails.
+    const bool superseded = inFlightPush_ != push;
+    if (!superseded) {
+        inFlight_ = SyncChanges{};
+        inFlightPush_ = 0;
+    }
+
     if (reply) {
         consecutiveFailures_ = 0;
+        persist();
         qCInfo(lc()).noquote() << QStringLiteral(
                                       "pushDirty OK: %1 words, %2 delWords, %3 modes, %4 delModes, %5 cats, %6 delCats, "
                                       "prefs: %7, serverTime: %8")
@@ -322,15 +386,15 @@ QCoro::Task<void> SyncManager::pushDirty(CancellationToken token) {
         co_return;
     }
 
+    if (superseded) {
+        qCDebug(lc()).noquote() << QStringLiteral("pushDirty failed, a later push carries its changes: %1").arg(failure);
+        co_return;
+    }
     ++consecutiveFailures_;
-    // The snapshot goes back as a plain union: no key leaves the opposite set.
-    changes_.dirtyWords.unite(snapshot.dirtyWords);
-    changes_.deletedWords.unite(snapshot.deletedWords);
-    changes_.dirtyModeIds.unite(snapshot.dirtyModeIds);
-    changes_.deletedModeIds.unite(snapshot.deletedModeIds);
-    changes_.dirtyCategories.unite(snapshot.dirtyCategories);
-    changes_.deletedCategories.unite(snapshot.deletedCategories);
-    if (snapshot.dirtyPrefs) changes_.dirtyPrefs = true;
+    // The snapshot goes back under the edits made since: a key that is now in the opposite
+    // set stays only there, or the next push would send both and the older would win.
+    changes_ = pendingSync::mergedUnder(snapshot, changes_);
+    persist();
     qCCritical(lc()).noquote()
         << QStringLiteral("pushDirty failed (%1/%2): %3").arg(consecutiveFailures_).arg(kMaxRetries).arg(failure);
     if (consecutiveFailures_ >= kMaxRetries) {
@@ -340,14 +404,28 @@ QCoro::Task<void> SyncManager::pushDirty(CancellationToken token) {
     }
 }
 
-bool SyncManager::hasUnpushedChanges() const { return context_ && signedIn() && !changes_.isEmpty(); }
+bool SyncManager::hasUnpushedChanges() const { return context_ && signedIn() && !pending().isEmpty(); }
+
+qsizetype SyncManager::unpushedChangeCount() const { return pendingSync::count(pending()); }
 
 QCoro::Task<void> SyncManager::pushUnpushedChanges() {
+    auto pushing = pushWithin(kSignOutPushWait, "before sign-out");
+    co_await pushing;
+}
+
+QCoro::Task<void> SyncManager::pushBeforeQuit() {
+    auto pushing = pushWithin(kQuitPushWait, "before quit");
+    co_await pushing;
+}
+
+QCoro::Task<void> SyncManager::pushWithin(Duration wait, const char* occasion) {
     if (!hasUnpushedChanges()) co_return;
-    qCInfo(lc()) << "Pushing marked changes before sign-out";
-    // A service that does not answer must not hold the sign-out for long.
+    qCInfo(lc()).noquote() << QStringLiteral("Pushing marked changes %1").arg(QString::fromLatin1(occasion));
+    // The debounced one would only send the same again.
+    debounceTask_.cancel();
+    // A service that does not answer must not hold the sign-out or the quit for long.
     CancellationToken token;
-    const std::unique_ptr<Timer> deadline = deps_.clock->singleShot(kSignOutPushWait, [token] { token.cancel(); });
+    const std::unique_ptr<Timer> deadline = deps_.clock->singleShot(wait, [token] { token.cancel(); });
     auto pushing = pushDirty(token);
     co_await pushing;
 }
@@ -355,8 +433,10 @@ QCoro::Task<void> SyncManager::pushUnpushedChanges() {
 void SyncManager::resetSyncState() {
     debounceTask_.cancel();
     debounceTask_ = Job<void>();
-    clearDirtyState();
+    fullPushToken_.cancel();
+    fullPushToken_ = CancellationToken();
     ++generation_;
+    clearDirtyState();
     deps_.defaults->remove(key(keys::syncLastSyncTime));
     deps_.defaults->remove(key(keys::syncHasCompletedInitialPush));
     qCInfo(lc()) << "Sync state reset";
@@ -365,8 +445,9 @@ void SyncManager::resetSyncState() {
 // --- applying a pull -------------------------------------------------------------------------
 
 void SyncManager::applyPulledWords(const std::vector<SyncDictionaryWordPull>& words, ModelContext& context,
-                                   const Clock& clock) {
+                                   const Clock& clock, const SyncChanges& pending) {
     for (const auto& pulled : words) {
+        if (pending.dirtyWords.contains(pulled.word) || pending.deletedWords.contains(pulled.word)) continue;
         Ptr<DictionaryWord> local = firstWhere(context, DictionaryWord::Key::word, pulled.word);
         if (pulled.isDeleted) {
             if (local) context.remove(local);
@@ -389,8 +470,9 @@ void SyncManager::applyPulledWords(const std::vector<SyncDictionaryWordPull>& wo
 }
 
 void SyncManager::applyPulledCategories(const std::vector<SyncDictionaryCategoryPull>& categories,
-                                        ModelContext& context, const Clock& clock) {
+                                        ModelContext& context, const Clock& clock, const SyncChanges& pending) {
     for (const auto& pulled : categories) {
+        if (pending.dirtyCategories.contains(pulled.name) || pending.deletedCategories.contains(pulled.name)) continue;
         Ptr<DictionaryCategoryMeta> local = firstWhere(context, DictionaryCategoryMeta::Key::name, pulled.name);
         if (pulled.isDeleted) {
             // The row stays as the deletion's marker; none is made for an unknown name.
@@ -416,7 +498,8 @@ void SyncManager::applyPulledCategories(const std::vector<SyncDictionaryCategory
     }
 }
 
-void SyncManager::applyPulledModes(const std::vector<SyncModePull>& modes, ModelContext& context, const Clock& clock) {
+void SyncManager::applyPulledModes(const std::vector<SyncModePull>& modes, ModelContext& context, const Clock& clock,
+                                   const SyncChanges& pending) {
     // Looked up once: modes this pull inserts are not in it.
     QHash<QUuid, Ptr<DictationMode>> local;
     for (const auto& mode : context.fetch<DictationMode>().valueOr({})) local.insert(mode->id(), mode);
@@ -424,6 +507,7 @@ void SyncManager::applyPulledModes(const std::vector<SyncModePull>& modes, Model
     for (const auto& pulled : modes) {
         const std::optional<QUuid> id = readModeId(pulled.clientId);
         if (!id) continue;
+        if (pending.dirtyModeIds.contains(*id) || pending.deletedModeIds.contains(*id)) continue;
         const Ptr<DictationMode> mode = local.value(*id);
         if (pulled.isDeleted) {
             if (mode) {
@@ -460,7 +544,11 @@ void SyncManager::applyPulledModes(const std::vector<SyncModePull>& modes, Model
     }
 }
 
-void SyncManager::applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults) {
+void SyncManager::applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults,
+                                         const SyncChanges& pending) {
+    // One mark stands for the synchronised settings: while it is pending, the local values
+    // are newer than any pulled one.
+    if (pending.dirtyPrefs) return;
     QSet<QString> allowed;
     for (const auto& preference : syncedPreferences()) allowed.insert(QString::fromLatin1(preference.wireKey));
 

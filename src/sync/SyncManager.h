@@ -29,7 +29,10 @@ class UserDefaults;
 // speech language in step with the Murvo service. Edits are marked by key and pushed 3 s
 // after the last one (3 × 2^n s after n failed pushes in a row); everything is pushed once
 // after the first sign-in; the service's changes are pulled on every activation and after
-// each sign-in. Main thread only; failures end as log lines, never reach the caller.
+// each sign-in. Marks are written to the user defaults with the edit and kept until the
+// service accepted them, so a quit, crash or failed push loses none; a pull never
+// overwrites a record whose local edit is still pending. Main thread only; failures end as
+// log lines, never reach the caller.
 //
 //     SyncManager sync({&service, &defaults, &clock, &center, [&] { return auth.isAuthenticated(); }});
 //     sync.setModelContext(&container.mainContext());
@@ -66,13 +69,15 @@ public:
     void markModeDirty(const QUuid& id) override;
     void markModeDeleted(const QUuid& id) override;
     void markPrefsDirty() override;
-    void setDirtyPrefs(bool dirty) { changes_.dirtyPrefs = dirty; }
+    void setDirtyPrefs(bool dirty);
 
     // A push of the marked changes after the debounce; restarts the wait of a pending one.
     void scheduleDebouncedPush();
 
-    // After a sign-in or a restored session: everything once (until that succeeded), then a pull.
-    // A second call while one runs is skipped. Posts "syncDidComplete" when done.
+    // After a sign-in or a restored session: everything once (until that succeeded), the pending
+    // marks, then a pull. A second call while one runs is skipped, unless the account changed
+    // since that one started: then it runs again for the new account as soon as the first ends.
+    // Posts "syncDidComplete" after each run.
     QCoro::Task<void> sync() override;
     // The service's changes since the last pull, applied to the store and the settings.
     QCoro::Task<void> pull();
@@ -80,27 +85,39 @@ public:
     // The marked changes; `token` cancelled gives the request up (a failure, retried).
     QCoro::Task<void> pushDirty(CancellationToken token = {});
     // At sign-out: the pending push, the marks and the bookkeeping keys go. A request still
-    // under way changes nothing once it returns.
+    // under way changes nothing once it returns (a full push under way is given up).
     void resetSyncState() override;
     // Before a sign-out: the marked changes go at once (the debounce is skipped), given up after
     // kSignOutPushWait.
     bool hasUnpushedChanges() const override;
+    qsizetype unpushedChangeCount() const override;
     QCoro::Task<void> pushUnpushedChanges() override;
     static constexpr Duration kSignOutPushWait = std::chrono::seconds(5);
+    // At quit: the same, given up after kQuitPushWait; what did not go stays marked for the
+    // next start.
+    QCoro::Task<void> pushBeforeQuit();
+    static constexpr Duration kQuitPushWait = std::chrono::seconds(2);
     void clearDirtyState();
 
     bool isSyncing() const { return isSyncing_; }
     qint64 consecutiveFailures() const { return consecutiveFailures_; }
+    // The marks not yet sent; pending() adds those of a push under way.
     const SyncChanges& changes() const { return changes_; }
+    SyncChanges pending() const;
     // A debounced push is waiting (or its request is under way).
     bool hasPendingPush() const { return debounceTask_.isValid() && !debounceTask_.isFinished(); }
 
-    // --- applying a pull reply to the context, in this order; nothing saved or logged.
-    static void applyPulledWords(const std::vector<SyncDictionaryWordPull>& words, ModelContext& context, const Clock& clock);
+    // --- applying a pull reply to the context, in this order; nothing saved or logged. A record
+    // whose key `pending` marks (changed or deleted) is skipped: the local edit is newer and
+    // goes out with the next push.
+    static void applyPulledWords(const std::vector<SyncDictionaryWordPull>& words, ModelContext& context, const Clock& clock,
+                                 const SyncChanges& pending = {});
     static void applyPulledCategories(const std::vector<SyncDictionaryCategoryPull>& categories, ModelContext& context,
-                                      const Clock& clock);
-    static void applyPulledModes(const std::vector<SyncModePull>& modes, ModelContext& context, const Clock& clock);
-    static void applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults);
+                                      const Clock& clock, const SyncChanges& pending = {});
+    static void applyPulledModes(const std::vector<SyncModePull>& modes, ModelContext& context, const Clock& clock,
+                                 const SyncChanges& pending = {});
+    static void applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults,
+                                       const SyncChanges& pending = {});
     // The "since" of the next pull: the last sync time, once the creation times of words
     // have been received; none before (the pull then asks for everything).
     static std::optional<QString> pullSinceValue(const UserDefaults& defaults);
@@ -114,6 +131,9 @@ signals:
 private:
     bool signedIn() const;
     void setIsSyncing(bool syncing);
+    // Writes the marks (those under way included) to the defaults.
+    void persist();
+    QCoro::Task<void> pushWithin(Duration wait, const char* occasion);
 
     Dependencies deps_;
     ModelContext* context_ = nullptr;
@@ -121,6 +141,16 @@ private:
     Job<void> debounceTask_;
     qint64 consecutiveFailures_ = 0;
     SyncChanges changes_;
+    // Sent and not yet answered: still pending for pulls, the store and a sign-out.
+    SyncChanges inFlight_;
+    // The push that holds inFlight_ (0: none); each push takes the next number.
+    quint64 inFlightPush_ = 0;
+    quint64 pushSequence_ = 0;
+    // The generation the running sync started in, and whether a newer account asked for one.
+    quint64 syncGeneration_ = 0;
+    bool rerunSync_ = false;
+    // Given up by resetSyncState: a full push of the account that left.
+    CancellationToken fullPushToken_;
     // Raised by resetSyncState: replies to requests sent before it are dropped.
     quint64 generation_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -3,6 +3,7 @@
 #include "app/SettingsSnapshotReport.h"
 #include "data/SettingsKeys.h"
 #include "platform/Log.h"
+#include "platform/Sleep.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePermissionProbe.h"
@@ -36,6 +37,7 @@ protected:
     PermissionManager permissions{probe};
     LocalCrashReporter reporter{folder.path("reports"), false};
     std::unique_ptr<SettingsSnapshotReport> snapshot;
+    std::function<QCoro::Task<void>()> quitPush;  // the sync's push at quit, when given
 
     // Waiting coroutines end, so nothing is left suspended.
     void TearDown() override {
@@ -71,6 +73,7 @@ protected:
             log.add("hooks.fetchSystemDictionary");
             co_return;
         };
+        deps.hooks.pushSyncBeforeQuit = quitPush;
         deps.setUpStatusItem = [this] { log.add("statusItem.setup"); };
         deps.speechLanguageForLocale = "fr-FR";
         deps.legacySettingsPath = folder.path("legacy/defaults.json");
@@ -285,6 +288,26 @@ TEST_F(AppDelegateTest, TerminationEndsAsSoonAsPendingWritesComplete) {
     clock.advance(5s);
     test::drainEvents();
     EXPECT_FALSE(lines.contains("did not drain"));
+}
+
+TEST_F(AppDelegateTest, TerminationAlsoWaitsForThePushOfUnsentSyncEdits) {
+    // The push runs beside the keychain drain and ends within its own deadline.
+    quitPush = [this]() -> QCoro::Task<void> {
+        log.add("hooks.pushSyncBeforeQuit");
+        co_await sleepFor(clock, 1500ms);
+        log.add("hooks.pushSyncBeforeQuit.done");
+    };
+    auto delegate = makeDelegate();
+    const auto done = Job<bool>::start([&](CancellationToken) { return delegate->applicationWillTerminate(); });
+    EXPECT_EQ(log.calls, (QStringList{"hooks.pushSyncBeforeQuit", "keychain.flushWrites"}));
+    keychain.queue.open();
+    test::drainEvents();
+    EXPECT_FALSE(done.isFinished());
+    clock.advance(1500ms);
+    test::drainEvents();
+    ASSERT_TRUE(done.isFinished());
+    EXPECT_TRUE(*done.result());
+    EXPECT_EQ(log.count("hooks.pushSyncBeforeQuit.done"), 1);
 }
 
 TEST_F(AppDelegateTest, ReopenShowsTheMainWindowAndAnswersFalse) {

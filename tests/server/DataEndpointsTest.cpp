@@ -159,11 +159,31 @@ TEST_F(DataEndpointsTest, MalformedPushesAreRefusedWhole) {
     auto wordWithoutCategory = fullPush();
     wordWithoutCategory["dictionary"] = QJsonObject{
         {"upsert", QJsonArray{QJsonObject{{"word", "Lost"}, {"updatedAt", "2026-03-01T10:00:00.000Z"}}}}};
+    auto wordWithColour = fullPush();
+    wordWithColour["dictionary"] = QJsonObject{{"upsert", QJsonArray{QJsonObject{{"word", "Lost"},
+                                                                                 {"category", QJsonValue::Null},
+                                                                                 {"colour", "red"},
+                                                                                 {"updatedAt", "2026-03-01T10:00:00.000Z"}}}}};
+    auto misspeltDictionary = fullPush();
+    misspeltDictionary["dictionry"] = misspeltDictionary.take("dictionary");
+    auto deleteAll = fullPush();
+    deleteAll["dictionary"] = QJsonObject{{"deleteAll", true}};
     const struct {
         const char* name;
         QJsonObject body;
         const char* member;
     } cases[] = {
+        // An empty or misspelt record must not pass as a successful push of nothing.
+        {"empty push", QJsonObject{}, "at least one of dictionary"},
+        {"misspelt top-level member", misspeltDictionary, "dictionry"},
+        {"unknown dictionary member", deleteAll, "deleteAll"},
+        {"unknown word member", wordWithColour, "colour"},
+        {"unknown mode member", withMode("shortcut", "Ctrl+M"), "shortcut"},
+        {"unknown preference member",
+         QJsonObject{{"preferences", QJsonArray{QJsonObject{{"key", "speechLanguage"}, {"value", "\"ja\""},
+                                                            {"scope", "all"},
+                                                            {"updatedAt", "2026-03-01T10:00:00.000Z"}}}}},
+         "scope"},
         {"fractional sort order", withMode("sortOrder", 1.5), "sortOrder"},
         {"missing isEnabled", withMode("isEnabled", QJsonValue::Undefined), "isEnabled"},
         {"client id not a UUID", withMode("clientId", "mode-1"), "clientId"},

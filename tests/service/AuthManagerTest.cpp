@@ -283,6 +283,59 @@ TEST_F(AuthManagerTest, SignOutSendsEditsNotYetPushedBeforeItEndsTheSession) {
     EXPECT_FALSE(item("jwt-token").has_value());
 }
 
+TEST_F(AuthManagerTest, ASignOutWhosePushFailsDeletesNothingUntilTheUserAgrees) {
+    standIn().createAccount("offline@murvo.test");
+    auto auth = makeAuth();
+    run(auth->handleCallback(signInThroughPage(*auth, "offline@murvo.test")));
+    ASSERT_TRUE(auth->isAuthenticated());
+    waitForProfile(*auth);
+    QSignalSpy steps(auth.get(), &AuthManager::signOutStepChanged);
+
+    sync.unpushed = true;
+    sync.failPushes = true;
+    sync.holdPushes = true;
+    authStateChanges = 0;
+    auth->signOut();
+    test::drainEvents();
+    EXPECT_EQ(auth->signOutStep(), AuthManager::SignOutStep::pushing);  // shown while the push runs
+    sync.releasePush();
+    ASSERT_TRUE(test::spinUntil([&] { return auth->signOutStep() == AuthManager::SignOutStep::confirming; }));
+    EXPECT_EQ(auth->unsentAtSignOut(), 3);
+    EXPECT_GE(steps.count(), 2);
+    // Asked, not done: the session, the marks and the local data are all still there.
+    auth->signOut();  // the button pressed again changes nothing while asking
+    test::drainEvents();
+    EXPECT_EQ(sync.pushes, 1);
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_EQ(sync.resets, 0);
+    EXPECT_EQ(authStateChanges, 0);
+    EXPECT_TRUE(item("jwt-token").has_value());
+
+    // "Stay signed in": everything stays, and the next sign-out asks again.
+    auth->staySignedIn();
+    test::drainEvents();
+    EXPECT_EQ(auth->signOutStep(), AuthManager::SignOutStep::none);
+    EXPECT_EQ(auth->unsentAtSignOut(), 0);
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_EQ(sync.resets, 0);
+    EXPECT_TRUE(sync.unpushed);
+
+    sync.holdPushes = false;
+    auth->signOut();
+    ASSERT_TRUE(test::spinUntil([&] { return auth->signOutStep() == AuthManager::SignOutStep::confirming; }));
+    EXPECT_EQ(sync.pushes, 2);
+    auth->discardUnsentAndSignOut();
+    ASSERT_TRUE(test::spinUntil([&] { return !auth->isAuthenticated(); }));
+    EXPECT_EQ(sync.resets, 1);
+    EXPECT_EQ(auth->signOutStep(), AuthManager::SignOutStep::none);
+    ASSERT_TRUE(keychain->flushWrites(std::chrono::seconds(5)));
+    EXPECT_FALSE(item("jwt-token").has_value());
+    // Without a question open the answers do nothing.
+    auth->discardUnsentAndSignOut();
+    auth->staySignedIn();
+    EXPECT_EQ(sync.resets, 1);
+}
+
 TEST_F(AuthManagerTest, SignOutWhileTheCallbackIsStoredWins) {
     standIn().createAccount("racer@murvo.test");
     auto auth = makeAuth();

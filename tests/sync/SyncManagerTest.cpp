@@ -2,9 +2,12 @@
 // initial push, pulls and the reset at sign-out.
 #include "support/SyncFixture.h"
 
+#include "data/DictationMode.h"
+#include "data/DictionaryCategoryMeta.h"
 #include "data/DictionaryWord.h"
 #include "platform/Log.h"
 #include "sync/SyncManager.h"
+#include "sync/SyncPendingChanges.h"
 
 #include <QJsonArray>
 
@@ -16,6 +19,9 @@ using namespace std::chrono_literals;
 const QString kInitialPush = QStringLiteral("SyncManager.hasCompletedInitialPush");
 const QString kLastSync = QStringLiteral("SyncManager.lastSyncTime");
 const QString kBackfill = QStringLiteral("SyncManager.createdAtBackfillDone.v1");
+const QString kPending = QStringLiteral("SyncManager.pendingChanges");
+// Later than any local edit of these tests: applied by a pull unless something holds it back.
+const QString kLater = QStringLiteral("2099-01-01T00:00:00.000Z");
 
 class SyncManagerTest : public SyncFixture {
 protected:
@@ -173,13 +179,14 @@ TEST_F(SyncManagerTest, AnEditDuringAPushCancelsItAndBothEditsGoOutWithTheRetry)
     drainEvents();
     EXPECT_EQ(service.pushesFinished, 0);
     EXPECT_EQ(sync->consecutiveFailures(), 1);
-    // The snapshot went back as a plain union: "a" is now both changed and deleted.
-    EXPECT_EQ(sync->changes().dirtyWords, (QSet<QString>{"a", "b"}));
+    // The failed push's "a" went back under the newer deletion: it stays only deleted, or the
+    // retry would send both and the service would apply the older edit too.
+    EXPECT_EQ(sync->changes().dirtyWords, QSet<QString>{"b"});
     EXPECT_EQ(sync->changes().deletedWords, QSet<QString>{"a"});
 
     advance(10s);
     EXPECT_EQ(pushTimes, (std::vector<int>{3, 4 + 6}));
-    EXPECT_EQ(pushedWords(1), (QStringList{"-a", "a", "b"}));
+    EXPECT_EQ(pushedWords(1), (QStringList{"-a", "b"}));
     EXPECT_EQ(sync->consecutiveFailures(), 0);
 }
 
@@ -338,6 +345,236 @@ TEST_F(SyncManagerTest, ResetForgetsEverythingAndRequestsUnderWayChangeNothingAf
     EXPECT_EQ(all<DictionaryWord>().size(), 1u);  // the old account's reply was dropped
     EXPECT_EQ(service.pushes.size(), 1u);
     EXPECT_TRUE(log.contains("Sync state reset", "SyncManager"));
+}
+
+TEST_F(SyncManagerTest, AFailedPushPutsEachKeyBackOnlyWhereTheNewerMarkLeftIt) {
+    const QUuid mode = QUuid::createUuid();
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // marked, then pushed and failed
+        std::function<void()> during;  // marked while that push waited
+        SyncChanges expected;
+    };
+    SyncChanges wordDeleted;
+    wordDeleted.deletedWords = {"w"};
+    SyncChanges wordChanged;
+    wordChanged.dirtyWords = {"w"};
+    SyncChanges modeDeleted;
+    modeDeleted.deletedModeIds = {mode};
+    SyncChanges categoryChanged;
+    categoryChanged.dirtyCategories = {"c"};
+    const std::vector<Case> cases{
+        {"word changed, then deleted", [&] { sync->markWordDirty("w"); }, [&] { sync->markWordDeleted("w"); }, wordDeleted},
+        {"word deleted, then added again", [&] { sync->markWordDeleted("w"); }, [&] { sync->markWordDirty("w"); },
+         wordChanged},
+        {"mode changed, then deleted", [&] { sync->markModeDirty(mode); }, [&] { sync->markModeDeleted(mode); },
+         modeDeleted},
+        {"category deleted, then made again", [&] { sync->markCategoryDeleted("c"); },
+         [&] { sync->markCategoryDirty("c"); }, categoryChanged},
+    };
+    addWord(QStringLiteral("w"), std::nullopt, clock.wallNow());
+    addCategory(QStringLiteral("c"), std::nullopt, QStringLiteral("star"), clock.wallNow());
+    addMode(QStringLiteral("m"), clock.wallNow())->setId(mode);
+    save();
+    for (const auto& c : cases) {
+        sync->clearDirtyState();
+        service.pushOutcomes = {{QStringLiteral("offline"), 2s}};
+        c.before();
+        auto pushing = Job<void>::start([this](CancellationToken) { return sync->pushDirty(); });
+        c.during();
+        advance(2s);
+        ASSERT_TRUE(pushing.isFinished()) << c.name;
+        EXPECT_EQ(sync->changes(), c.expected) << c.name;
+        EXPECT_EQ(pendingSync::load(defaults), c.expected) << c.name;
+        advance(200s);  // the retries succeed
+    }
+}
+
+TEST_F(SyncManagerTest, APullKeepsEveryRecordWhoseLocalEditIsStillPending) {
+    const QUuid modeId = QUuid::createUuid();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;     // made locally (store and mark) before the pull
+        SyncPullResponse reply;         // what the service still has
+        std::function<void()> expect;   // the local state after the pull
+        QStringList pushedWords;        // the next push
+    };
+    SyncPullResponse deletesWord;
+    deletesWord.dictionary = {{QStringLiteral("re-added"), std::nullopt, true, kLater, std::nullopt}};
+    SyncPullResponse bringsWordBack;
+    bringsWordBack.dictionary = {{QStringLiteral("removed"), std::nullopt, false, kLater, std::nullopt}};
+    SyncPullResponse recategorisesWord;
+    recategorisesWord.dictionary = {{QStringLiteral("moved"), QStringLiteral("Old"), false, kLater, std::nullopt}};
+    SyncPullResponse deletesMode;
+    SyncModePull gone;
+    gone.clientId = syncModeId(modeId);
+    gone.isDeleted = true;
+    gone.updatedAt = kLater;
+    deletesMode.modes = {gone};
+    SyncPullResponse deletesCategory;
+    deletesCategory.dictionaryCategories = {{QStringLiteral("Work"), std::nullopt, QStringLiteral("star"), true, kLater}};
+    const auto word = [this](const QString& text) -> Ptr<DictionaryWord> {
+        for (const auto& w : all<DictionaryWord>())
+            if (w->word() == text) return w;
+        return nullptr;
+    };
+
+    const std::vector<Case> cases{
+        {"a word re-added locally, deleted on the service",
+         [&] {
+             addWord(QStringLiteral("re-added"), std::nullopt, clock.wallNow());
+             sync->markWordDirty(QStringLiteral("re-added"));
+         },
+         deletesWord, [&] { EXPECT_TRUE(word(QStringLiteral("re-added"))); }, {"re-added"}},
+        {"a word deleted locally, still on the service (full pull)",
+         [&] { sync->markWordDeleted(QStringLiteral("removed")); }, bringsWordBack,
+         [&] { EXPECT_FALSE(word(QStringLiteral("removed"))); }, {"-removed"}},
+        {"a word moved locally, in its old category on the service",
+         [&] {
+             addWord(QStringLiteral("moved"), QStringLiteral("New"), clock.wallNow());
+             sync->markWordDirty(QStringLiteral("moved"));
+         },
+         recategorisesWord, [&] { EXPECT_EQ(word(QStringLiteral("moved"))->category(), "New"); }, {"moved"}},
+        {"a mode edited locally, deleted on the service",
+         [&] {
+             addMode(QStringLiteral("Mail"), clock.wallNow())->setId(modeId);
+             save();
+             sync->markModeDirty(modeId);
+         },
+         deletesMode, [&] { EXPECT_EQ(all<DictationMode>().size(), 1u); }, {}},
+        {"a category edited locally, deleted on the service",
+         [&] {
+             addCategory(QStringLiteral("Work"), std::nullopt, QStringLiteral("briefcase"), clock.wallNow());
+             sync->markCategoryDirty(QStringLiteral("Work"));
+         },
+         deletesCategory, [&] { EXPECT_FALSE(all<DictionaryCategoryMeta>().front()->isDeleted()); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& w : all<DictionaryWord>()) context().remove(w);
+        for (const auto& m : all<DictationMode>()) context().remove(m);
+        for (const auto& k : all<DictionaryCategoryMeta>()) context().remove(k);
+        save();
+        sync->clearDirtyState();
+        service.pushes.clear();
+        c.edit();
+        service.pullReplies.push_back(c.reply);
+        await(sync->pull());  // before the debounced push left
+        c.expect();
+        advance(5s);
+        ASSERT_EQ(service.pushes.size(), 1u);
+        EXPECT_EQ(pushedWords(0), c.pushedWords);
+        EXPECT_EQ(service.pushes[0].contains("modes"), !all<DictationMode>().empty());
+        EXPECT_EQ(service.pushes[0]["dictionary"].toObject().contains("categories"), !all<DictionaryCategoryMeta>().empty());
+    }
+}
+
+TEST_F(SyncManagerTest, APullLeavesAPendingLanguageAloneAndThePushSendsTheLocalOne) {
+    const QString language = QStringLiteral("speechLanguage");
+    SyncPullResponse old;
+    old.preferences = {{language, QStringLiteral("\"zh-TW\""), kLater}};
+
+    // Marked and waiting for the debounce.
+    defaults.setValue(language, QStringLiteral("ja"));
+    sync->markPrefsDirty();
+    service.pullReplies.push_back(old);
+    await(sync->pull());
+    EXPECT_EQ(defaults.stringValue(language), "ja");
+    advance(5s);
+    ASSERT_EQ(service.pushes.size(), 1u);
+    EXPECT_EQ(service.pushes[0]["preferences"].toArray()[0].toObject()["value"].toString(), QStringLiteral("\"ja\""));
+
+    // Sent, its reply not yet back.
+    defaults.setValue(language, QStringLiteral("ko"));
+    sync->markPrefsDirty();
+    service.pushOutcomes.push_back({std::nullopt, 3s});
+    advance(4s);
+    ASSERT_EQ(service.pushes.size(), 2u);
+    service.pullReplies.push_back(old);
+    await(sync->pull());
+    EXPECT_EQ(defaults.stringValue(language), "ko");
+    advance(3s);
+
+    // Nothing pending: the service's value is taken.
+    service.pullReplies.push_back(old);
+    await(sync->pull());
+    EXPECT_EQ(defaults.stringValue(language), "zh-TW");
+}
+
+TEST_F(SyncManagerTest, MarksAreWrittenWithTheEditAndGoOutWithTheFirstSyncOfTheNextStart) {
+    defaults.setValue(kInitialPush, true);
+    addWord(QStringLiteral("kept"), std::nullopt, clock.wallNow());
+    const QUuid mode = QUuid::createUuid();
+    service.pushOutcomes = {{QStringLiteral("offline"), {}}};
+    sync->markWordDirty(QStringLiteral("kept"));
+    sync->markWordDeleted(QStringLiteral("dropped"));
+    sync->markModeDeleted(mode);
+    sync->markPrefsDirty();
+    // On disk at once, as a kill right now would leave it.
+    UserDefaults onDisk(defaults.filePath());
+    SyncChanges expected;
+    expected.dirtyWords = {"kept"};
+    expected.deletedWords = {"dropped"};
+    expected.deletedModeIds = {mode};
+    expected.dirtyPrefs = true;
+    EXPECT_EQ(pendingSync::load(onDisk), expected);
+    // A failed push keeps them, and a push at quit that finds the service down too.
+    advance(4s);
+    ASSERT_EQ(service.pushes.size(), 1u);
+    service.pushOutcomes = {{std::nullopt, 60s}};
+    auto quitting = Job<void>::start([this](CancellationToken) { return sync->pushBeforeQuit(); });
+    advance(2s);
+    ASSERT_TRUE(quitting.isFinished());
+    EXPECT_EQ(service.pushes.size(), 2u);
+    sync.reset();
+    drainEvents();
+
+    UserDefaults restarted(defaults.filePath());
+    SyncManager next({&service, &restarted, &clock, &center, [] { return true; }});
+    next.setModelContext(&context());
+    EXPECT_EQ(next.changes(), expected);
+    EXPECT_TRUE(next.hasUnpushedChanges());
+    EXPECT_EQ(next.unpushedChangeCount(), 4);
+    service.pushes.clear();
+    await(next.sync());
+    ASSERT_EQ(service.pushes.size(), 1u);
+    EXPECT_EQ(pushedWords(0), (QStringList{"-dropped", "kept"}));
+    EXPECT_EQ(service.pushes[0]["modes"].toObject()["delete"].toArray().size(), 1);
+    EXPECT_TRUE(next.pending().isEmpty());
+    EXPECT_FALSE(UserDefaults(defaults.filePath()).hasStoredValue(kPending));
+}
+
+TEST_F(SyncManagerTest, ASignInWhileTheLastAccountsSyncWaitsRunsItsOwnSyncWhenThatEnds) {
+    // Account A's sync waits for its pull when A signs out and B signs in.
+    service.pullOutcomes.push_back({std::nullopt, 5s});
+    Job<void> first = Job<void>::start([this](CancellationToken) { return sync->sync(); });
+    advance(1s);
+    ASSERT_EQ(service.pushes.size(), 1u);  // A's initial push
+    sync->resetSyncState();
+    addWord(QStringLiteral("mine"), std::nullopt, clock.wallNow());
+    Job<void> second = Job<void>::start([this](CancellationToken) { return sync->sync(); });
+    EXPECT_FALSE(log.contains("Sync already in progress, skipping", "SyncManager"));
+    advance(5s);
+    ASSERT_TRUE(first.isFinished() && second.isFinished());
+    // B's initial push and pull followed A's pull.
+    ASSERT_EQ(service.pushes.size(), 2u);
+    EXPECT_EQ(pushedWords(1), QStringList{"mine"});
+    EXPECT_TRUE(defaults.boolValue(kInitialPush));
+    EXPECT_EQ(service.pulls.size(), 2u);
+    EXPECT_FALSE(sync->isSyncing());
+
+    // A full push of A that hangs is given up at the sign-out; B's goes at once.
+    sync->resetSyncState();
+    service.pushOutcomes.push_back({std::nullopt, 600s});
+    first = Job<void>::start([this](CancellationToken) { return sync->sync(); });
+    advance(1s);
+    sync->resetSyncState();
+    second = Job<void>::start([this](CancellationToken) { return sync->sync(); });
+    advance(3s);
+    ASSERT_TRUE(first.isFinished() && second.isFinished());
+    EXPECT_EQ(service.pushes.size(), 4u);
+    EXPECT_EQ(service.pushesFinished, 3);
+    EXPECT_TRUE(defaults.boolValue(kInitialPush));
 }
 
 }  // namespace

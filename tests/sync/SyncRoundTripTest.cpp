@@ -1,5 +1,6 @@
 // Two installations of one account synchronising through the stand-in service, with the
-// real service client and its wire form.
+// real service client and its wire form; edits made just before a quit, a kill or a sign-out
+// while the service cannot be reached.
 #include "support/SyncFixture.h"
 
 #include "ServiceHarness.h"
@@ -16,8 +17,15 @@
 #include "service/MurvoAPIClient.h"
 #include "sync/APISyncService.h"
 #include "sync/SyncManager.h"
+#include "sync/SyncPendingChanges.h"
+#include "service/AuthManager.h"
+#include "platform/fake/FakeBrowserOpener.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace murvo::test {
 namespace {
@@ -29,7 +37,7 @@ protected:
     // One installation: its own store and settings, the shared client of the account.
     struct Installation {
         Installation(SyncRoundTripTest& test, const QString& name)
-            : defaults(test.folder.path(name + QStringLiteral(".json"))), service(*test.client) {
+            : name(name), defaults(test.folder.path(name + QStringLiteral(".json"))), service(*test.client) {
             auto opened = ModelContainer::open(test.folder.path(name + QStringLiteral(".store")), test.clock);
             EXPECT_TRUE(opened);
             container = std::move(*opened);
@@ -40,11 +48,22 @@ protected:
         }
         ~Installation() { sync.reset(); }
         ModelContext& context() { return container->mainContext(); }
+        // A word added and saved the way the dictionary page does it, then marked.
+        void addWord(const QString& text) {
+            context().insert(std::make_shared<DictionaryWord>(text, std::nullopt, false));
+            ASSERT_TRUE(context().save());
+            sync->markWordDirty(text);
+        }
+        bool hasWord(const QString& text) {
+            auto found = all<DictionaryWord>();
+            return std::any_of(found.begin(), found.end(), [&](const auto& w) { return w->word() == text; });
+        }
         template <typename T>
         std::vector<Ptr<T>> all() {
             return context().fetch<T>().valueOr({});
         }
 
+        QString name;
         UserDefaults defaults;
         std::unique_ptr<ModelContainer> container;
         APISyncService service;
@@ -67,7 +86,7 @@ protected:
                      token.toUtf8());
         client = std::make_unique<MurvoAPIClient>(MurvoAPIClient::Dependencies{
             &session, &keychain, &clock,
-            [] { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(harness_->port())); },
+            [this] { return serviceDown ? downURL() : QUrl(QStringLiteral("http://127.0.0.1:%1").arg(harness_->port())); },
             [] { return QString(); }, [] { return QStringLiteral("Test Microphone"); },
             [this](std::optional<Secret>, QString) -> QCoro::Task<TokenRefreshOutcome> {
                 ++recoveries;
@@ -76,6 +95,30 @@ protected:
     }
 
     static QJsonArray sent(const std::string& path) { return harness_->log(path); }
+    // Nothing listens there: requests fail at once, as with the network gone.
+    static QUrl downURL() { return QUrl(QStringLiteral("http://127.0.0.1:1")); }
+    // The words the service holds for this account, deletions left out.
+    QStringList serviceWords() {
+        Installation probe(*this, QStringLiteral("probe") + QString::number(++probes));
+        await(probe.sync->pull());
+        QStringList words;
+        for (const auto& w : probe.all<DictionaryWord>()) words << w->word();
+        words.sort();
+        return words;
+    }
+    // The files of an installation as they are on disk now, under a new name: what a kill at
+    // this moment would leave for the next start.
+    void copyAsKilled(const Installation& from, const QString& to) {
+        const QDir dir(folder.path());
+        for (const QString& file : dir.entryList({from.name + QStringLiteral(".*")}, QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(dir.filePath(file), dir.filePath(to + file.mid(from.name.size()))));
+        }
+    }
+    // Signed in once, its first sync done: the ordinary state before the edits below.
+    void firstSync(Installation& installation) {
+        await(installation.sync->sync());
+        ASSERT_TRUE(installation.defaults.boolValue(QStringLiteral("SyncManager.hasCompletedInitialPush")));
+    }
 
     std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     KeychainManager keychain;
@@ -83,6 +126,8 @@ protected:
     QString token;
     std::unique_ptr<MurvoAPIClient> client;
     int recoveries = 0;
+    bool serviceDown = false;
+    int probes = 0;
     LogCapture log;
     static inline ServiceHarness* harness_ = nullptr;
 };
@@ -179,6 +224,118 @@ TEST_F(SyncRoundTripTest, ARefusedTokenIsRenewedOnceAndThePushGoesThrough) {
     EXPECT_EQ(pushes[1].toObject()["status"].toInt(), 200);
     EXPECT_TRUE(log.contains("pushDirty OK: 0 words, 0 delWords, 0 modes, 0 delModes, 0 cats, 0 delCats, prefs: true",
                              "SyncManager"));
+}
+
+TEST_F(SyncRoundTripTest, AWordAddedJustBeforeAQuitReachesTheServiceAndTheOtherInstallation) {
+    {
+        Installation laptop(*this, QStringLiteral("laptop"));
+        firstSync(laptop);
+        laptop.addWord(QStringLiteral("quick"));
+        // Quit well within the push's 3 s debounce: the shell's quit push is all that runs.
+        clock.advance(500ms);
+        await(laptop.sync->pushBeforeQuit());
+    }
+    EXPECT_EQ(serviceWords(), QStringList{"quick"});
+    Installation again(*this, QStringLiteral("laptop"));
+    EXPECT_FALSE(again.sync->hasUnpushedChanges());
+    Installation desktop(*this, QStringLiteral("desktop"));
+    await(desktop.sync->sync());
+    EXPECT_TRUE(desktop.hasWord(QStringLiteral("quick")));
+}
+
+TEST_F(SyncRoundTripTest, AWordAddedJustBeforeAKillGoesOutWithTheNextStart) {
+    {
+        Installation laptop(*this, QStringLiteral("laptop"));
+        firstSync(laptop);
+        laptop.addWord(QStringLiteral("survivor"));
+        copyAsKilled(laptop, QStringLiteral("killed"));
+        // The live installation goes without any push; only its copy on disk starts again.
+        laptop.sync.reset();
+    }
+    EXPECT_TRUE(serviceWords().isEmpty());
+    Installation restarted(*this, QStringLiteral("killed"));
+    EXPECT_TRUE(restarted.hasWord(QStringLiteral("survivor")));
+    ASSERT_TRUE(restarted.sync->hasUnpushedChanges());
+    await(restarted.sync->sync());  // what the restored session starts
+    EXPECT_FALSE(restarted.sync->hasUnpushedChanges());
+    EXPECT_EQ(serviceWords(), QStringList{"survivor"});
+    Installation desktop(*this, QStringLiteral("desktop"));
+    await(desktop.sync->sync());
+    EXPECT_TRUE(desktop.hasWord(QStringLiteral("survivor")));
+}
+
+TEST_F(SyncRoundTripTest, AnEditMadeWhileTheServiceIsDownArrivesAfterTheRestartThatFindsItUp) {
+    {
+        Installation laptop(*this, QStringLiteral("laptop"));
+        firstSync(laptop);
+        serviceDown = true;
+        laptop.addWord(QStringLiteral("offline"));
+        // The debounced push fails, then the quit push does too.
+        clock.advance(4s);
+        ASSERT_TRUE(test::spinUntil([&] { return laptop.sync->consecutiveFailures() == 1; }));
+        await(laptop.sync->pushBeforeQuit());
+        EXPECT_TRUE(laptop.sync->hasUnpushedChanges());
+    }
+    serviceDown = false;
+    EXPECT_TRUE(serviceWords().isEmpty());
+    Installation restarted(*this, QStringLiteral("laptop"));
+    await(restarted.sync->sync());
+    EXPECT_EQ(serviceWords(), QStringList{"offline"});
+    // The other installation's pull does not undo it either.
+    Installation desktop(*this, QStringLiteral("desktop"));
+    await(desktop.sync->sync());
+    EXPECT_TRUE(desktop.hasWord(QStringLiteral("offline")));
+}
+
+TEST_F(SyncRoundTripTest, ASignOutWithTheServiceDownDeletesNothingUnlessTheUserAgrees) {
+    Installation laptop(*this, QStringLiteral("laptop"));
+    laptop.addWord(QStringLiteral("pushed"));
+    firstSync(laptop);
+    serviceDown = true;
+
+    // The account over this installation, its session restored from the keychain.
+    FakeBrowserOpener browser;
+    AuthManager::Dependencies deps;
+    deps.keychain = &keychain;
+    deps.defaults = &laptop.defaults;
+    deps.session = &session;
+    deps.clock = &clock;
+    deps.notifications = &center;
+    deps.browser = &browser;
+    deps.sync = laptop.sync.get();
+    deps.baseURL = downURL();
+    deps.callbackScheme = QStringLiteral("murvo");
+    deps.checkMinimumVersion = [](const std::optional<QString>&) {};
+    deps.startBackfill = [](ModelContainer&, const QString&) {};
+    AuthManager auth(deps);
+    await(auth.awaitRestoredSession());
+    ASSERT_TRUE(auth.isAuthenticated());
+
+    laptop.addWord(QStringLiteral("unsent"));
+    auth.signOut();
+    ASSERT_TRUE(test::spinUntil([&] { return auth.signOutStep() != AuthManager::SignOutStep::pushing; },
+                                std::chrono::seconds(10)));
+    ASSERT_EQ(auth.signOutStep(), AuthManager::SignOutStep::confirming);
+    EXPECT_EQ(auth.unsentAtSignOut(), 1);
+    drainEvents();
+    // Nothing deleted without the answer.
+    EXPECT_TRUE(auth.isAuthenticated());
+    EXPECT_TRUE(laptop.hasWord(QStringLiteral("pushed")));
+    EXPECT_TRUE(laptop.hasWord(QStringLiteral("unsent")));
+    EXPECT_TRUE(laptop.sync->hasUnpushedChanges());
+    EXPECT_TRUE(keychain.flushWrites(std::chrono::seconds(5)));
+    EXPECT_TRUE(secrets->lookup(SecretStore::Place::current, QStringLiteral("ai.murvo.keychain"), QStringLiteral("jwt-token"))
+                    .status == SecretStore::kOk);
+
+    // "Stay signed in" keeps everything, and the edit goes out once the service is back.
+    auth.staySignedIn();
+    drainEvents();
+    EXPECT_TRUE(auth.isAuthenticated());
+    EXPECT_EQ(laptop.all<DictionaryWord>().size(), 2u);
+    EXPECT_TRUE(pendingSync::load(UserDefaults(laptop.defaults.filePath())).dirtyWords.contains(QStringLiteral("unsent")));
+    serviceDown = false;
+    await(laptop.sync->pushDirty());
+    EXPECT_EQ(serviceWords(), (QStringList{"pushed", "unsent"}));
 }
 
 }  // namespace

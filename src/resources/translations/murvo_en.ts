@@ -1577,5 +1577,25 @@ ideas into things?</translation>
         <source>外部麥克風</source>
         <translation>External microphone</translation>
     </message>
+    <message>
+        <source>正在登出…</source>
+        <translation>Signing out…</translation>
+    </message>
+    <message>
+        <source>仍要登出並捨棄 %1 項未傳送的變更？</source>
+        <translation>Sign out anyway and discard %1 unsent changes?</translation>
+    </message>
+    <message>
+        <source>這些變更無法傳送到 Murvo 服務，可能是目前沒有網路連線。登出會刪除這台電腦上的字典與模式，這些變更將會遺失。保持登入的話，變更會在連線恢復後自動上傳。</source>
+        <translation>These changes could not be sent to the Murvo service; you may be offline. Signing out deletes the dictionary and modes on this computer, and these changes will be lost. If you stay signed in, they are uploaded automatically once the connection is back.</translation>
+    </message>
+    <message>
+        <source>登出並捨棄變更</source>
+        <translation>Sign Out and Discard Changes</translation>
+    </message>
+    <message>
+        <source>保持登入</source>
+        <translation>Stay Signed In</translation>
+    </message>
 </context>
 </TS>

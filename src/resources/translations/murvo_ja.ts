@@ -1577,5 +1577,25 @@
         <source>外部麥克風</source>
         <translation>外部マイク</translation>
     </message>
+    <message>
+        <source>正在登出…</source>
+        <translation>ログアウト中…</translation>
+    </message>
+    <message>
+        <source>仍要登出並捨棄 %1 項未傳送的變更？</source>
+        <translation>送信されていない %1 件の変更を破棄してログアウトしますか？</translation>
+    </message>
+    <message>
+        <source>這些變更無法傳送到 Murvo 服務，可能是目前沒有網路連線。登出會刪除這台電腦上的字典與模式，這些變更將會遺失。保持登入的話，變更會在連線恢復後自動上傳。</source>
+        <translation>これらの変更を Murvo サービスに送信できませんでした。オフラインの可能性があります。ログアウトするとこのコンピュータの辞書とモードが削除され、これらの変更は失われます。ログインしたままにすると、接続が回復したときに自動でアップロードされます。</translation>
+    </message>
+    <message>
+        <source>登出並捨棄變更</source>
+        <translation>変更を破棄してログアウト</translation>
+    </message>
+    <message>
+        <source>保持登入</source>
+        <translation>ログインしたままにする</translation>
+    </message>
 </context>
 </TS>

@@ -1577,5 +1577,25 @@
         <source>外部麥克風</source>
         <translation>외부 마이크</translation>
     </message>
+    <message>
+        <source>正在登出…</source>
+        <translation>로그아웃 중…</translation>
+    </message>
+    <message>
+        <source>仍要登出並捨棄 %1 項未傳送的變更？</source>
+        <translation>전송되지 않은 변경 사항 %1개를 버리고 로그아웃할까요?</translation>
+    </message>
+    <message>
+        <source>這些變更無法傳送到 Murvo 服務，可能是目前沒有網路連線。登出會刪除這台電腦上的字典與模式，這些變更將會遺失。保持登入的話，變更會在連線恢復後自動上傳。</source>
+        <translation>이 변경 사항을 Murvo 서비스로 보낼 수 없었습니다. 오프라인 상태일 수 있습니다. 로그아웃하면 이 컴퓨터의 사전과 모드가 삭제되고 이 변경 사항은 사라집니다. 로그인 상태를 유지하면 연결이 복구된 뒤 자동으로 업로드됩니다.</translation>
+    </message>
+    <message>
+        <source>登出並捨棄變更</source>
+        <translation>로그아웃하고 변경 사항 버리기</translation>
+    </message>
+    <message>
+        <source>保持登入</source>
+        <translation>로그인 유지</translation>
+    </message>
 </context>
 </TS>

@@ -1577,5 +1577,25 @@
         <source>外部麥克風</source>
         <translation>外部麦克风</translation>
     </message>
+    <message>
+        <source>正在登出…</source>
+        <translation>正在退出登录…</translation>
+    </message>
+    <message>
+        <source>仍要登出並捨棄 %1 項未傳送的變更？</source>
+        <translation>仍要退出登录并舍弃 %1 项未发送的更改？</translation>
+    </message>
+    <message>
+        <source>這些變更無法傳送到 Murvo 服務，可能是目前沒有網路連線。登出會刪除這台電腦上的字典與模式，這些變更將會遺失。保持登入的話，變更會在連線恢復後自動上傳。</source>
+        <translation>这些更改无法发送到 Murvo 服务，可能是当前没有网络连接。退出登录会删除这台电脑上的词典与模式，这些更改将会丢失。保持登录的话，更改会在连接恢复后自动上传。</translation>
+    </message>
+    <message>
+        <source>登出並捨棄變更</source>
+        <translation>退出登录并舍弃更改</translation>
+    </message>
+    <message>
+        <source>保持登入</source>
+        <translation>保持登录</translation>
+    </message>
 </context>
 </TS>

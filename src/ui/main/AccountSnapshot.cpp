@@ -5,7 +5,8 @@
 namespace murvo {
 
 AccountSnapshot AccountSnapshot::of(const AuthManager& auth) {
-    return AccountSnapshot{auth.isAuthenticated(), auth.userName(), auth.userEmail(), auth.userImage()};
+    return AccountSnapshot{auth.isAuthenticated(), auth.userName(), auth.userEmail(), auth.userImage(),
+                           auth.signOutStep() == AuthManager::SignOutStep::pushing, auth.unsentAtSignOut()};
 }
 
 }  // namespace murvo

@@ -13,8 +13,9 @@ namespace murvo {
 
 class AuthManager;
 
-// What the account page shows and does: who is signed in (or that nobody is), and the one
-// button that signs in or out. It keeps nothing: every read goes to the account, and the page
+// What the account page shows and does: who is signed in (or that nobody is), the one
+// button that signs in or out, and a sign-out that waits: its push under way, then the
+// question whether to discard the edits that could not be sent. It keeps nothing: every read goes to the account, and the page
 // follows the account's changes through `changed`.
 class AccountViewModel : public QObject {
     Q_OBJECT
@@ -24,6 +25,12 @@ class AccountViewModel : public QObject {
     Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
     Q_PROPERTY(QString imageURL READ imageURL NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool signingOut READ signingOut NOTIFY changed)
+    Q_PROPERTY(bool asksToDiscard READ asksToDiscard NOTIFY changed)
+    Q_PROPERTY(QString discardQuestion READ discardQuestion NOTIFY changed)
+    Q_PROPERTY(QString discardDetail READ discardDetail NOTIFY changed)
+    Q_PROPERTY(QString discardButtonTitle READ discardButtonTitle NOTIFY changed)
+    Q_PROPERTY(QString stayButtonTitle READ stayButtonTitle NOTIFY changed)
 
 public:
     using Account = AccountSnapshot;
@@ -32,6 +39,8 @@ public:
         std::function<void()> signIn;   // a sign-in in the browser, not forced afresh
         std::function<void()> signOut;
         std::function<LocalizationBundle()> bundle;  // uiLocalizationBundle() unless given
+        std::function<void()> discardUnsentAndSignOut;
+        std::function<void()> staySignedIn;
     };
 
     explicit AccountViewModel(Services services, QObject* parent = nullptr);
@@ -47,7 +56,18 @@ public:
     QString imageURL() const { return account().userImage.value_or(QString()); }
     QString subtitle() const;
 
-    // The button: signs out when signed in at the moment of the click, else signs in.
+    bool signingOut() const { return account().signingOut; }
+    bool asksToDiscard() const { return account().unsentAtSignOut > 0; }
+    QString discardQuestion() const;
+    QString discardDetail() const;
+    QString discardButtonTitle() const;
+    QString stayButtonTitle() const;
+    // The question's answers: "sign out anyway" deletes the unsent edits with the local data.
+    Q_INVOKABLE void discardAndSignOut();
+    Q_INVOKABLE void staySignedIn();
+
+    // The button: signs out when signed in at the moment of the click, else signs in; nothing
+    // while a sign-out is under way or asking.
     Q_INVOKABLE void activate();
     // The account changed.
     void notifyChanged() { emit changed(); }

@@ -58,6 +58,10 @@ void SidebarFooterModel::openAccountSettings() {
 void SidebarFooterModel::signOut() {
     setPopoverOpen(false);
     if (services_.signOut) services_.signOut();
+    // A sign-out that waits (its push, then maybe a question) shows on the account page.
+    const Account a = account();
+    if ((a.signingOut || a.unsentAtSignOut > 0) && services_.center)
+        services_.center->post(QString::fromLatin1(notifications::sidebarSwitchTab), QVariant::fromValue(SidebarTab::account));
 }
 
 void SidebarFooterModel::notifyChanged() {

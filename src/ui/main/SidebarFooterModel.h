@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE void togglePopover() { setPopoverOpen(!popoverOpen_); }
     // Closes the popover, then shows the account page.
     Q_INVOKABLE void openAccountSettings();
-    // Closes the popover, then signs out.
+    // Closes the popover, then signs out; a sign-out that has to wait brings the account page.
     Q_INVOKABLE void signOut();
 
     // The account changed.

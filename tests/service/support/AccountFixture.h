@@ -91,11 +91,13 @@ public:
     }
     void resetSyncState() override { ++resets; }
     bool hasUnpushedChanges() const override { return unpushed; }
-    // Holds until `releasePush` is called (when `holdPushes`), then counts as sent.
+    qsizetype unpushedChangeCount() const override { return unpushed ? unsentCount : 0; }
+    // Holds until `releasePush` is called (when `holdPushes`), then counts as sent unless
+    // `failPushes` (the service could not be reached).
     QCoro::Task<void> pushUnpushedChanges() override {
         ++pushes;
         if (holdPushes) co_await qCoro(this, &FakeAccountSync::pushReleased);
-        unpushed = false;
+        if (!failPushes) unpushed = false;
     }
     void releasePush() { emit pushReleased(); }
 
@@ -104,6 +106,8 @@ public:
     int resets = 0;
     bool unpushed = false;
     bool holdPushes = false;
+    bool failPushes = false;
+    qsizetype unsentCount = 3;
     int pushes = 0;
 
 signals:

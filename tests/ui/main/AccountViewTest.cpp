@@ -16,7 +16,10 @@ struct AccountViewTest : ::testing::Test, KitScene {
 
     AccountViewModel::Account account;
     int signIns = 0;
-    AccountViewModel model{{[this] { return account; }, [this] { ++signIns; }, [] {}, [] { return LocalizationBundle(); }}};
+    int discards = 0;
+    int stays = 0;
+    AccountViewModel model{{[this] { return account; }, [this] { ++signIns; }, [] {}, [] { return LocalizationBundle(); },
+                            [this] { ++discards; }, [this] { ++stays; }}};
 };
 
 TEST_F(AccountViewTest, SignedOutThenSignedIn) {
@@ -50,6 +53,37 @@ TEST_F(AccountViewTest, SignedOutThenSignedIn) {
     EXPECT_NEAR(button.right(), row.right() - 20, 0.5);
     EXPECT_GE(button.left() - rectOf(status).right(), 12 - 0.5);
     screenshot(QStringLiteral("account-signed-in"));
+}
+
+TEST_F(AccountViewTest, ASignOutThatWaitsShowsItsProgressThenAsksBeforeDiscarding) {
+    ASSERT_TRUE(load(QStringLiteral(R"(
+        Loader { width: 900; height: 600; source: "qrc:/Murvo/Main/qml/AccountView.qml"
+                 onLoaded: item.account = accountModel })")));
+    ASSERT_TRUE(spinUntil([this] { return item("accountName") != nullptr; }));
+    account = {true, QStringLiteral("Anna"), QStringLiteral("anna@example.com"), std::nullopt, true, 0};
+    model.notifyChanged();
+    drainEvents();
+    EXPECT_EQ(text("accountButton"), QStringLiteral("正在登出…"));
+    EXPECT_FALSE(item("accountButton")->isEnabled());
+    EXPECT_TRUE(item("signOutBusy")->isVisible());
+    EXPECT_FALSE(item("discardQuestion")->isVisible());
+
+    account = {true, QStringLiteral("Anna"), QStringLiteral("anna@example.com"), std::nullopt, false, 4};
+    model.notifyChanged();
+    drainEvents();
+    EXPECT_FALSE(item("signOutBusy")->isVisible());
+    EXPECT_FALSE(item("accountButton")->isEnabled());
+    ASSERT_TRUE(item("discardQuestion")->isVisible());
+    EXPECT_EQ(text("discardQuestionText"), QStringLiteral("仍要登出並捨棄 4 項未傳送的變更？"));
+    // Keeping the data is the default answer: it has the keyboard.
+    EXPECT_TRUE(item("stayButton")->hasActiveFocus());
+    EXPECT_EQ(text("stayButton"), QStringLiteral("保持登入"));
+    screenshot(QStringLiteral("account-sign-out-question"));
+    QMetaObject::invokeMethod(item("stayButton"), "clicked");
+    EXPECT_EQ(stays, 1);
+    EXPECT_EQ(discards, 0);
+    QMetaObject::invokeMethod(item("discardButton"), "clicked");
+    EXPECT_EQ(discards, 1);
 }
 
 }  // namespace

@@ -80,6 +80,24 @@ TEST_F(SidebarFooterModelTest, PopoverTogglesAndItsRowsCloseItFirst) {
 
     model.signIn();
     EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(switches.size(), 1);  // a sign-out done at once stays where it is
+}
+
+TEST_F(SidebarFooterModelTest, ASignOutThatWaitsBringsTheAccountPageWhereItsProgressAndQuestionShow) {
+    int waitingSignOuts = 0;
+    SidebarFooterModel waiting{{[this] { return account; }, {},
+                                [&] {
+                                    ++waitingSignOuts;
+                                    account.signingOut = true;  // the push of unsent edits runs
+                                },
+                                [] { return LocalizationBundle(); }, &center}};
+    account = {true, QStringLiteral("amy"), std::nullopt, std::nullopt};
+    waiting.togglePopover();
+    waiting.signOut();
+    EXPECT_EQ(waitingSignOuts, 1);
+    EXPECT_FALSE(waiting.popoverOpen());
+    ASSERT_EQ(switches.size(), 1);
+    EXPECT_EQ(switches[0].value<SidebarTab>(), SidebarTab::account);
 }
 
 TEST_F(SidebarFooterModelTest, APopoverLeftOpenDoesNotSurviveASignInChange) {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Murvo/Kit/qml"
 
-// The account page: who is signed in, and the button that signs in or out.
+// The account page: who is signed in, the button that signs in or out, and the question a
+// sign-out asks when edits could not be sent.
 MainPageScroll {
     id: root
     property var account
@@ -67,10 +68,66 @@ MainPageScroll {
                             }
                         }
                         Item { Layout.minimumWidth: 12; Layout.preferredWidth: 12 }
+                        BusyIndicator {
+                            objectName: "signOutBusy"
+                            visible: root.account && root.account.signingOut
+                            running: visible
+                            Layout.preferredWidth: 24
+                            Layout.preferredHeight: 24
+                        }
                         Button {
                             objectName: "accountButton"
                             text: root.account ? (kit.revision, root.account.buttonTitle) : ""
+                            enabled: root.account && !root.account.signingOut && !root.account.asksToDiscard
                             onClicked: root.account.activate()
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        }
+                    }
+                }
+            }
+            SettingsCard {
+                objectName: "discardQuestion"
+                visible: root.account && root.account.asksToDiscard
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.margins: 20
+                    spacing: 10
+                    Text {
+                        objectName: "discardQuestionText"
+                        Layout.fillWidth: true
+                        text: root.account ? (kit.revision, root.account.discardQuestion) : ""
+                        font.pixelSize: 15
+                        font.weight: Font.Medium
+                        color: kit.primary
+                        wrapMode: Text.Wrap
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: root.account ? (kit.revision, root.account.discardDetail) : ""
+                        font.pixelSize: 13
+                        color: kit.secondary
+                        wrapMode: Text.Wrap
+                    }
+                    RowLayout {
+                        Layout.alignment: Qt.AlignRight
+                        spacing: 10
+                        Button {
+                            objectName: "discardButton"
+                            text: root.account ? (kit.revision, root.account.discardButtonTitle) : ""
+                            onClicked: root.account.discardAndSignOut()
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        }
+                        // The default: the edits stay and go out once the service answers.
+                        Button {
+                            id: stayButton
+                            objectName: "stayButton"
+                            highlighted: true
+                            focus: visible
+                            text: root.account ? (kit.revision, root.account.stayButtonTitle) : ""
+                            onClicked: root.account.staySignedIn()
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
+                            Keys.onEscapePressed: clicked()
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                         }
                     }
