@@ -32,7 +32,7 @@ const std::vector<Endpoint>& authenticatedEndpoints() {
         {"POST", "/api/v1/polish", R"({"messages":[{"role":"user","content":"x"}]})", "application/json"},
         {"GET", "/api/v1/usage/daily?before=2026-01-01T00:00:00Z&tz=UTC", "", nullptr},
         {"POST", "/api/v1/event", R"({"eventType":"dictation_timing"})", "application/json"},
-        {"POST", "/api/v1/sync/push", "{}", "application/json"},
+        {"POST", "/api/v1/sync/push", R"({"preferences":[]})", "application/json"},
         {"GET", "/api/v1/sync/pull", "", nullptr},
         {"GET", "/api/v1/me", "", nullptr},
     };

@@ -75,8 +75,10 @@ TEST_F(AccountViewTest, ASignOutThatWaitsShowsItsProgressThenAsksBeforeDiscardin
     EXPECT_FALSE(item("accountButton")->isEnabled());
     ASSERT_TRUE(item("discardQuestion")->isVisible());
     EXPECT_EQ(text("discardQuestionText"), QStringLiteral("仍要登出並捨棄 4 項未傳送的變更？"));
-    // Keeping the data is the default answer: it has the keyboard.
-    EXPECT_TRUE(item("stayButton")->hasActiveFocus());
+    // Keeping the data is the default answer: it has the keyboard and the highlight.
+    EXPECT_TRUE(item("stayButton")->property("focus").toBool());
+    EXPECT_TRUE(item("stayButton")->property("highlighted").toBool());
+    EXPECT_FALSE(item("discardButton")->property("highlighted").toBool());
     EXPECT_EQ(text("stayButton"), QStringLiteral("保持登入"));
     screenshot(QStringLiteral("account-sign-out-question"));
     QMetaObject::invokeMethod(item("stayButton"), "clicked");

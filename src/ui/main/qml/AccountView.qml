@@ -88,6 +88,8 @@ MainPageScroll {
             SettingsCard {
                 objectName: "discardQuestion"
                 visible: root.account && root.account.asksToDiscard
+                // Return, Enter and Escape all keep the data.
+                onVisibleChanged: if (visible) stayButton.forceActiveFocus()
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.margins: 20
@@ -122,7 +124,6 @@ MainPageScroll {
                             id: stayButton
                             objectName: "stayButton"
                             highlighted: true
-                            focus: visible
                             text: root.account ? (kit.revision, root.account.stayButtonTitle) : ""
                             onClicked: root.account.staySignedIn()
                             Keys.onReturnPressed: clicked()
