@@ -1,8 +1,14 @@
 // Cloud sync in the running program: a sign-in sends the local data once and pulls the
-// account's, through the stand-in service.
+// account's, through the stand-in service; a mark left by a killed program goes out with the
+// next start.
 #include "E2EHarness.h"
 
+#include "platform/UserDefaults.h"
+
+#include <csignal>
+
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -41,6 +47,37 @@ TEST_F(SyncE2ETest, SigningInPushesTheLocalDataOnceAndPullsTheAccounts) {
     const std::vector<int> pulls = statuses(QStringLiteral("/api/v1/sync/pull"));
     ASSERT_FALSE(pulls.empty());
     EXPECT_EQ(pulls.back(), 200);
+}
+
+TEST_F(SyncE2ETest, AnEditMarkLeftByAKilledProgramIsPushedByTheNextStart) {
+    if (!session->signedIn()) ASSERT_TRUE(session->signIn()) << session->problem().toStdString();
+    ASSERT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("[SyncManager] pull OK")); }))
+        << session->programLog().toStdString();
+    const qint64 pushesBefore = statuses(QStringLiteral("/api/v1/sync/push")).size();
+
+    // Killed right after an edit of the speech language was marked: the mark is all that is on disk.
+    ASSERT_EQ(::kill(static_cast<pid_t>(session->programPid()), SIGKILL), 0);
+    session->stopProgram();
+    {
+        UserDefaults defaults(session->path(QStringLiteral("config/ai.murvo.app/defaults.json")));
+        defaults.setValue(QStringLiteral("SyncManager.pendingChanges"), QVariantMap{{QStringLiteral("dirtyPrefs"), true}});
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    ASSERT_TRUE(session->startProgram()) << session->problem().toStdString();
+    ASSERT_TRUE(waitUntil([] {
+        return session->programLog().contains(QLatin1String("prefs: true, serverTime:"));
+    })) << session->programLog().toStdString();
+    const std::vector<int> pushes = statuses(QStringLiteral("/api/v1/sync/push"));
+    ASSERT_EQ(static_cast<qint64>(pushes.size()), pushesBefore + 1);
+    EXPECT_EQ(pushes.back(), 200);
+    const QJsonArray sent = session->service().log(QStringLiteral("/api/v1/sync/push"));
+    EXPECT_TRUE(sent.last().toObject()[QStringLiteral("json")].toObject().contains(QStringLiteral("preferences")))
+        << QJsonDocument(sent.last().toObject()).toJson().toStdString();
+    // Accepted by the service: no longer marked.
+    ASSERT_TRUE(waitUntil([] {
+        return !UserDefaults(session->path(QStringLiteral("config/ai.murvo.app/defaults.json")))
+                    .hasStoredValue(QStringLiteral("SyncManager.pendingChanges"));
+    }));
 }
 
 }  // namespace
