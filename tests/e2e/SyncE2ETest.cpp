@@ -80,5 +80,35 @@ TEST_F(SyncE2ETest, AnEditMarkLeftByAKilledProgramIsPushedByTheNextStart) {
     }));
 }
 
+TEST_F(SyncE2ETest, AnEditTheServiceRefusedUntilTheQuitArrivesAfterTheRestartThatFindsItUp) {
+    if (!session->signedIn()) ASSERT_TRUE(session->signIn()) << session->problem().toStdString();
+    const QString settings = session->path(QStringLiteral("config/ai.murvo.app/defaults.json"));
+    session->stopProgram();
+    {
+        UserDefaults defaults(settings);
+        defaults.setValue(QStringLiteral("SyncManager.pendingChanges"), QVariantMap{{QStringLiteral("dirtyPrefs"), true}});
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    // The service fails every push of this run, the one at quit included.
+    QJsonArray failures;
+    for (int i = 0; i < 10; ++i) failures.append(QJsonObject{{QStringLiteral("status"), 503}});
+    session->service().script(QStringLiteral("/api/v1/sync/push"), failures);
+    ASSERT_TRUE(session->startProgram()) << session->problem().toStdString();
+    ASSERT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("pushDirty failed (1/5)")); }))
+        << session->programLog().toStdString();
+    session->stopProgram();
+    const QString quitLog = session->programLog();
+    EXPECT_TRUE(quitLog.contains(QLatin1String("Pushing marked changes before quit"))) << quitLog.toStdString();
+    EXPECT_TRUE(quitLog.contains(QLatin1String("pushDirty failed (2/5)"))) << quitLog.toStdString();
+    EXPECT_TRUE(UserDefaults(settings).hasStoredValue(QStringLiteral("SyncManager.pendingChanges")));
+
+    session->service().dropScripts();
+    ASSERT_TRUE(session->startProgram()) << session->problem().toStdString();
+    ASSERT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("prefs: true, serverTime:")); }))
+        << session->programLog().toStdString();
+    EXPECT_EQ(statuses(QStringLiteral("/api/v1/sync/push")).back(), 200);
+    ASSERT_TRUE(waitUntil([&] { return !UserDefaults(settings).hasStoredValue(QStringLiteral("SyncManager.pendingChanges")); }));
+}
+
 }  // namespace
 }  // namespace murvo::e2e
