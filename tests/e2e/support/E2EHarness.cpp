@@ -7,6 +7,7 @@
 #include "platform/KeyboardTap.h"
 #include "platform/UserDefaults.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -141,13 +142,24 @@ int ChildProcess::stop(std::chrono::milliseconds grace) {
 
 StandInService::~StandInService() { stop(); }
 
-bool StandInService::start(const QString& dataFolder, QString* problem) {
+bool StandInService::restart(QString* problem) {
+    const QString folder = dataFolder_;
+    const int port = port_;
+    stop();
+    return start(folder, problem, port);
+}
+
+bool StandInService::start(const QString& dataFolder, QString* problem, int port) {
+    dataFolder_ = dataFolder;
     QDir().mkpath(dataFolder);
     const QString pidFile = dataFolder + QStringLiteral("/service.pid");
     QProcess script;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    writeSanitizerReportsTo(environment, QStringLiteral("murvo-service"));
+    script.setProcessEnvironment(environment);
     script.start(QStringLiteral(MURVO_SOURCE_DIR "/scripts/start-service"),
                  {QStringLiteral("--bin"), QStringLiteral(MURVO_SERVICE_BINARY), QStringLiteral("--data"), dataFolder,
-                  QStringLiteral("--pid-file"), pidFile});
+                  QStringLiteral("--pid-file"), pidFile, QStringLiteral("--port"), QString::number(port)});
     if (!script.waitForFinished(20000) || script.exitCode() != 0) {
         if (problem) *problem = QStringLiteral("scripts/start-service failed: ") + QString::fromUtf8(script.readAllStandardError());
         QFile file(pidFile);
@@ -488,7 +500,8 @@ std::optional<std::vector<HistoryRecord>> readHistory(const QString& storePath, 
     sqlite3_busy_timeout(db, 5000);
     const char* query =
         "SELECT r.pk, r.rawTranscript, r.polishedText, r.durationSeconds, IFNULL(r.sourceApp, ''), "
-        "IFNULL(length(a.audioData), 0) FROM DictationRecord r LEFT JOIN DictationRecordAudio a ON a.record = r.pk "
+        "IFNULL(length(a.audioData), 0), r.failureReason, IFNULL(length(a.sttData), 0) "
+        "FROM DictationRecord r LEFT JOIN DictationRecordAudio a ON a.record = r.pk "
         "ORDER BY r.timestamp, r.pk";
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) != SQLITE_OK) {
@@ -508,6 +521,8 @@ std::optional<std::vector<HistoryRecord>> readHistory(const QString& storePath, 
         record.durationSeconds = sqlite3_column_double(statement, 3);
         record.sourceApp = text(4);
         record.audioBytes = sqlite3_column_int64(statement, 5);
+        if (sqlite3_column_type(statement, 6) != SQLITE_NULL) record.failureReason = text(6);
+        record.sttBytes = sqlite3_column_int64(statement, 7);
         records.push_back(record);
     }
     sqlite3_finalize(statement);
@@ -542,8 +557,58 @@ bool Session::fail(const QString& why) {
     return false;
 }
 
+QString sanitizerReportFolder() {
+    const QString shared = qEnvironmentVariable("MURVO_SANITIZER_LOG_DIR");
+    const QString folder = shared.isEmpty() ? QDir::tempPath() + QStringLiteral("/murvo-e2e-sanitizer") : shared;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program) {
+    const QString logPath = QStringLiteral("log_path=") + sanitizerReportFolder() + QLatin1Char('/') + program;
+    auto append = [&](const char* name, const QString& option) {
+        const QString key = QString::fromLatin1(name);
+        const QString options = env.value(key);
+        env.insert(key, options.isEmpty() ? option : options + QLatin1Char(':') + option);
+    };
+    append("ASAN_OPTIONS", logPath);
+    append("UBSAN_OPTIONS", logPath);
+    // A leak found at exit is judged by its report (see sanitizerReports), not by the exit
+    // status, which then says how the program itself ended.
+    append("LSAN_OPTIONS", QStringLiteral("exitcode=0"));
+}
+
+// LeakSanitizer's report of memory allocated by a library that was unloaded before the leak
+// check: every frame above the allocator is "<unknown module>", so the leak can be neither
+// attributed nor suppressed. Every other report counts.
+bool onlyUnattributableLeaks(const QString& report) {
+    if (!report.contains(QLatin1String("ERROR: LeakSanitizer")) || report.count(QLatin1String("ERROR: ")) != 1) return false;
+    static const QRegularExpression frame(QStringLiteral("^\\s*#([0-9]+) .*$"), QRegularExpression::MultilineOption);
+    for (auto it = frame.globalMatch(report); it.hasNext();) {
+        const auto match = it.next();
+        if (match.captured(1) != QLatin1String("0") && !match.captured(0).contains(QLatin1String("(<unknown module>)"))) return false;
+    }
+    return true;
+}
+
+QString sanitizerReports(qint64 pid) {
+    QString reports;
+    const QDir folder(sanitizerReportFolder());
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (pid > 0 && !name.endsWith(QLatin1Char('.') + QString::number(pid))) continue;
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString report = QString::fromUtf8(file.readAll());
+        if (onlyUnattributableLeaks(report)) continue;
+        reports += QStringLiteral("==== %1\n").arg(name) + report;
+    }
+    return reports;
+}
+
 QProcessEnvironment Session::programEnvironment() const {
     auto env = QProcessEnvironment::systemEnvironment();
+    // Reports go to files, which the run checks whatever the program's exit status.
+    writeSanitizerReportsTo(env, QStringLiteral("murvo"));
     const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
     // The program keeps its socket, store and settings in folders of its own; the sound server
     // stays the test desktop's.
@@ -569,6 +634,7 @@ QProcessEnvironment Session::programEnvironment() const {
     // The "browser" that sign-in opens.
     env.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     env.insert(QStringLiteral("MURVO_E2E_OPENED_PAGES"), path(QStringLiteral("opened-pages")));
+    env.insert(programVariables_);
     return env;
 }
 
@@ -699,9 +765,15 @@ void Session::stopProgram() {
         ::kill(static_cast<pid_t>(programPid_), SIGTERM);
         if (program_->finish(std::chrono::seconds(15)) == -1 && program_->running()) ::kill(static_cast<pid_t>(programPid_), SIGKILL);
     }
+    const qint64 pid = programPid_;
     if (program_) program_->stop();
     programPid_ = 0;
     signedIn_ = false;
+    // A sanitizer's report fails the scenario even when the program ended with status 0.
+    if (pid > 0) {
+        const QString reports = sanitizerReports(pid);
+        if (!reports.isEmpty()) ADD_FAILURE() << "the program wrote a sanitizer report:\n" << reports.toStdString();
+    }
 }
 
 int Session::launchAgain(const QStringList& arguments, QString* output) {

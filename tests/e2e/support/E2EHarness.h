@@ -66,7 +66,11 @@ private:
 class StandInService {
 public:
     ~StandInService();
-    bool start(const QString& dataFolder, QString* problem);
+    // On a free port, or on `port` when given.
+    bool start(const QString& dataFolder, QString* problem, int port = 0);
+    // Stops it and starts it again on the same port with the same data (its accounts and
+    // tokens stay; its scripts and settings go).
+    bool restart(QString* problem);
     // Uses a service someone else started (and stops).
     void attach(const QString& baseURL);
     void stop();
@@ -86,6 +90,7 @@ public:
 
 private:
     QString baseURL_;
+    QString dataFolder_;
     int port_ = 0;
     qint64 pid_ = 0;
 };
@@ -160,8 +165,18 @@ struct HistoryRecord {
     double durationSeconds = 0;
     QString sourceApp;
     qint64 audioBytes = 0;
+    qint64 sttBytes = 0;
+    // Set on a dictation kept after its processing failed (or never ended).
+    std::optional<QString> failureReason;
 };
 std::optional<std::vector<HistoryRecord>> readHistory(const QString& storePath, QString* problem);
+
+// Sanitizer reports of the programs the tests start are written to files in one folder
+// (MURVO_SANITIZER_LOG_DIR, which scripts/with-test-desktop checks after the run), named
+// "<program>.<pid>". Adds the settings to `env`; answers the reports of `pid` (every report
+// when pid is 0), or nothing.
+void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program);
+QString sanitizerReports(qint64 pid);
 
 // Lines the program logs while a part of it is still a stand-in, not the real thing: seeing
 // one means the scenario cannot run in this build yet.
@@ -188,6 +203,10 @@ public:
     // a second launch of the program.
     bool signIn();
     bool signedIn() const { return signedIn_; }
+    // The program signed itself out (its session ended): the next signIn() goes through the prompt.
+    void noteSignedOut() { signedIn_ = false; }
+    // Extra variables for the program's environment, from its next start on.
+    void setProgramVariable(const QString& name, const QString& value) { programVariables_.insert(name, value); }
     // Opens the tray icon's menu with a click and chooses its first entry that can be chosen,
     // silent input, with the keyboard.
     bool chooseSilentInputFromTrayMenu();
@@ -236,6 +255,7 @@ private:
     QString problem_;
     bool signedIn_ = false;
     qint64 signInFailedFor_ = 0;  // the program whose sign-in failed
+    QProcessEnvironment programVariables_;
 };
 
 }  // namespace murvo::e2e
