@@ -36,6 +36,7 @@ const ModelSchema& DictationRecord::schema() {
             makeColumn("sourceApp", &DictationRecord::sourceApp_),
             makeColumn("modeName", &DictationRecord::modeName_),
             makeColumn("userEmail", &DictationRecord::userEmail_),
+            makeColumn("failureReason", &DictationRecord::failureReason_),
         },
         -1,
         "DictationRecordAudio",

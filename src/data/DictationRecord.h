@@ -46,6 +46,11 @@ public:
     MURVO_STORED_PROPERTY(std::optional<QString>, sourceApp, setSourceApp);
     MURVO_STORED_PROPERTY(std::optional<QString>, modeName, setModeName);
     MURVO_STORED_PROPERTY(std::optional<QString>, userEmail, setUserEmail);
+    // Set while the dictation has no finished text: its processing failed (the reason, in the
+    // interface language of that moment) or has not ended. Empty for a finished dictation.
+    MURVO_STORED_PROPERTY(std::optional<QString>, failureReason, setFailureReason);
+
+    bool isFailed() const { return failureReason_.has_value(); }
 
 private:
     DictationRecord() = default;
@@ -61,6 +66,7 @@ struct DictationRecord::Key {
     static constexpr Field<DictationRecord, std::optional<QString>> sourceApp{"sourceApp"};
     static constexpr Field<DictationRecord, std::optional<QString>> modeName{"modeName"};
     static constexpr Field<DictationRecord, std::optional<QString>> userEmail{"userEmail"};
+    static constexpr Field<DictationRecord, std::optional<QString>> failureReason{"failureReason"};
 };
 
 }  // namespace murvo

@@ -93,6 +93,11 @@ CREATE TABLE DailyUsageSummary (
 );
 CREATE INDEX DailyUsageSummary_day ON DailyUsageSummary(day, userEmail);
 )sql",
+    // A dictation whose processing failed or was cut off keeps its record and audio, with the
+    // reason, so it can be processed again from the history. Null for every finished one.
+    R"sql(
+ALTER TABLE DictationRecord ADD COLUMN failureReason TEXT;
+)sql",
 };
 
 StoreStatus migrate(SqliteDatabase& db) {

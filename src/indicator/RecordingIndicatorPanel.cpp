@@ -222,6 +222,9 @@ void RecordingIndicatorPanel::releaseKeyboard() {
 }
 
 void RecordingIndicatorPanel::showNotice(const QString& message, bool neutral, Duration duration) {
+    // The notices are the program's own sentences (never dictated text): kept in the log for
+    // anyone reading it afterwards.
+    qCInfo(log()).noquote() << "Capsule notice:" << message;
     cancelWork();
     stopLevelTimer();
     viewModel_->setErrorIsNeutral(neutral);

@@ -11,6 +11,7 @@
 #include "pipeline/PolishPrompts.h"
 #include "pipeline/PolishService.h"
 #include "pipeline/RecordingOrchestrator.h"
+#include "pipeline/RequestFailure.h"
 #include "pipeline/SpeechLanguage.h"
 #include "pipeline/TextInserter.h"
 #include "pipeline/TranscriptionService.h"
@@ -42,29 +43,6 @@ const QString kPolished = QStringLiteral("polished");
 
 double inSeconds(Duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The user-facing description of any failure of a request.
-QString describe(const std::exception& error) {
-    if (auto* e = dynamic_cast<const MurvoAPIError*>(&error)) return e->localizedDescription();
-    if (auto* e = dynamic_cast<const HttpError*>(&error)) return e->localizedDescription();
-    if (auto* e = dynamic_cast<const DecodingError*>(&error)) return e->localizedDescription();
-    return QString::fromUtf8(error.what());
-}
-
-struct RequestFailure {
-    QString description;
-    bool isMissingEndpoint = false;
-    bool isRateLimited = false;
-};
-
-RequestFailure failureOf(const std::exception& error) {
-    RequestFailure failure{describe(error)};
-    if (auto* e = dynamic_cast<const MurvoAPIError*>(&error)) {
-        failure.isMissingEndpoint = e->kind() == MurvoAPIError::Kind::httpError && e->statusCode() == 404;
-        failure.isRateLimited = e->kind() == MurvoAPIError::Kind::rateLimited;
-    }
-    return failure;
-}
-
 QList<VocabularyGroup> toGroups(const std::vector<CategorizedTerms>& terms) {
     QList<VocabularyGroup> groups;
     groups.reserve(static_cast<qsizetype>(terms.size()));
@@ -78,6 +56,10 @@ bool isDifferentFocus(FocusVerdict verdict) {
 }
 
 qint64 scalarCount(const QString& text) { return static_cast<qint64>(text.toUcs4().size()); }
+
+Ptr<DictationRecord> keptOf(const std::optional<RecordingAudio>& recording) {
+    return recording ? recording->kept : nullptr;
+}
 
 }  // namespace
 
@@ -98,12 +80,15 @@ struct DictationProcessor::DictateRun {
 
 void DictationProcessor::setModelContext(ModelContext* context) {
     d_.modelContext = context;
+    history_.setContext(context);
     // The vocabulary reads the service's dictionary beside the store's words.
     if (!d_.systemDictionary && d_.modelContext) d_.systemDictionary = &RemoteDictionaryManager::shared();
 }
 
 DictationProcessor::DictationProcessor(Dependencies d)
-    : d_(std::move(d)), insertTarget_(*d_.insertProbe, *d_.clock) {
+    : d_(std::move(d)),
+      history_({d_.modelContext, d_.defaults, d_.clock, d_.notifications, d_.userEmail, d_.localization}),
+      insertTarget_(*d_.insertProbe, *d_.clock) {
     if (!d_.notifications) d_.notifications = &NotificationCenter::defaultCenter();
     setModelContext(d_.modelContext);
     if (!d_.wordUsageCounts) d_.wordUsageCounts = [] { return QHash<QString, qint64>(); };
@@ -168,6 +153,7 @@ QCoro::Task<void> DictationProcessor::processRecording(RecordingOrchestrator& or
         break;
     }
     run.recording.audio = encoded.result;
+    run.recording.kept = history_.keepUnfinished(*flow, run.recording);
 
     if (d_.modelContext) {
         run.glossary = co_await DictionaryTerms::glossaryText(*d_.modelContext, *d_.systemDictionary);
@@ -197,6 +183,7 @@ QCoro::Task<void> DictationProcessor::processRecording(RecordingOrchestrator& or
     const TargetSelection selection = flow->selection;
     if (selection.kind == TargetSelection::Kind::tooLong) {
         orchestrator.keepNotice(JobNotice::error(text("選取文字超過 1000 字，無法改寫")));
+        history_.fail(run.recording.kept, text("選取文字超過 1000 字，無法改寫"));
         co_return;
     }
     if (selection.kind == TargetSelection::Kind::text) run.selectedText = selection.text;
@@ -226,7 +213,7 @@ QCoro::Task<void> DictationProcessor::processRecording(RecordingOrchestrator& or
         auto task3 = sendDictate(request);
         reply = co_await task3;
     } catch (const std::exception& error) {
-        failure = failureOf(error);
+        failure = RequestFailure::of(error, d_.localization());
     }
     run.replyHandled = clock.monotonicNow();
 
@@ -242,8 +229,9 @@ QCoro::Task<void> DictationProcessor::processRecording(RecordingOrchestrator& or
         co_await task5;
         co_return;
     }
+    history_.fail(run.recording.kept, token.isCancelled() ? text("已取消") : failure->description);
     if (token.isCancelled()) co_return;
-    qCCritical(lc()).noquote() << "Dictate failed:" << failure->description;
+    qCCritical(lc()).noquote() << "Dictate failed:" << failure->detail;
     sendNoOutput(NoOutputReason::error, run.recording.audio.levels, std::nullopt, run.recording.durationSeconds,
                  QStringLiteral("dictate"));
     orchestrator.keepNotice(JobNotice::error(failure->description));
@@ -274,6 +262,7 @@ QCoro::Task<void> DictationProcessor::handleDictateReply(RecordingOrchestrator& 
         qCInfo(lc()).noquote() << QStringLiteral("Dictate discarded (%1)").arg(reply.reason.value_or(QStringLiteral("?")));
         sendNoOutput(NoOutputReason::serverDiscarded, run.recording.audio.levels, reply, run.recording.durationSeconds,
                      std::nullopt);
+        history_.discard(run.recording.kept);
         orchestrator.deferNotice(JobNotice::noSpeech(), token);
         co_return;
     }
@@ -293,10 +282,12 @@ QCoro::Task<void> DictationProcessor::handleDictateReply(RecordingOrchestrator& 
         } else if (reply.outcome == kRewritten || reply.outcome == kRewriteFailed) {
             qCCritical(lc()).noquote() << QStringLiteral("Rewrite failed on server (outcome: %1)").arg(reply.outcome);
             orchestrator.keepNotice(JobNotice::error(text("改寫失敗，原文未變更")));
+            history_.fail(run.recording.kept, text("改寫失敗，原文未變更"), reply.transcript);
             co_return;
         } else if (reply.rewrite != QStringLiteral("dictate")) {
             qCCritical(lc()).noquote() << QStringLiteral("Server ignored selection (outcome: %1)").arg(reply.outcome);
             orchestrator.keepNotice(JobNotice::error(text("伺服器尚未支援改寫，原文未變更")));
+            history_.fail(run.recording.kept, text("伺服器尚未支援改寫，原文未變更"), reply.transcript);
             co_return;
         }
     }
@@ -357,16 +348,22 @@ QString DictationProcessor::trimmedOfPunctuation(const QString& text) {
 
 QCoro::Task<void> DictationProcessor::transcribeThenPolish(RecordingOrchestrator& orchestrator, DictationFlowPtr flow,
                                                            const DictateRun& run, CancellationToken token) {
+    const Ptr<DictationRecord> kept = run.recording.kept;
     // A job the user cancelled sends nothing more.
-    if (token.isCancelled()) co_return;
+    if (token.isCancelled()) {
+        history_.fail(kept, text("已取消"));
+        co_return;
+    }
     // These requests cannot rewrite: pasting the spoken instruction would replace the selection.
     switch (flow->selection.kind) {
     case TargetSelection::Kind::tooLong:
         orchestrator.keepNotice(JobNotice::error(text("選取文字超過 1000 字，無法改寫")));
+        history_.fail(kept, text("選取文字超過 1000 字，無法改寫"));
         co_return;
     case TargetSelection::Kind::text:
         qCCritical(lc()) << "Separate requests cannot rewrite — selection left as it was";
         orchestrator.keepNotice(JobNotice::error(text("伺服器尚未支援改寫，原文未變更")));
+        history_.fail(kept, text("伺服器尚未支援改寫，原文未變更"));
         co_return;
     case TargetSelection::Kind::none:
         break;
@@ -379,26 +376,33 @@ QCoro::Task<void> DictationProcessor::transcribeThenPolish(RecordingOrchestrator
                                                        run.userWords);
         result = co_await task7;
     } catch (const std::exception& error) {
-        failure = failureOf(error);
+        failure = RequestFailure::of(error, d_.localization());
     }
-    if (token.isCancelled()) co_return;
+    if (token.isCancelled()) {
+        history_.fail(kept, text("已取消"), result ? result->text : QString());
+        co_return;
+    }
     if (failure) {
-        qCCritical(lc()).noquote() << "Transcription failed:" << failure->description;
+        qCCritical(lc()).noquote() << "Transcription failed:" << failure->detail;
         orchestrator.keepNotice(JobNotice::error(failure->description));
+        history_.fail(kept, failure->description);
         co_return;
     }
 
     if (result->likelyNoSpeech) {
         qCInfo(lc()) << "STT model detected no speech (likelyNoSpeech=true), discarding";
+        history_.discard(kept);
         orchestrator.deferNotice(JobNotice::noSpeech(), token);
         co_return;
     }
     if (trimmedOfPunctuation(result->text).isEmpty()) {
         qCCritical(lc()).noquote() << "No meaningful transcript produced (raw:" << redacted(result->text) << ")";
+        history_.discard(kept);
         orchestrator.deferNotice(JobNotice::noSpeech(), token);
         co_return;
     }
     if (run.glossary && !run.glossary->isEmpty() && isPromptEcho(result->text, *run.glossary)) {
+        history_.discard(kept);
         orchestrator.deferNotice(JobNotice::noSpeech(), token);
         co_return;
     }
@@ -427,19 +431,22 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::polishTranscript(
         auto task9 = d_.polishing->polish(std::move(request));
         output = co_await task9;
     } catch (const std::exception& error) {
-        failure = failureOf(error);
+        failure = RequestFailure::of(error, d_.localization());
     }
     if (output) {
         auto applied = applyValidatedOutput(orchestrator, text, output, flow, recording, std::nullopt, token);
         auto outcome = co_await applied;
         co_return outcome;
     }
-    if (token.isCancelled()) co_return std::nullopt;
+    if (token.isCancelled()) {
+        history_.fail(keptOf(recording), this->text("已取消"), text);
+        co_return std::nullopt;
+    }
     if (failure->isRateLimited) {
         qCCritical(lc()) << "Rate limited during polish, using raw transcript";
         orchestrator.keepNotice(JobNotice::error(failure->description));
     } else {
-        qCCritical(lc()).noquote() << "Polish failed:" << failure->description << ", using raw transcript";
+        qCCritical(lc()).noquote() << "Polish failed:" << failure->detail << ", using raw transcript";
     }
     auto applied = applyValidatedOutput(orchestrator, text, std::nullopt, flow, recording, std::nullopt, token);
     auto outcome = co_await applied;
@@ -476,6 +483,7 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::applyValidatedOut
         if (isRewrite) {
             qCCritical(lc()) << "Rewrite output failed validation — keeping original selection";
             orchestrator.keepNotice(JobNotice::error(text("改寫失敗，原文未變更")));
+            history_.fail(keptOf(recording), text("改寫失敗，原文未變更"), rawTranscript);
             co_return std::nullopt;
         }
         qCCritical(lc()) << "Output validation failed — suspected prompt injection, falling back to raw transcript";
@@ -486,6 +494,7 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::applyValidatedOut
         if (isRewrite) {
             qCCritical(lc()) << "Rewrite output empty — keeping original selection";
             orchestrator.keepNotice(JobNotice::error(text("改寫失敗，原文未變更")));
+            history_.fail(keptOf(recording), text("改寫失敗，原文未變更"), rawTranscript);
             co_return std::nullopt;
         }
         if (!rawTranscript.trimmed().isEmpty()) {
@@ -493,12 +502,16 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::applyValidatedOut
             insertText = rawTranscript;
         } else {
             qCInfo(lc()) << "Empty result — nothing to insert";
+            history_.discard(keptOf(recording));
             orchestrator.deferNotice(JobNotice::noSpeech(), token);
             co_return std::nullopt;
         }
     }
     const MonoTime validatedAt = d_.clock->monotonicNow();
-    if (token.isCancelled()) co_return std::nullopt;
+    if (token.isCancelled()) {
+        history_.fail(keptOf(recording), text("已取消"), rawTranscript);
+        co_return std::nullopt;
+    }
     auto inserting = insertAndSave(orchestrator, insertText, cleaned, validatedAt, rawTranscript, flow, recording,
                                    originalSelection, token);
     auto outcome = co_await inserting;
@@ -514,32 +527,6 @@ QCoro::Task<bool> DictationProcessor::rewriteTargetUnchanged(QString originalSel
     co_return now.kind == TargetSelection::Kind::text && now.text == originalSelection;
 }
 
-void DictationProcessor::saveRecord(const QString& rawTranscript, const QString& insertText, const DictationFlow& flow,
-                                    const std::optional<RecordingAudio>& recording) {
-    ModelContext* context = d_.modelContext;
-    if (!context) return;
-    const double duration = recording ? recording->durationSeconds : 0.0;
-    auto record = std::make_shared<DictationRecord>(rawTranscript, insertText, duration);
-    record->setTimestamp(d_.clock->wallNow());
-    if (recording && readBool(*d_.defaults, keys::saveAudioRecording)) {
-        record->setAudioData(recording->audio.audioData);
-        record->setSttData(recording->audio.sttData);
-    }
-    if (flow.activeApp) record->setSourceApp(flow.activeApp->displayName);
-    record->setModeName(flow.modeName());
-    record->setUserEmail(d_.userEmail());
-    context->insert(record);
-    if (const StoreStatus status = context->save(); !status) {
-        // The record stays pending in the context, which tries again at its next save.
-        qCWarning(lc()).noquote() << "Failed to save dictation record:" << status.error().message;
-        return;
-    }
-    d_.notifications->post(QString::fromLatin1(notifications::dictationRecordSaved));
-    qCInfo(lc()).noquote() << QStringLiteral("Saved dictation record (%1 chars, %2s)")
-                                  .arg(record->characterCount())
-                                  .arg(QString::number(duration, 'f', 1));
-}
-
 QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     RecordingOrchestrator& orchestrator, QString insertText, PolishOutput cleaned, MonoTime validatedAt,
     QString rawTranscript, DictationFlowPtr flow, std::optional<RecordingAudio> recording,
@@ -547,9 +534,15 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     Clock& clock = *d_.clock;
     const bool isRewrite = originalSelection.has_value();
 
+    const Ptr<DictationRecord> kept = keptOf(recording);
+    auto cancelled = [&] {
+        history_.fail(kept, text("已取消"), rawTranscript);
+        return std::nullopt;
+    };
+
     auto task13 = orchestrator.waitForTurn(flow, token);
     co_await task13;
-    if (token.isCancelled()) co_return std::nullopt;
+    if (token.isCancelled()) co_return cancelled();
 
     if (isRewrite) {
         auto task14 = rewriteTargetUnchanged(*originalSelection, flow);
@@ -557,9 +550,10 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
         if (!unchanged) {
             qCInfo(lc()) << "Rewrite target changed before paste — copy fallback";
             orchestrator.keepNotice(JobNotice::copyFallback(insertText));
+            history_.complete(kept, rawTranscript, insertText, *flow, recording);
             co_return std::nullopt;
         }
-        if (token.isCancelled()) co_return std::nullopt;
+        if (token.isCancelled()) co_return cancelled();
     }
     const MonoTime turnAt = clock.monotonicNow();
     const qint64 turnWaitMs = DictationTelemetry::millisecondsBetween(validatedAt, turnAt);
@@ -568,9 +562,9 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     const std::optional<FrontApplication> frontBefore = d_.targetProbe->frontmostApplication();
     std::optional<QString> valueBefore;
     if (frontBefore) valueBefore = co_await d_.insertProbe->focusedValue(frontBefore->processId);
-    if (token.isCancelled()) co_return std::nullopt;
+    if (token.isCancelled()) co_return cancelled();
 
-    saveRecord(rawTranscript, insertText, *flow, recording);
+    history_.complete(kept, rawTranscript, insertText, *flow, recording);
 
     if (orchestrator.state().is(RecordingState::Kind::prompt)) {
         qCCritical(lc()) << "Prompt showing at insert time — skipping paste, deferring copy fallback";

@@ -4,6 +4,7 @@
 #include "data/UiLocalization.h"
 #include "input/FocusVerdict.h"
 #include "input/PasteLanding.h"
+#include "pipeline/DictationHistoryKeeper.h"
 #include "pipeline/DictationTelemetry.h"
 #include "pipeline/FlowProcessor.h"
 #include "pipeline/InsertTarget.h"
@@ -41,6 +42,8 @@ class UserDefaults;
 struct RecordingAudio {
     double durationSeconds = 0;
     AudioRecordingResult audio;
+    // The history record kept for it while the job runs (none without a store).
+    std::shared_ptr<DictationRecord> kept;
 };
 
 // The work of a dictation job: one dictate request that transcribes and polishes the audio
@@ -131,8 +134,6 @@ private:
                                                             std::optional<QString> originalSelection,
                                                             CancellationToken token);
     QCoro::Task<bool> rewriteTargetUnchanged(QString originalSelection, DictationFlowPtr flow);
-    void saveRecord(const QString& rawTranscript, const QString& text, const DictationFlow& flow,
-                    const std::optional<RecordingAudio>& recording);
 
     void sendEvent(const char* name, QVariantMap properties);
     void sendNoOutput(NoOutputReason reason, const std::optional<AudioLevelStats>& levels,
@@ -141,6 +142,7 @@ private:
     QString text(const char* sourceText) const;
 
     Dependencies d_;
+    DictationHistoryKeeper history_;
     InsertTarget insertTarget_;
     bool dictateUnavailable_ = false;
     std::shared_ptr<int> reportsInFlight_ = std::make_shared<int>(0);

@@ -117,6 +117,8 @@ TEST_F(DictationJobTest, OutcomesAndFailuresOfAPlainDictation) {
         QString errorStage;
         int dictateRequests = 1;
     };
+    const QString unavailable500 = QStringLiteral("服務暫時無法使用（HTTP 500）");
+    const QString unreadable = QStringLiteral("服務回覆無法解讀");
     const Case cases[] = {
         {"polished", {dictateReply("polished", "hello there", QStringLiteral("Hello there."))}, {}, {"Hello there."}, {},
          "dictation_timing", "polished", {}},
@@ -129,7 +131,7 @@ TEST_F(DictationJobTest, OutcomesAndFailuresOfAPlainDictation) {
         {"401 then renewed", {QJsonObject{{"status", 401}}, dictateReply("polished", "hi", QStringLiteral("Hi."))},
          [](DictationRig& rig) { rig.renewal = TokenRefreshOutcome::refreshed(Secret(token_)); }, {"Hi."}, {},
          "dictation_timing", "polished", {}, 2},
-        {"401, renewal unavailable", {QJsonObject{{"status", 401}}}, {}, {}, errorNotice("HTTP 503: auth_unavailable"),
+        {"401, renewal unavailable", {QJsonObject{{"status", 401}}}, {}, {}, errorNotice("服務暫時無法使用（HTTP 503）"),
          "dictation_no_output", "error", "dictate"},
         {"401, signed out", {QJsonObject{{"status", 401}}},
          [](DictationRig& rig) { rig.renewal = TokenRefreshOutcome::signedOut(); }, {}, errorNotice("登入已過期，請重新登入"),
@@ -137,20 +139,32 @@ TEST_F(DictationJobTest, OutcomesAndFailuresOfAPlainDictation) {
         {"429", {QJsonObject{{"status", 429}, {"json", QJsonObject{{"error", "rate_limited"}}}}}, {}, {},
          errorNotice("請求太頻繁，請稍後再試"), "dictation_no_output", "error", "dictate"},
         {"500 with a text body", {QJsonObject{{"status", 500}, {"body", "boom"}, {"contentType", "text/plain"}}}, {}, {},
-         errorNotice("HTTP 500: boom"), "dictation_no_output", "error", "dictate"},
-        {"malformed 200", {QJsonObject{{"status", 200}, {"body", R"({"outcome":"polished")"}}}, {}, {}, QString(),
+         errorNotice(unavailable500), "dictation_no_output", "error", "dictate"},
+        // A proxy's error page: the status and a short reason, never the markup.
+        {"500 with an HTML page",
+         {QJsonObject{{"status", 500},
+                      {"body", "<!DOCTYPE html><html><head><title>500</title></head><body><h1>Internal Server Error</h1></body></html>"},
+                      {"contentType", "text/html"}}},
+         {}, {}, errorNotice(unavailable500), "dictation_no_output", "error", "dictate"},
+        {"malformed 200", {QJsonObject{{"status", 200}, {"body", R"({"outcome":"polished")"}}}, {}, {}, errorNotice(unreadable),
          "dictation_no_output", "error", "dictate"},
+        {"wrong-typed 200", {QJsonObject{{"status", 200}, {"json", QJsonObject{{"outcome", 5}, {"transcript", QJsonArray{"a"}}}}}},
+         {}, {}, errorNotice(unreadable), "dictation_no_output", "error", "dictate"},
+        {"reply dropped part-way",
+         {QJsonObject{{"status", 200}, {"json", QJsonObject{{"outcome", "polished"}, {"transcript", "hello there"}}},
+                      {"dropAfterBytes", 12}}},
+         {}, {}, errorNotice("與服務的連線中斷"), "dictation_no_output", "error", "dictate"},
         {"no access token", {}, [](DictationRig& rig) {
              rig.secrets->remove(SecretStore::Place::current, QStringLiteral("ai.murvo.keychain"), QStringLiteral("jwt-token"));
          }, {}, errorNotice("尚未登入"), {}, {}, {}, 0},  // the event cannot be sent either
         {"time-out", {QJsonObject{{"delayMs", 1000}}},
-         [](DictationRig& rig) { rig.session.setTimeoutOverride(200ms); }, {}, errorNotice("The request timed out."),
+         [](DictationRig& rig) { rig.session.setTimeoutOverride(200ms); }, {}, errorNotice("服務回應逾時"),
          "dictation_no_output", "error", "dictate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service().reset();
-        auto rig = makeRig();
+        auto rig = makeRig({.withStore = true});
         if (c.setUp) c.setUp(*rig);
         if (!c.replies.isEmpty()) scriptDictate(c.replies);
         ASSERT_TRUE(rig->dictateAndFinish());
@@ -158,10 +172,23 @@ TEST_F(DictationJobTest, OutcomesAndFailuresOfAPlainDictation) {
         rig->spin([&] { return sent("/api/v1/dictate").size() >= c.dictateRequests; }, 3s);
 
         EXPECT_EQ(rig->inserter.texts(), c.pasted);
-        if (c.name == std::string("malformed 200")) {
-            EXPECT_TRUE(rig->lastNotice().endsWith(":error:3000")) << rig->lastNotice().toStdString();
+        EXPECT_EQ(rig->lastNotice(), c.notice);
+        // The user's words are kept: a finished dictation with its text, a failed one with its
+        // audio and the reason it failed; only "nothing was said" keeps nothing.
+        const auto records = rig->container->mainContext().fetch<DictationRecord>().valueOr({});
+        if (c.notice == kNoSpeech) {
+            EXPECT_TRUE(records.empty());
         } else {
-            EXPECT_EQ(rig->lastNotice(), c.notice);
+            ASSERT_EQ(records.size(), 1u);
+            const QByteArray ogg = rig->recorder.outcome.result.sttData;
+            EXPECT_EQ(records[0]->sttData(), std::optional(ogg));
+            if (c.pasted.isEmpty()) {
+                EXPECT_EQ(errorNotice(records[0]->failureReason().value_or(QString())), c.notice);
+                EXPECT_TRUE(records[0]->polishedText().isEmpty());
+            } else {
+                EXPECT_FALSE(records[0]->failureReason());
+                EXPECT_EQ(records[0]->polishedText(), c.pasted.back());
+            }
         }
         EXPECT_EQ(sent("/api/v1/dictate").size(), c.dictateRequests);
         EXPECT_TRUE(sent("/api/v1/transcribe").isEmpty());
@@ -332,19 +359,28 @@ TEST_F(DictationJobTest, SeparateRequestOutcomes) {
         {"polish rate-limited", {transcript("hello there")}, {rateLimited}, {"hello there"}, errorNotice("請求太頻繁，請稍後再試"), 1},
         {"polish failed", {transcript("hello there")}, {QJsonObject{{"status", 500}, {"body", "x"}}}, {"hello there"}, {}, 1},
         {"transcription rate-limited", {rateLimited}, {}, {}, errorNotice("請求太頻繁，請稍後再試"), 0},
-        {"transcription 404", {QJsonObject{{"status", 404}, {"body", "gone"}}}, {}, {}, errorNotice("HTTP 404: gone"), 0},
+        {"transcription 404", {QJsonObject{{"status", 404}, {"body", "gone"}}}, {}, {}, errorNotice("服務拒絕了這個請求（HTTP 404）"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service().reset();
         service().configure(QJsonObject{{"dictateAvailable", false}});
-        auto rig = makeRig();
+        auto rig = makeRig({.withStore = true});
         service().script("/api/v1/transcribe", c.transcribe);
         if (!c.polish.isEmpty()) service().script("/api/v1/polish", c.polish);
         ASSERT_TRUE(rig->dictateAndFinish());
         EXPECT_EQ(rig->inserter.texts(), c.pasted);
         EXPECT_EQ(rig->lastNotice(), c.notice);
         EXPECT_EQ(sent("/api/v1/polish").size(), c.polishRequests);
+        // Nothing said: no record. A failed transcription: the recording kept with the reason.
+        const auto records = rig->container->mainContext().fetch<DictationRecord>().valueOr({});
+        if (c.notice == kNoSpeech) {
+            EXPECT_TRUE(records.empty());
+        } else {
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0]->sttData(), std::optional(rig->recorder.outcome.result.sttData));
+            EXPECT_EQ(records[0]->failureReason().has_value(), c.pasted.isEmpty());
+        }
     }
 }
 

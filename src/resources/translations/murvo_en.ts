@@ -1596,6 +1596,56 @@ ideas into things?</translation>
     <message>
         <source>保持登入</source>
         <translation>Stay Signed In</translation>
+        <source>服務暫時無法使用（HTTP %1）</source>
+        <translation>The service is unavailable for now (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>服務拒絕了這個請求（HTTP %1）</source>
+        <translation>The service refused this request (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>與服務的連線中斷</source>
+        <translation>The connection to the service was lost</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>Your sign-in has expired. Please sign in again</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>Too many requests. Please try again later</translation>
+    </message>
+    <message>
+        <source>服務回覆無法解讀</source>
+        <translation>The service's reply could not be read</translation>
+    </message>
+    <message>
+        <source>無法連線到服務</source>
+        <translation>Cannot connect to the service</translation>
+    </message>
+    <message>
+        <source>服務回應逾時</source>
+        <translation>The service took too long to answer</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>處理失敗</source>
+        <translation>Processing failed</translation>
+    </message>
+    <message>
+        <source>處理未完成</source>
+        <translation>Processing did not finish</translation>
+    </message>
+    <message>
+        <source>處理失敗，可重新處理錄音</source>
+        <translation>Processing failed; the recording can be processed again</translation>
+    </message>
+    <message>
+        <source>重新處理失敗，已保留原本的文字</source>
+        <translation>Re-processing failed; the previous text was kept</translation>
     </message>
 </context>
 </TS>

@@ -1596,6 +1596,56 @@
     <message>
         <source>保持登入</source>
         <translation>ログインしたままにする</translation>
+        <source>服務暫時無法使用（HTTP %1）</source>
+        <translation>サービスが一時的に利用できません（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>服務拒絕了這個請求（HTTP %1）</source>
+        <translation>サービスがこのリクエストを拒否しました（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>與服務的連線中斷</source>
+        <translation>サービスとの接続が切れました</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>ログインの有効期限が切れました。もう一度ログインしてください</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>リクエストが多すぎます。しばらくしてからお試しください</translation>
+    </message>
+    <message>
+        <source>服務回覆無法解讀</source>
+        <translation>サービスの応答を読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>無法連線到服務</source>
+        <translation>サービスに接続できません</translation>
+    </message>
+    <message>
+        <source>服務回應逾時</source>
+        <translation>サービスの応答がタイムアウトしました</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>キャンセルしました</translation>
+    </message>
+    <message>
+        <source>處理失敗</source>
+        <translation>処理に失敗しました</translation>
+    </message>
+    <message>
+        <source>處理未完成</source>
+        <translation>処理が完了しませんでした</translation>
+    </message>
+    <message>
+        <source>處理失敗，可重新處理錄音</source>
+        <translation>処理に失敗しました。録音を再処理できます</translation>
+    </message>
+    <message>
+        <source>重新處理失敗，已保留原本的文字</source>
+        <translation>再処理に失敗しました。元のテキストを保持しています</translation>
     </message>
 </context>
 </TS>

@@ -1596,6 +1596,56 @@
     <message>
         <source>保持登入</source>
         <translation>로그인 유지</translation>
+        <source>服務暫時無法使用（HTTP %1）</source>
+        <translation>서비스를 일시적으로 사용할 수 없습니다 (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>服務拒絕了這個請求（HTTP %1）</source>
+        <translation>서비스가 이 요청을 거부했습니다 (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>與服務的連線中斷</source>
+        <translation>서비스와의 연결이 끊겼습니다</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>로그인이 만료되었습니다. 다시 로그인하세요</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>요청이 너무 많습니다. 잠시 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>服務回覆無法解讀</source>
+        <translation>서비스의 응답을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>無法連線到服務</source>
+        <translation>서비스에 연결할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>服務回應逾時</source>
+        <translation>서비스 응답 시간이 초과되었습니다</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>취소됨</translation>
+    </message>
+    <message>
+        <source>處理失敗</source>
+        <translation>처리에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>處理未完成</source>
+        <translation>처리가 완료되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>處理失敗，可重新處理錄音</source>
+        <translation>처리에 실패했습니다. 녹음을 다시 처리할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>重新處理失敗，已保留原本的文字</source>
+        <translation>다시 처리하지 못했습니다. 원래 텍스트를 유지했습니다</translation>
     </message>
 </context>
 </TS>

@@ -1596,6 +1596,56 @@
     <message>
         <source>保持登入</source>
         <translation>保持登录</translation>
+        <source>服務暫時無法使用（HTTP %1）</source>
+        <translation>服务暂时无法使用（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>服務拒絕了這個請求（HTTP %1）</source>
+        <translation>服务拒绝了这个请求（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>與服務的連線中斷</source>
+        <translation>与服务的连接中断</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>登录已过期，请重新登录</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>请求太频繁，请稍后再试</translation>
+    </message>
+    <message>
+        <source>服務回覆無法解讀</source>
+        <translation>服务回复无法解读</translation>
+    </message>
+    <message>
+        <source>無法連線到服務</source>
+        <translation>无法连接到服务</translation>
+    </message>
+    <message>
+        <source>服務回應逾時</source>
+        <translation>服务响应超时</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>處理失敗</source>
+        <translation>处理失败</translation>
+    </message>
+    <message>
+        <source>處理未完成</source>
+        <translation>处理未完成</translation>
+    </message>
+    <message>
+        <source>處理失敗，可重新處理錄音</source>
+        <translation>处理失败，可重新处理录音</translation>
+    </message>
+    <message>
+        <source>重新處理失敗，已保留原本的文字</source>
+        <translation>重新处理失败，已保留原本的文字</translation>
     </message>
 </context>
 </TS>

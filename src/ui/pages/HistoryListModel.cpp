@@ -111,6 +111,13 @@ QString HistoryListModel::metaText(double durationSeconds, qint64 characterCount
         .arg(characterCount);
 }
 
+QString HistoryListModel::cardText(const DictationRecord& record) const {
+    if (!record.polishedText().isEmpty()) return record.polishedText();
+    if (!record.rawTranscript().isEmpty()) return record.rawTranscript();
+    // A failed dictation without text still holds its recording.
+    return record.failureReason() ? bundle().text("處理失敗，可重新處理錄音") : QString();
+}
+
 QString HistoryListModel::recordKey(const PersistentIdentifier& id) {
     return id.entityName + QLatin1Char(':') + QString::number(id.primaryKey);
 }
@@ -204,9 +211,12 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         return record.timestamp().toLocalTime().toString(QStringLiteral("HH:mm"));
     case Qt::DisplayRole:
     case TextRole:
-        return record.polishedText();
-    case MetaTextRole:
-        return metaText(record.durationSeconds(), record.characterCount(), bundle());
+        return cardText(record);
+    case MetaTextRole: {
+        const QString meta = metaText(record.durationSeconds(), record.characterCount(), bundle());
+        // A dictation whose processing failed says why, beside its length.
+        return record.failureReason() ? meta + QStringLiteral(" · ") + *record.failureReason() : meta;
+    }
     case DayLabelRole:
         return card->dayLabel;
     case PositionRole:

@@ -102,6 +102,9 @@ public:
     // "12秒・85字": whole seconds, rounded.
     static QString metaText(double durationSeconds, qint64 characterCount, const LocalizationBundle& bundle);
     static QString recordKey(const PersistentIdentifier& id);
+    // The card's text: the polished text, else the transcript, else for a failed dictation a
+    // line saying its recording can be processed again.
+    QString cardText(const DictationRecord& record) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -5,6 +5,7 @@
 #include "data/RemoteDictionaryManager.h"
 #include "data/SettingsKeys.h"
 #include "pipeline/APISpeechServiceClient.h"
+#include "pipeline/OutputValidator.h"
 #include "pipeline/PolishPrompts.h"
 #include "pipeline/PolishService.h"
 #include "pipeline/SpeechLanguage.h"
@@ -306,8 +307,8 @@ QCoro::Task<void> HistoryViewModel::retranscribe(Ptr<DictationRecord> record, Mo
         qCWarning(lc()) << "Re-transcription failed";
     }
     if (!*alive) co_return;
-    if (transcript.isEmpty()) {
-        setRetranscribingRecordID(std::nullopt);
+    if (transcript.trimmed().isEmpty()) {
+        reprocessingFailed();
         co_return;
     }
 
@@ -322,16 +323,31 @@ QCoro::Task<void> HistoryViewModel::retranscribe(Ptr<DictationRecord> record, Mo
         qCWarning(lc()) << "Re-polishing failed";
     }
     if (!*alive) co_return;
-    if (polished && !record->isDeletedFromStore() && record->modelContext()) {
+    // An empty or unusable reply leaves the record's texts as they were.
+    const QString text = polished ? OutputValidator::stripMarkup(polished->text) : QString();
+    if (text.trimmed().isEmpty() || OutputValidator::failsValidation(text, transcript, false)) {
+        qCWarning(lc()) << "Re-polishing gave no usable text; the record keeps its texts";
+        reprocessingFailed();
+        co_return;
+    }
+    if (!record->isDeletedFromStore() && record->modelContext()) {
         record->setRawTranscript(transcript);
         // Also counts its characters again.
-        record->setPolishedText(polished->text);
+        record->setPolishedText(text);
+        record->setFailureReason(std::nullopt);
         // Saved now rather than left to the next save, so the new texts survive a quit.
         if (auto status = record->modelContext()->save(); !status) {
             qCWarning(lc()) << "Saving re-processed texts failed:" << status.error().message;
         }
     }
     setRetranscribingRecordID(std::nullopt);
+}
+
+void HistoryViewModel::reprocessingFailed() {
+    setRetranscribingRecordID(std::nullopt);
+    const LocalizationBundle texts = services_.bundle ? services_.bundle() : uiLocalizationBundle();
+    lastReprocessingError_ = texts.text("重新處理失敗，已保留原本的文字");
+    emit reprocessingErrorChanged();
 }
 
 // MARK: - Setters

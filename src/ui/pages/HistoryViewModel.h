@@ -48,6 +48,8 @@ class HistoryViewModel : public QObject {
     Q_PROPERTY(double playbackDuration READ playbackDuration NOTIFY playbackDurationChanged)
     // The page's cards over `records`, with the page's actions (a HistoryListModel).
     Q_PROPERTY(QObject* cards READ cardsObject CONSTANT)
+    // Why the last re-processing changed nothing; empty until one fails.
+    Q_PROPERTY(QString reprocessingError READ reprocessingError NOTIFY reprocessingErrorChanged)
 
 public:
     static constexpr int pageSize = 50;
@@ -97,6 +99,7 @@ public:
     double playbackCurrentTime() const { return playbackCurrentTime_; }
     double playbackDuration() const { return playbackDuration_; }
     const std::optional<PersistentIdentifier>& retranscribingRecordID() const { return retranscribingRecordID_; }
+    const QString& reprocessingError() const { return lastReprocessingError_; }
 
     // The first page for the current search; a failed fetch gives an empty, finished list.
     void reload(ModelContext& context);
@@ -136,6 +139,7 @@ signals:
     void playbackCurrentTimeChanged();
     void playbackDurationChanged();
     void retranscribingRecordIDChanged();
+    void reprocessingErrorChanged();
 
 private:
     std::optional<Predicate<DictationRecord>> fetchPredicate() const;
@@ -150,6 +154,7 @@ private:
     void setPlaybackCurrentTime(double value);
     void setPlaybackDuration(double value);
     void setRetranscribingRecordID(std::optional<PersistentIdentifier> id);
+    void reprocessingFailed();
     void startProgressTimer();
     void stopProgressTimer();
     void progressTick();
@@ -172,6 +177,7 @@ private:
     quint64 playerGeneration_ = 0;
     std::unique_ptr<Timer> progressTimer_;
     std::optional<PersistentIdentifier> retranscribingRecordID_;
+    QString lastReprocessingError_;
     // Shared with a running re-transcription, which may outlive the view model.
     std::shared_ptr<TranscriptionService> transcriptionService_;
     std::shared_ptr<PolishService> polishService_;

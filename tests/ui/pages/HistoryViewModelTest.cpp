@@ -447,35 +447,58 @@ TEST_F(HistoryViewModelTest, ReprocessingRewritesTheTextsWithTheBaseRules) {
     EXPECT_FALSE(vm->retranscribingRecordID());
 }
 
-TEST_F(HistoryViewModelTest, FailedReprocessingLeavesTheRecordAlone) {
+TEST_F(HistoryViewModelTest, FailedReprocessingLeavesTheRecordAloneAndSaysSo) {
     struct Case {
         const char* name;
         bool transcribeFails;
         QString transcript;
         bool polishFails;
+        QString polished;
         size_t polishes;
     };
     const Case cases[] = {
-        {"transcription fails", true, QStringLiteral("x"), false, 0},
-        {"empty transcript", false, QString(), false, 0},
-        {"polish fails", false, QStringLiteral("x"), true, 1},
+        {"transcription fails", true, QStringLiteral("x"), false, QStringLiteral("new"), 0},
+        {"empty transcript", false, QString(), false, QStringLiteral("new"), 0},
+        {"polish fails", false, QStringLiteral("x"), true, QStringLiteral("new"), 1},
+        {"empty polish reply", false, QStringLiteral("x"), false, QString(), 1},
+        {"blank polish reply", false, QStringLiteral("x"), false, QStringLiteral(" \n "), 1},
+        {"nothing but tags", false, QStringLiteral("x"), false, QStringLiteral("<transcript></transcript>"), 1},
     };
+    QSignalSpy said(vm.get(), &HistoryViewModel::reprocessingErrorChanged);
     for (const auto& c : cases) {
         speech.transcriptions.clear();
         speech.polishes.clear();
         speech.transcribeFails = c.transcribeFails;
         speech.transcript = c.transcript;
         speech.polishFails = c.polishFails;
+        speech.polished = c.polished;
         auto record = addRecord(email, QStringLiteral("polished"), 0, std::nullopt, QByteArray("sent"),
                                 QStringLiteral("raw"));
         const qint64 count = record->characterCount();
+        const int saidBefore = said.count();
         await(vm->retranscribe(record, main()));
         EXPECT_EQ(record->rawTranscript(), QStringLiteral("raw")) << c.name;
         EXPECT_EQ(record->polishedText(), QStringLiteral("polished")) << c.name;
         EXPECT_EQ(record->characterCount(), count) << c.name;
+        EXPECT_EQ(onDisk("SELECT COUNT(*) FROM DictationRecord WHERE polishedText = ''"), 0) << c.name;
         EXPECT_EQ(speech.polishes.size(), c.polishes) << c.name;
         EXPECT_FALSE(vm->retranscribingRecordID()) << c.name;
+        EXPECT_EQ(said.count(), saidBefore + 1) << c.name;
+        EXPECT_EQ(vm->reprocessingError(), QStringLiteral("重新處理失敗，已保留原本的文字")) << c.name;
     }
+}
+
+// A dictation kept after a failure gets its texts from the re-processing and is failed no more.
+TEST_F(HistoryViewModelTest, ReprocessingAFailedDictationCompletesIt) {
+    auto record = addRecord(email, QString(), 0, QByteArray("kept"), QByteArray("sent"), QStringLiteral(""));
+    record->setRawTranscript(QString());
+    record->setFailureReason(QStringLiteral("服務暫時無法使用（HTTP 500）"));
+    ASSERT_TRUE(main().save());
+    await(vm->retranscribe(record, main()));
+    EXPECT_EQ(record->polishedText(), QStringLiteral("new polished"));
+    EXPECT_FALSE(record->failureReason());
+    EXPECT_EQ(onDisk("SELECT COUNT(*) FROM DictationRecord WHERE failureReason IS NOT NULL"), 0);
+    EXPECT_TRUE(vm->reprocessingError().isEmpty());
 }
 
 TEST_F(HistoryViewModelTest, OneReprocessingAtATime) {
