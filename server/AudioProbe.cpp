@@ -50,6 +50,11 @@ AudioProbe probeOpus(std::string_view bytes) {
     return probe;
 }
 
+// What a recording of speech can plausibly be: anything else is refused, not decoded.
+constexpr int kMaxWavChannels = 8;
+constexpr int kMinWavRate = 8000;
+constexpr int kMaxWavRate = 192000;
+
 AudioProbe probeWav(std::string_view bytes) {
     AudioProbe probe;
     probe.format = "wav";
@@ -65,7 +70,13 @@ AudioProbe probeWav(std::string_view bytes) {
     while (pos + 8 <= bytes.size()) {
         const std::uint32_t size = le32(p + pos + 4);
         const size_t body = pos + 8;
-        const size_t available = std::min<size_t>(size, bytes.size() - body);
+        // A chunk claiming more than the file holds is a damaged or forged header, not audio
+        // to guess at.
+        if (size > bytes.size() - body) {
+            probe.error = "WAV chunk larger than the file";
+            return probe;
+        }
+        const size_t available = size;
         if (std::memcmp(p + pos, "fmt ", 4) == 0 && available >= 16) {
             format = le16(p + body);
             probe.channels = le16(p + body + 2);
@@ -80,6 +91,17 @@ AudioProbe probeWav(std::string_view bytes) {
     }
     if (!haveFormat || probe.channels <= 0 || probe.sampleRate <= 0) {
         probe.error = "WAV file without a usable fmt chunk";
+        return probe;
+    }
+    if (probe.channels > kMaxWavChannels || probe.sampleRate < kMinWavRate || probe.sampleRate > kMaxWavRate) {
+        probe.error = "WAV header with " + std::to_string(probe.channels) + " channels at " +
+                      std::to_string(probe.sampleRate) + " Hz is not speech audio";
+        probe.channels = 0;
+        probe.sampleRate = 0;
+        return probe;
+    }
+    if (data.data() == nullptr) {
+        probe.error = "WAV file without a data chunk";
         return probe;
     }
     const bool pcm16 = format == 1 && bits == 16;

@@ -1,5 +1,6 @@
 #include "MurvoService.h"
 
+#include "ElasticTaskQueue.h"
 #include "StandInSpeech.h"
 
 #include <QCryptographicHash>
@@ -21,6 +22,9 @@ namespace {
 
 const char* const kJson = "application/json";
 const char* const kSessionCookie = "murvo_web_session";
+// Connections served at once, and how long one may sit without a request before it is closed.
+constexpr size_t kMaxConnectionWorkers = 512;
+constexpr time_t kIdleConnectionSeconds = 2;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -148,9 +152,11 @@ MurvoService::MurvoService(const ServiceOptions& options)
     config_.callbackScheme = options.callbackScheme;
     setSystemDictionary(kDefaultDictionary);
     server_.set_payload_max_length(64 * 1024 * 1024);
-    // Scripted delays and idle keep-alive connections each hold a worker; keep enough of them
-    // that control requests still get through.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Scripted delays and idle connections each hold a worker: workers are added as they are
+    // needed, and an idle connection is closed after a short while, so a local program holding
+    // hundreds of sockets open does not stop the service from answering.
+    server_.new_task_queue = [] { return new ElasticTaskQueue(kMaxConnectionWorkers); };
+    server_.set_keep_alive_timeout(kIdleConnectionSeconds);
     server_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // Method, path and status only: headers and bodies carry tokens.
         std::printf("murvo-service: %s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
@@ -295,7 +301,18 @@ void MurvoService::handleApi(Call& call, const Handler& handler) {
         if (scripted->status) {
             res.status = *scripted->status;
             for (const auto& [k, v] : scripted->headers) res.set_header(k.c_str(), v);
-            if (!scripted->body.empty()) res.set_content(scripted->body, scripted->contentType.c_str());
+            if (scripted->dropAfterBytes) {
+                // The whole length is announced, part of the body is sent, then the connection closes.
+                const auto body = std::make_shared<std::string>(scripted->body);
+                const size_t sent = std::min(body->size(), static_cast<size_t>(*scripted->dropAfterBytes));
+                res.set_content_provider(body->size() + 1, scripted->contentType.c_str(),
+                                         [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                             if (offset < sent) sink.write(body->data() + offset, sent - offset);
+                                             return offset < sent;
+                                         });
+            } else if (!scripted->body.empty()) {
+                res.set_content(scripted->body, scripted->contentType.c_str());
+            }
             log_.setReply(seq, res.status, true, replyHeaders(res));
             return;
         }

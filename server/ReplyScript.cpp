@@ -33,6 +33,12 @@ ScriptedReply ScriptedReply::fromJson(const QJsonObject& o) {
     }
     reply.delayMs = o.value(QStringLiteral("delayMs")).toInt(0);
     if (reply.delayMs < 0 || reply.delayMs > 600000) throw ScriptError("delayMs must be between 0 and 600000");
+    if (o.contains(QStringLiteral("dropAfterBytes"))) {
+        const int drop = o.value(QStringLiteral("dropAfterBytes")).toInt(-1);
+        if (drop < 0) throw ScriptError("dropAfterBytes must be a whole number of bytes");
+        if (!reply.status) throw ScriptError("dropAfterBytes needs a status");
+        reply.dropAfterBytes = drop;
+    }
     return reply;
 }
 
@@ -41,6 +47,7 @@ QJsonObject ScriptedReply::toJson() const {
     if (status) o[QStringLiteral("status")] = *status;
     o[QStringLiteral("delayMs")] = delayMs;
     o[QStringLiteral("bodySize")] = static_cast<qint64>(body.size());
+    if (dropAfterBytes) o[QStringLiteral("dropAfterBytes")] = *dropAfterBytes;
     return o;
 }
 

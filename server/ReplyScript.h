@@ -22,8 +22,12 @@ struct ScriptedReply {
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
     int delayMs = 0;
+    // When set, the connection is closed after this many bytes of the body, with the whole
+    // body's length announced: a reply dropped part-way.
+    std::optional<int> dropAfterBytes;
 
-    // Reads {"status", "body" | "json" | "bodyBase64", "contentType", "headers", "delayMs"}.
+    // Reads {"status", "body" | "json" | "bodyBase64", "contentType", "headers", "delayMs",
+    // "dropAfterBytes"}.
     static ScriptedReply fromJson(const QJsonObject& o);
     QJsonObject toJson() const;
 };

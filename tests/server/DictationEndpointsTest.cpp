@@ -153,6 +153,55 @@ TEST_F(DictationEndpointsTest, TranscribeDescribesWavAndOggUploads) {
     }
 }
 
+// A WAV header is outside input: absurd channel counts, rates and chunk sizes are refused, not
+// decoded (a 65535-channel header made the stand-in walk memory it was never given).
+TEST_F(DictationEndpointsTest, ForgedWavHeadersAreRefused) {
+    const auto account = harness().createAccount("forged@murvo.test");
+    const auto le16 = [](std::string& s, std::uint16_t v) { s += char(v & 0xff); s += char(v >> 8); };
+    const auto le32 = [&](std::string& s, std::uint32_t v) { le16(s, std::uint16_t(v & 0xffff)); le16(s, std::uint16_t(v >> 16)); };
+    // A 16-bit PCM file whose header says what `channels`, `rate` and `dataSize` say, holding
+    // `bytes` bytes of samples.
+    const auto wav = [&](std::uint16_t channels, std::uint32_t rate, std::uint32_t dataSize, std::uint32_t bytes) {
+        std::string out = "RIFF";
+        le32(out, 36 + bytes);
+        out += "WAVEfmt ";
+        le32(out, 16);
+        le16(out, 1);
+        le16(out, channels);
+        le32(out, rate);
+        le32(out, rate * channels * 2);
+        le16(out, std::uint16_t(channels * 2));
+        le16(out, 16);
+        out += "data";
+        le32(out, dataSize);
+        for (std::uint32_t i = 0; i < bytes; ++i) out += char(i * 7);
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string audio;
+    } cases[] = {
+        {"65535 channels", wav(65535, 16000, 131070, 131070)},
+        {"a rate of 1 Hz", wav(1, 1, 3200, 3200)},
+        {"a rate of 4 GHz", wav(1, 4000000000u, 3200, 3200)},
+        {"a data chunk larger than the file", wav(1, 16000, 0xfffffff0u, 3200)},
+        {"no data chunk", wav(1, 16000, 0, 0).substr(0, 36)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness().http().Delete("/__control/log");
+        const auto res = http().Post("/api/v1/transcribe", ServiceHarness::bearer(account.access),
+                                     multipartBody(kBoundary, {{"file", c.audio, true}, {"language", "zh"}}),
+                                     kFormType.c_str());
+        ASSERT_TRUE(res);
+        const auto audio = harness().log()[0].toObject()["parts"].toArray()[0].toObject()["audio"].toObject();
+        EXPECT_EQ(audio["format"].toString(), "wav");
+        EXPECT_FALSE(audio["decoded"].toBool());
+        EXPECT_FALSE(audio["error"].toString().isEmpty());
+        EXPECT_EQ(audio["durationSeconds"].toDouble(), 0.0);
+    }
+}
+
 TEST_F(DictationEndpointsTest, PolishTidiesTheTranscriptTurn) {
     const auto account = harness().createAccount("polish@murvo.test");
     const auto send = [&](const std::string& body, const char* type = "application/json") {
