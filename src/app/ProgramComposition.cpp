@@ -58,6 +58,7 @@
 #include "platform/WindowSystem.h"
 #include "service/AuthManager.h"
 #include "service/DevicePing.h"
+#include "service/HttpSession.h"
 #include "service/KeychainManager.h"
 #include "service/MurvoAPIClient.h"
 #include "service/ServiceTransports.h"
@@ -153,6 +154,10 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.keychain = std::make_unique<KeychainManagerPort>(keychain);
     MurvoAPIClient& client = MurvoAPIClient::shared();
     installServiceTransports();
+    // Tests of slow replies set a short request time-out instead of waiting out the real one.
+    if (const int timeoutMs = qEnvironmentVariableIntValue("MURVO_REQUEST_TIMEOUT_MS"); timeoutMs > 0) {
+        HttpSession::shared().setTimeoutOverride(std::chrono::milliseconds(timeoutMs));
+    }
     p.serviceClient = std::make_unique<APIClientPort>(client);
 
     AuthManager& auth = AuthManager::shared();
@@ -194,6 +199,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.audioRecorder = std::make_unique<AudioRecorder>(hub);
     p.recorder = std::make_unique<CaptureRecorder>(*p.audioRecorder);
     p.audio = std::make_unique<DesktopAudioControls>(hub, devices, SoundEffectPlayer::shared(), SystemVolumeManager::shared());
+    // Loaded now, off the main thread, so the first dictation's start sound does not wait for it.
+    SoundEffectPlayer::shared().preloadInBackground();
 
     // The keyboard: the hotkey manager owns the desktop's tap and the monitor on it.
     p.keyboard = std::make_unique<ProgramKeyboard>();

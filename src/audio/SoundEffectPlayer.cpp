@@ -53,11 +53,19 @@ void SoundEffectPlayer::loadAll() {
         else
             qCWarning(lc).noquote() << "Cannot load sound" << path << ":" << error;
     }
+    qCInfo(lc).noquote() << "Sound effects loaded:" << sounds_.size();
 }
 
 void SoundEffectPlayer::preload() {
     if (!readBool(defaults_, keys::enableSoundEffects)) return;
     std::call_once(loaded_, [this] { loadAll(); });
+}
+
+std::shared_future<void> SoundEffectPlayer::preloadInBackground() {
+    // Kept here: the last future of an asynchronous task waits for it when it goes, which would
+    // make the caller wait after all.
+    preloading_ = std::async(std::launch::async, [this] { preload(); }).share();
+    return preloading_;
 }
 
 void SoundEffectPlayer::play(Effect effect) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,9 @@ public:
     // Loads the sounds now (they are otherwise loaded by the first play), so that the first
     // hotkey press does not wait for it. Does nothing when sounds are off.
     void preload();
+    // The same on a thread of its own, for the program's start: decoding and uploading the
+    // sounds must not hold up the main thread. A play meanwhile waits for it to finish.
+    std::shared_future<void> preloadInBackground();
 
     // The theme sound's name for an effect and where it is installed (empty when absent).
     static QString themeSoundName(Effect effect);
@@ -48,6 +52,7 @@ private:
     std::function<QString(Effect)> soundPath_;
     std::once_flag loaded_;
     std::map<Effect, SoundPlaybackPort::SoundID> sounds_;  // read-only once loaded
+    std::shared_future<void> preloading_;
 };
 
 }  // namespace murvo

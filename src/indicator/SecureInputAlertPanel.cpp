@@ -103,7 +103,13 @@ void SecureInputAlertPanel::dismiss() {
     followTimer_.reset();
     followQueryInFlight_ = false;
     ++windowGeneration_;
-    window_.reset();
+    if (window_) {
+        // The close button's click runs inside this very window: it is hidden now and
+        // destroyed once that handler has returned.
+        window_->setOpacity(0);
+        retired_.push_back(std::move(window_));
+        QMetaObject::invokeMethod(this, [this] { retired_.clear(); }, Qt::QueuedConnection);
+    }
     shownKey_.reset();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace murvo {
 
@@ -80,6 +81,8 @@ private:
 
     Services services_;
     std::unique_ptr<FloatingWindow> window_;
+    // Dismissed windows waiting for the event loop's next turn to be destroyed.
+    std::vector<std::unique_ptr<FloatingWindow>> retired_;
     std::unique_ptr<Timer> followTimer_;
     std::optional<QString> shownKey_;
     bool followQueryInFlight_ = false;

@@ -150,13 +150,16 @@ QString systemPrompt(const QString& speechCode, const std::optional<QString>& cu
 
 QString translationSystemPrompt(const QString& outputCode, const std::optional<QString>& customInstructions) {
     const std::optional<QString> instructions = trimmedInstructions(customInstructions);
-    QString result = text(outputCode, "translation.header");
+    // The language name goes into the template's texts only: "{N}" in the user's own
+    // instructions is theirs and stays as written.
+    auto templateText = [&](const char* key) { return withLanguageName(text(outputCode, key), outputCode); };
+    QString result = templateText("translation.header");
     if (instructions)
-        result += text(outputCode, "translation.label") + *instructions + text(outputCode, "translation.note");
+        result += templateText("translation.label") + *instructions + templateText("translation.note");
     else
-        result += text(outputCode, "translation.job");
-    result += text(outputCode, "translation.security");
-    return withLanguageName(std::move(result), outputCode);
+        result += templateText("translation.job");
+    result += templateText("translation.security");
+    return result;
 }
 
 QString rulesAcknowledgement(const QString& speechCode) {

@@ -352,6 +352,8 @@ void RecordingOrchestrator::promptDismissed() {
     setBlockingPrompt(false);
     if (!jobs_.empty()) {
         setState(RecordingState::processing());
+        // The prompt had taken Esc for itself: it cancels the remaining jobs again.
+        armKeyHandlers();
         return;
     }
     setState(RecordingState::idle());

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 using namespace murvo;
 using Effect = SoundEffectPlayer::Effect;
 
@@ -43,6 +46,30 @@ TEST_F(SoundEffectPlayerTest, LoadsOnceAndPlaysEveryRequestIncludingRepeats) {
     EXPECT_EQ(sounds.playedPaths(),
               (QStringList{"/sounds/device-added.oga", "/sounds/device-added.oga", "/sounds/device-removed.oga",
                            "/sounds/dialog-error.oga"}));
+}
+
+// The program's start loads the sounds on another thread, and once only.
+TEST(SoundEffectPreloadTest, LoadsOffTheCallingThread) {
+    class ThreadNotingSounds : public SoundPlaybackPort {
+    public:
+        std::optional<SoundID> loadSound(const QString& path, QString* error) override {
+            loadThreads.insert(std::this_thread::get_id());
+            return inner.loadSound(path, error);
+        }
+        void playSound(SoundID sound) override { inner.playSound(sound); }
+        FakeSoundPlayback inner;
+        std::set<std::thread::id> loadThreads;
+    } sounds;
+    test::TempFolder folder;
+    UserDefaults defaults{folder.path("defaults.json")};
+    SoundEffectPlayer player{sounds, defaults, fakePath};
+
+    player.preloadInBackground().wait();
+    player.play(Effect::recordingStart);
+    EXPECT_EQ(sounds.inner.playedPaths(), QStringList{"/sounds/device-added.oga"});
+    EXPECT_EQ(sounds.inner.loadedPaths().size(), 3);
+    ASSERT_EQ(sounds.loadThreads.size(), 1u);
+    EXPECT_NE(*sounds.loadThreads.begin(), std::this_thread::get_id());
 }
 
 TEST_F(SoundEffectPlayerTest, AMissingSoundSilencesOnlyItsEffectAndIsNotRetried) {

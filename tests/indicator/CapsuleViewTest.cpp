@@ -7,6 +7,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,27 @@ TEST_F(CapsuleViewTest, SecureInputAlert) {
     drainEvents();
     screenshot(w, "secure-input-alert");
     alert.dismiss();
+    flushDeletes();
+}
+
+// The close button ends the window it sits in, from inside that window's own click: the
+// window must outlive the click.
+TEST_F(CapsuleViewTest, SecureInputAlertClosesFromItsOwnButton) {
+    SecureInputAlertPanel::Services s;
+    s.clock = &clock;
+    s.screens = &screens;
+    s.makeWindow = windows.alertFactory();
+    SecureInputAlertPanel alert(s);
+    alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, false);
+    ASSERT_TRUE(alert.isShown());
+    auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
+    ASSERT_TRUE(spinUntil([&] { return w->isExposed(); }, 3s));
+    QQuickItem* close = w->findChild<QQuickItem*>(QStringLiteral("alertCloseButton"));
+    ASSERT_TRUE(close);
+    const QPoint centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(alert.isShown());
+    EXPECT_TRUE(alert.dismissedThisEpisode);
     flushDeletes();
 }
 

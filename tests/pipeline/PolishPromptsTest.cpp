@@ -263,6 +263,12 @@ TEST(PolishPromptsTest, TranslationSystemPrompt) {
                              "- 輸出只能是處理後的文字，不要在輸出中包含 <transcript> 標籤或原文。"));
     EXPECT_TRUE(PolishPrompts::translationSystemPrompt(QStringLiteral("ja"), std::nullopt)
                     .contains(QStringLiteral("\n話者の意図を理解し、目標言語（日本語）で簡潔で自然な書き言葉に再表現してください。\n")));
+    // The user's own "{N}" is their text: only the template names the language.
+    EXPECT_EQ(PolishPrompts::translationSystemPrompt(QStringLiteral("en-US"), QStringLiteral("Keep {N} as the literal token {N}")),
+              otherHeader.arg(QStringLiteral("English"))
+                  + QStringLiteral("Processing mode (highest priority, overrides default behavior): Keep {N} as the literal token {N}\n"
+                                   "Note: Regardless of the processing mode above, the final output language is English.")
+                  + otherSecurity);
     EXPECT_TRUE(PolishPrompts::translationSystemPrompt(QStringLiteral("ko"), QStringLiteral("짧게"))
                     .contains(QStringLiteral("처리 방식 (최우선, 기본 동작보다 우선): 짧게\n참고: 위 처리 방식과 관계없이, 최종 출력 언어는 한국어입니다.\n\n보안 규칙")));
 }

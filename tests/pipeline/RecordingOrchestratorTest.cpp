@@ -315,6 +315,34 @@ TEST(RecordingOrchestratorTest, GatePromptsBlockTheHotkeyAndRunTheirAction) {
     EXPECT_EQ(ready.shell.installs, std::vector<bool>{true});
 }
 
+// A prompt shown while jobs run takes Esc for itself; once it is closed, Esc cancels the jobs
+// again, by the prompt's close button or by Esc itself.
+TEST(RecordingOrchestratorTest, EscCancelsTheRunningJobsAgainOnceAPromptIsClosed) {
+    for (const bool closedByEsc : {false, true}) {
+        SCOPED_TRACE(closedByEsc ? "closed with Esc" : "closed with its button");
+        PipelineHarness h;
+        h.processor.defaultWorkTime = std::chrono::seconds(5);
+        h.dictate(1s);
+        ASSERT_EQ(h.state(), Kind::processing);
+        h.account.authenticated = false;
+        h.pressHotkey();
+        ASSERT_EQ(h.state(), Kind::prompt);
+        if (closedByEsc) {
+            ASSERT_TRUE(h.hotkeyMonitor.pressEsc());
+            test::drainEvents();
+        } else {
+            h.panel.closePrompt();
+        }
+        ASSERT_EQ(h.state(), Kind::processing);
+
+        EXPECT_TRUE(h.hotkeyMonitor.pressEsc()) << "Esc went to the application instead";
+        test::drainEvents();
+        h.advance(6s);
+        EXPECT_TRUE(h.processor.inserted.empty()) << "the job was not cancelled";
+        EXPECT_EQ(h.state(), Kind::idle);
+    }
+}
+
 TEST(RecordingOrchestratorTest, StartWaitsForTheSessionRestoreOnce) {
     LogCapture log;
     PipelineHarness h;

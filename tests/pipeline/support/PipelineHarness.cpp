@@ -10,6 +10,8 @@ PipelineHarness::PipelineHarness() {
     defaults->setValue(keys::screenContextEnabled, false);
     account.restore.open();
 
+    panel.takeEsc = [this](std::function<void()> handler) { hotkeyMonitor.setOnEscPressed(std::move(handler)); };
+
     RecordingOrchestrator::Dependencies d;
     d.clock = &clock;
     d.defaults = defaults.get();

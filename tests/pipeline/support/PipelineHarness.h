@@ -199,10 +199,14 @@ public:
         calls << QStringLiteral("prompt:%1").arg(title);
         promptAction = std::move(onAction);
         model.setState(RecordingState::prompt(title, message, actionLabel));
+        // As the capsule does: Esc closes the prompt while it shows.
+        if (takeEsc) takeEsc([this] { dismiss(true); });
     }
     void dismiss(bool animated) override {
         calls << (animated ? "dismiss:animated" : "dismiss:instant");
         const bool wasPrompt = model.state().is(RecordingState::Kind::prompt);
+        // As the capsule does: a dismissal lets go of Esc, whoever held it.
+        if (takeEsc) takeEsc(nullptr);
         model.setState(RecordingState::idle());
         model.setModeName(std::nullopt);
         if (wasPrompt && onPromptDismissed) onPromptDismissed();
@@ -227,6 +231,8 @@ public:
     QStringList calls;
     std::function<void()> promptAction;
     std::function<void()> onPromptDismissed;
+    // The hotkey monitor's Esc hook, which the capsule sets and clears as the real one does.
+    std::function<void(std::function<void()>)> takeEsc;
     std::function<float()> peakLevelProvider;
     bool inFlight = false;
     ModeMenuHooks modeMenu;
