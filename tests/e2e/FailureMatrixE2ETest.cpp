@@ -245,6 +245,8 @@ TEST_F(FailureMatrixE2ETest, EveryServiceFaultKeepsTheWordsAndTheNextDictationWo
     ready();
     if (HasFatalFailure()) return;
     check({"rewrite after a 404", Target::rewrite, [](StandInService&) {}, QStringLiteral("伺服器尚未支援改寫，原文未變更"), {}});
+    // The next scenarios need a program that still sends dictate requests.
+    session->stopProgram();
 }
 
 }  // namespace
