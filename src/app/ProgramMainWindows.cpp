@@ -127,7 +127,7 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.promptAccessibility = [permissions] { permissions->promptAccessibility(); };
         system.requestScreenRecording = [permissions] { permissions->requestScreenRecording(); };
         system.startStandby = [hub = in.hub] { hub->startStandby(); };
-        system.stopStandby = [hub = in.hub] { hub->teardown(); };
+        system.stopStandby = [hub = in.hub] { hub->stopStandby(); };
         system.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
         return new SettingsViewModel(*in.defaults, *in.clock, *in.notifications, SyncMarker::shared(), *in.launchAtLogin,
                                      qobject_cast<SettingsMicrophoneState*>(kept), std::move(system), parent);
