@@ -445,8 +445,9 @@ protected:
     }
 
     void snap(const QString& window, const QString& name) {
-        // The step's entrance (header lines, panel) ends within a second and a half.
-        test::spinUntil([] { return false; }, std::chrono::milliseconds(1800));
+        // The step's entrance (header lines, panel) ends within a second and a half; a loaded
+        // machine running the sanitizer build needs longer to draw it.
+        test::spinUntil([] { return false; }, std::chrono::seconds(3));
         QDir().mkpath(QStringLiteral(MURVO_SCREENSHOT_DIR));
         const QString file = QStringLiteral(MURVO_SCREENSHOT_DIR "/onboarding-walk-%1-%2.png").arg(GetParam(), name);
         tool("import", {"-window", window, file});
@@ -532,6 +533,8 @@ TEST_P(OnboardingWalkX11Test, KeyboardAndMouseWalkEveryStepToTheMainWindow) {
     snap(window, "4-personalize");
     press("Return");
     ASSERT_TRUE(reaches("hotkey")) << log(murvo);
+    // This step takes longer to come up under the sanitizers (its recorder and demonstration).
+    test::spinUntil([] { return false; }, std::chrono::seconds(2));
     snap(window, "5-hotkey-permission");
 
     // Return turns the accessibility interface on; the dictation hotkey (Right Ctrl) is detected.
