@@ -483,10 +483,11 @@ TEST_P(OnboardingWalkX11Test, KeyboardAndMouseWalkEveryStepToTheMainWindow) {
     QProcess* murvo = start({});
     ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
     QString window;
+    // Generous: a loaded machine running the sanitizer build maps the window late.
     ASSERT_TRUE(test::spinUntil([&] {
         window = programWindowOfSize(QSize(880, 640));
         return !window.isEmpty();
-    })) << log(murvo);
+    }, std::chrono::seconds(40))) << log(murvo);
     const auto clickAt = [&](int x, int y) {
         tool("xdotool", {"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "click", "1"});
     };
