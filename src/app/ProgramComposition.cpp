@@ -53,6 +53,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/ReduceMotionSetting.h"
+#include "platform/DesktopPanels.h"
 #include "platform/TextRecognizer.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
@@ -79,6 +80,8 @@ MURVO_LOG_CATEGORY(lc, "MurvoApp")
 
 struct ProgramComposition::Parts {
     std::unique_ptr<UpdateProgram> updates;
+    // Before the windows, whose pages open its panels: it outlives them.
+    std::unique_ptr<DesktopPanels> panels;
     std::unique_ptr<MainWindowManager> windows;
     std::unique_ptr<LaunchAtLogin> launchAtLogin;
     MurvoApp* app = nullptr;
@@ -269,6 +272,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     windowSources.pasteboard = p.pasteboard.get();
     windowSources.reduceMotion = p.reduceMotion.get();
     windowSources.launchAtLogin = p.launchAtLogin.get();
+    p.panels = createDesktopPanels();
+    windowSources.panels = p.panels.get();
     // The practice and hotkey steps of onboarding take the dictation hotkey while they show.
     windowSources.setOnboardingHotkeyHandler = [&p](std::function<void()> handler) {
         p.onboardingHotkey = std::move(handler);

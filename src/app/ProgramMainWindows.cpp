@@ -13,6 +13,7 @@
 #include "input/HotkeyRecorderViewModel.h"
 #include "input/SecureInputMonitor.h"
 #include "platform/Clock.h"
+#include "platform/DesktopPanels.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
@@ -27,6 +28,8 @@
 #include "ui/main/MainContentModel.h"
 #include "ui/main/SidebarFooterModel.h"
 #include "ui/main/SidebarMicIndicatorModel.h"
+#include "ui/main/SidebarTab.h"
+#include "ui/main/SidebarViewModel.h"
 #include "ui/modes/AppIconProvider.h"
 #include "ui/modes/ModeSheetState.h"
 #include "ui/modes/ModesPageViewModel.h"
@@ -43,6 +46,12 @@
 namespace murvo {
 
 namespace {
+
+// The release track's badge ("BETA", "DEV") the onboarding header shows, as the sidebar does.
+QString onboardingBadge() {
+    const auto badge = currentSidebarBadge();
+    return badge ? SidebarViewModel::badgeText(*badge) : QString();
+}
 
 QUrl qrc(const char* path) { return QUrl(QStringLiteral("qrc") + QString::fromLatin1(path)); }
 
@@ -113,7 +122,7 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
     settings.qml = qrc(":/Murvo/Settings/qml/SettingsView.qml");
     settings.makeKept = [in](QObject* parent) -> QObject* {
         auto* preview = new MicrophonePreview(*in.hub, *in.devices);
-        auto* state = new SettingsMicrophoneState(in.devices, preview, {}, parent);
+        auto* state = new SettingsMicrophoneState(in.devices, preview, *in.defaults, {}, parent);
         preview->setParent(state);
         return state;
     };
@@ -127,8 +136,14 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.promptAccessibility = [permissions] { permissions->promptAccessibility(); };
         system.requestScreenRecording = [permissions] { permissions->requestScreenRecording(); };
         system.startStandby = [hub = in.hub] { hub->startStandby(); };
-        system.stopStandby = [hub = in.hub] { hub->teardown(); };
+        system.stopStandby = [hub = in.hub] { hub->stopStandby(); };
         system.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
+        // Notifications reach the user here when a notification server answers on the session bus.
+        if (DesktopPanels* panels = in.panels) {
+            system.notificationsAuthorized = [panels]() -> QCoro::Task<bool> { co_return panels->notificationServerAnswers(); };
+            if (panels->hasNotificationSettings())
+                system.openNotificationSettings = [panels] { panels->openNotificationSettings(); };
+        }
         return new SettingsViewModel(*in.defaults, *in.clock, *in.notifications, SyncMarker::shared(), *in.launchAtLogin,
                                      qobject_cast<SettingsMicrophoneState*>(kept), std::move(system), parent);
     };
@@ -204,9 +219,12 @@ QObject* makeOnboarding(const ProgramWindowSources& in, std::function<ModelConte
     services.requestScreenRecording = [permissions] { permissions->requestScreenRecording(); };
     services.isMicrophoneGranted = [permissions] { return permissions->isMicrophoneGranted(); };
     services.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
+    // Without a sound panel to open, the practice step says what to check instead.
+    if (in.panels && in.panels->hasSoundSettings())
+        services.openMicrophoneSettings = [panels = in.panels] { panels->openSoundSettings(); };
 
     std::unique_ptr<OnboardingViewModel> model =
-        OnboardingViewModel::fromDefaults(std::move(services), practice, std::move(onComplete));
+        OnboardingViewModel::fromDefaults(std::move(services), practice, std::move(onComplete), onboardingBadge());
     model->setParent(parent);
     return model.release();
 }

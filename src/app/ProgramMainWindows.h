@@ -22,6 +22,8 @@ class UpdateManager;
 class UpdateWindow;
 
 // What the main and onboarding windows are built from in the running program.
+class DesktopPanels;
+
 struct ProgramWindowSources {
     UserDefaults* defaults = nullptr;
     Clock* clock = nullptr;
@@ -38,6 +40,7 @@ struct ProgramWindowSources {
     TextPasteboard* pasteboard = nullptr;
     ReduceMotionSetting* reduceMotion = nullptr;  // none: full motion
     LaunchAtLogin* launchAtLogin = nullptr;
+    DesktopPanels* panels = nullptr;  // none: no panel to open, no notification server known
     // While onboarding practises, the dictation hotkey goes to the given handler (none: back to
     // dictation).
     std::function<void(std::function<void()>)> setOnboardingHotkeyHandler;

@@ -41,9 +41,9 @@ QString statusMenuVersionText(const QString& version, bool betaBuild) {
 QString secureInputHintTitle(const SecureInputBlock& block) {
     if (block.culprit != SecureInputBlock::Culprit::Unknown) return blockedPrefix() + block.appName;
     if (block.unknownCandidateName) {
-        return uiText("⚠️ 快捷鍵暫時失效：「") + *block.unknownCandidateName + uiText("」占用安全輸入，先 ⌘Q 結束它再試");
+        return uiText("⚠️ 快捷鍵暫時失效：「%1」占用安全輸入，先結束它再試").arg(*block.unknownCandidateName);
     }
-    return uiText("⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試");
+    return uiText("⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先結束瀏覽器再試");
 }
 
 std::vector<StatusMenuItem> buildStatusMenu(const StatusMenuInput& input) {

@@ -17,14 +17,14 @@ QString secureInputMessage(const QString& appName, bool prolonged, SecureInputCu
         return text;
     }
     case SecureInputCulpritKind::loginWindow:
-        return bundle.text("登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕（⌃⌘Q）再解鎖即可恢復；還是不行就登出再登入。");
+        return bundle.text("登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕再解鎖即可恢復；還是不行就登出再登入。");
     case SecureInputCulpritKind::staleLock:
-        return bundle.text("佔用者已結束，系統殘留鎖，請按 ⌃⌘Q 鎖定螢幕再解鎖；還在就登出再登入。");
+        return bundle.text("佔用者已結束，系統殘留鎖，請鎖定螢幕再解鎖；還在就登出再登入。");
     case SecureInputCulpritKind::unknown:
         break;
     }
     return bundle.text(
-        "有 App 正在背景使用安全鍵盤輸入（系統無法正確指名）。依序試試：① 關掉 Chrome 等瀏覽器裡有密碼欄的分頁，或密碼管理器的填入框 ② ⌘Q 結束瀏覽器再重新打開 ③ 鎖定螢幕後重新解鎖。");
+        "有 App 正在背景使用安全鍵盤輸入（系統無法正確指名）。依序試試：① 關掉 Chrome 等瀏覽器裡有密碼欄的分頁，或密碼管理器的填入框 ② 結束瀏覽器再重新打開 ③ 鎖定螢幕後重新解鎖。");
 }
 
 QString appDisplayName() {

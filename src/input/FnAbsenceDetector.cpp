@@ -24,8 +24,8 @@ bool FnAbsenceDetector::fnKeyMissing(const KeyShortcut& storedHotkey) const {
 }
 
 QString FnAbsenceDetector::hint(bool fnMissing) {
-    return fnMissing ? UiLocalization::shared().text("可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。")
-                     : UiLocalization::shared().text("可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。");
+    return fnMissing ? UiLocalization::shared().text("可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。")
+                     : UiLocalization::shared().text("可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。");
 }
 
 }  // namespace murvo

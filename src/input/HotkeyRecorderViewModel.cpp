@@ -88,14 +88,14 @@ QString HotkeyRecorderViewModel::conflictNote() const {
     const auto conflict = systemConflict(currentShortcut_, *deps_.systemHotkeys);
     if (!conflict) return {};
     if (conflict->isMediaKey) {
-        return localized("此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 Fn + 數字鍵或其他組合。");
+        return localized("此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。");
     }
-    return localized("此快捷鍵與系統預設 ") + conflict->displayName + localized(" 衝突");
+    return localized("此快捷鍵與系統預設 %1 衝突").arg(conflict->displayName);
 }
 
 QString HotkeyRecorderViewModel::mediaKeyHint() const {
     if (!showMediaKeyHint_) return {};
-    return localized("這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Fn／⌘／⌥ 等組合鍵。");
+    return localized("這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Ctrl／Alt／Super 等組合鍵。");
 }
 
 QString HotkeyRecorderViewModel::rejectionNote() const {
@@ -103,16 +103,16 @@ QString HotkeyRecorderViewModel::rejectionNote() const {
     const char* ending = "";
     switch (*recordingRejection_) {
     case KeyShortcut::RecordingRejection::needsModifier:
-        ending = "」會讓這組按鍵在所有 App 都打不出字，請搭配 ⌘、⌥ 或 ⌃。F1〜F20 與 Fn 可以單按。";
+        ending = "「%1」會讓這組按鍵在所有 App 都打不出字，請搭配 Ctrl、Alt 或 Super。F1〜F20 可以單按。";
         break;
     case KeyShortcut::RecordingRejection::editingShortcut:
-        ending = "」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
+        ending = "「%1」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
         break;
     case KeyShortcut::RecordingRejection::reservedAppShortcut:
-        ending = "」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
+        ending = "「%1」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
         break;
     }
-    return QStringLiteral("「") + rejectedDisplayName_ + localized(ending);
+    return localized(ending).arg(rejectedDisplayName_);
 }
 
 void HotkeyRecorderViewModel::startRecording() {

@@ -1,6 +1,6 @@
 #include "service/MurvoAPIError.h"
 
-#include <QCoreApplication>
+#include "data/UiLocalization.h"
 
 namespace murvo {
 
@@ -20,11 +20,11 @@ MurvoAPIError MurvoAPIError::networkError(QString underlying) {
 QString MurvoAPIError::localizedDescription() const {
     switch (kind_) {
     case Kind::httpError: return QStringLiteral("HTTP %1: %2").arg(statusCode_).arg(message_);
-    case Kind::networkError: return QCoreApplication::translate("MurvoAPIError", "網路錯誤：%1").arg(message_);
-    case Kind::notAuthenticated: return QCoreApplication::translate("MurvoAPIError", "尚未登入");
-    case Kind::unauthorized: return QCoreApplication::translate("MurvoAPIError", "登入已過期，請重新登入");
-    case Kind::rateLimited: return QCoreApplication::translate("MurvoAPIError", "請求太頻繁，請稍後再試");
-    case Kind::emptyResponse: return QCoreApplication::translate("MurvoAPIError", "伺服器回傳空結果");
+    case Kind::networkError: return uiText("網路錯誤：%1").arg(message_);
+    case Kind::notAuthenticated: return uiText("尚未登入");
+    case Kind::unauthorized: return uiText("登入已過期，請重新登入");
+    case Kind::rateLimited: return uiText("請求太頻繁，請稍後再試");
+    case Kind::emptyResponse: return uiText("伺服器回傳空結果");
     }
     return {};
 }

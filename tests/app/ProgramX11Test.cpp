@@ -430,5 +430,144 @@ TEST_F(ProgramX11Test, WithoutKeyringSoundServerOrSessionBusItStartsAnswersTheHo
     EXPECT_TRUE(logged(murvo, "Murvo Voice stopped")) << log(murvo);
 }
 
+
+// The onboarding walked in the real program from the welcome step to the main window with the
+// keyboard (Return, Down, the dictation hotkey) and the mouse (the header's skip and back), a
+// screenshot of every step kept in the build folder, and no QML fault in the program's log.
+class OnboardingWalkX11Test : public ProgramX11Test, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        // The test desktop keeps the accessibility bus on for the other tests.
+        tool("dbus-send", {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                           "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                           "variant:boolean:true"});
+        ProgramX11Test::TearDown();
+    }
+
+    void snap(const QString& window, const QString& name) {
+        // The step's entrance (header lines, panel) ends within a second and a half; a loaded
+        // machine running the sanitizer build needs longer to draw it.
+        test::spinUntil([] { return false; }, std::chrono::seconds(3));
+        QDir().mkpath(QStringLiteral(MURVO_SCREENSHOT_DIR));
+        const QString file = QStringLiteral(MURVO_SCREENSHOT_DIR "/onboarding-walk-%1-%2.png").arg(GetParam(), name);
+        tool("import", {"-window", window, file});
+        EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
+    }
+};
+
+TEST_P(OnboardingWalkX11Test, KeyboardAndMouseWalkEveryStepToTheMainWindow) {
+    const QString service = qEnvironmentVariable("MURVO_API_BASE_URL");
+    ASSERT_FALSE(service.isEmpty()) << "needs the stand-in service (MURVO_SERVICE_BIN)";
+    QDir().mkpath(home.path("bin"));
+    const QString opened = home.path("opened-url");
+    test::writeFile(home.path("bin/xdg-open"), QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+    QFile::setPermissions(home.path("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    extraEnvironment["PATH"] = home.path("bin") + ":" + qEnvironmentVariable("PATH");
+    extraEnvironment["SECRET_BACKEND"] = "file";
+    extraEnvironment["SECRET_FILE_TEST_PATH"] = home.path("runtime/test.keyring");
+    extraEnvironment["SECRET_FILE_TEST_PASSWORD"] = "test-password";
+    const QString pulse = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native";
+    if (QFileInfo::exists(pulse)) extraEnvironment["PULSE_SERVER"] = "unix:" + pulse;
+    {
+        UserDefaults defaults(home.path("config") + QStringLiteral("/ai.murvo.app/defaults.json"));
+        defaults.setValue(QString::fromLatin1(keys::speechLanguage), QString::fromLatin1(GetParam()));
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    // The hotkey step starts with the accessibility interface off; its button turns it on.
+    tool("dbus-send", {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                       "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                       "variant:boolean:false"});
+    auto typist = createDesktopKeyboardTap();
+    ASSERT_TRUE(typist->start([](const KeyEvent&) { return KeyVerdict::pass; }));
+
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    QString window;
+    // Generous: a loaded machine running the sanitizer build maps the window late.
+    ASSERT_TRUE(test::spinUntil([&] {
+        window = programWindowOfSize(QSize(880, 640));
+        return !window.isEmpty();
+    }, std::chrono::seconds(40))) << log(murvo);
+    const auto clickAt = [&](int x, int y) {
+        tool("xdotool", {"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+    };
+    const auto press = [&](const char* key) {
+        tool("xdotool", {"windowactivate", "--sync", window});
+        tool("xdotool", {"key", "--clearmodifiers", key});
+    };
+    const auto reaches = [&](const char* step) {
+        return waitForLog(murvo, (QByteArray("Onboarding step: ") + step).constData());
+    };
+    // The header: back at its left end, skip at its right (the 784-wide body starts 48 in).
+    const QPoint back(64, 40), skip(818, 40);
+
+    // Welcome: a click on the window, Down picks the second tool, Return goes on.
+    clickAt(440, 20);
+    snap(window, "1-welcome");
+    press("Down");
+    press("Return");
+    ASSERT_TRUE(reaches("login")) << log(murvo);
+    snap(window, "2-login");
+
+    // Sign-in: Return opens the sign-in page; the page answers through the program's callback.
+    press("Return");
+    ASSERT_TRUE(test::spinUntil([&] { return test::readFile(opened).endsWith('\n'); }, std::chrono::seconds(10))) << log(murvo);
+    const QUrl page(QString::fromUtf8(test::readFile(opened)).trimmed());
+    const QString location = tool("curl", {"-s", "-o", "/dev/null", "-w", "%{redirect_url}",
+                                           page.toString(QUrl::FullyEncoded) + "&email=tester%40example.com"});
+    ASSERT_TRUE(location.startsWith("murvo://auth/callback?")) << location.toStdString();
+    EXPECT_EQ(run({location}), 0);
+    ASSERT_TRUE(reaches("practice")) << log(murvo);
+    snap(window, "3-practice");
+
+    // Practice is skipped with the mouse; back and forward again.
+    clickAt(skip.x(), skip.y());
+    ASSERT_TRUE(reaches("personalize")) << log(murvo);
+    const qsizetype atPersonalize = output[murvo].size();
+    clickAt(back.x(), back.y());
+    ASSERT_TRUE(test::spinUntil([&] { return output[murvo].indexOf("Onboarding step: practice", atPersonalize) >= 0; }))
+        << log(murvo);
+    clickAt(skip.x(), skip.y());
+    ASSERT_TRUE(test::spinUntil([&] { return output[murvo].indexOf("Onboarding step: personalize", atPersonalize) >= 0; }))
+        << log(murvo);
+    press("Down");
+    snap(window, "4-personalize");
+    press("Return");
+    ASSERT_TRUE(reaches("hotkey")) << log(murvo);
+    // This step takes longer to come up under the sanitizers (its recorder and demonstration).
+    test::spinUntil([] { return false; }, std::chrono::seconds(2));
+    snap(window, "5-hotkey-permission");
+
+    // Return turns the accessibility interface on; the dictation hotkey (Right Ctrl) is detected.
+    press("Return");
+    ASSERT_TRUE(waitForLog(murvo, "Accessibility bus switched on")) << log(murvo);
+    test::spinUntil([] { return false; }, std::chrono::seconds(2));
+    typist->postKey(keycodes::rightCommand, true);
+    typist->postKey(keycodes::rightCommand, false);
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
+    snap(window, "6-hotkey-detected");
+    press("Return");
+    ASSERT_TRUE(waitForLog(murvo, "Onboarding completed")) << log(murvo);
+    QString mainWindow;
+    ASSERT_TRUE(test::spinUntil([&] {
+        mainWindow = programWindowOfSize(QSize(1050, 650));
+        return !mainWindow.isEmpty();
+    }, std::chrono::seconds(20))) << log(murvo) << tool("sh", {"-c", "for w in $(xdotool search --classname murvo); do xdotool getwindowname $w; xdotool getwindowgeometry $w; done"}).toStdString();
+    // The main window's first page draws once its store and figures are read.
+    ASSERT_TRUE(waitForLog(murvo, "Main window page: home")) << log(murvo);
+    test::spinUntil([] { return false; }, std::chrono::seconds(2));
+    snap(mainWindow, "7-main-window");
+
+    output[murvo] += murvo->readAllStandardError();
+    EXPECT_EQ(qmlProblems(output[murvo]), "");
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
+    EXPECT_EQ(qmlProblems(output[murvo]), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OnboardingWalkX11Test, ::testing::Values("zh-TW", "en-US"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == 'z' ? "TraditionalChinese" : "English");
+                         });
+
 }  // namespace
 }  // namespace murvo

@@ -105,10 +105,10 @@ TEST(StatusMenuModelTest, MenuForEachState) {
         {"secure input, no process id", blockedNoPid,
          QStringList{"i11 就緒", "i10 v0.1.0", "-", "[ ] ⚠️ 快捷鍵暫時失效：Vault", "-"} + tail},
         {"secure input, a candidate", blockedCandidate,
-         QStringList{"i11 就緒", "i10 v0.1.0", "-", "[ ] ⚠️ 快捷鍵暫時失效：「Notes」占用安全輸入，先 ⌘Q 結束它再試", "-"} + tail},
+         QStringList{"i11 就緒", "i10 v0.1.0", "-", "[ ] ⚠️ 快捷鍵暫時失效：「Notes」占用安全輸入，先結束它再試", "-"} + tail},
         {"secure input, nobody known", blockedUnknown,
          QStringList{"i11 就緒", "i10 v0.1.0", "-",
-                     "[ ] ⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試", "-"} +
+                     "[ ] ⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先結束瀏覽器再試", "-"} +
              tail},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(buildStatusMenu(c.input)), c.expected) << c.name;

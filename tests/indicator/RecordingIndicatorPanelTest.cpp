@@ -1,7 +1,10 @@
 #include "PanelFixture.h"
+#include "data/ModePreset.h"
 #include "data/SettingsKeys.h"
 #include "indicator/LevelBars.h"
 #include "platform/NotificationCenter.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +320,15 @@ TEST_F(RecordingIndicatorPanelTest, ModeMenuPicksGoBackThroughTheCallbacks) {
     panel->dismiss(true);
     EXPECT_FALSE(menu.open);
     EXPECT_FALSE(model().modeIsManualOverride());
+}
+
+// A mode made from a template carries the template's icon; the capsule's menu has a drawing
+// for each (the kit's symbols draw from the same folder).
+TEST(ModeMenuIconsTest, EveryTemplateIconHasADrawing) {
+    for (const ModePreset preset : ModePreset::allCases()) {
+        const QString path = QStringLiteral(":/Murvo/Indicator/icons/%1.svg").arg(preset.iconName());
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
 }
 
 // The pipeline's side of the menu: its modes, shown with their icons and the setting's keys,

@@ -181,9 +181,9 @@ struct RefusalCase {
 };
 
 TEST_F(Recorder, RefusalsSayWhyAndRecordingGoesOn) {
-    const QString needs = "」會讓這組按鍵在所有 App 都打不出字，請搭配 ⌘、⌥ 或 ⌃。F1〜F20 與 Fn 可以單按。";
-    const QString editing = "」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
-    const QString reserved = "」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
+    const QString needs = "「%1」會讓這組按鍵在所有 App 都打不出字，請搭配 Ctrl、Alt 或 Super。F1〜F20 可以單按。";
+    const QString editing = "「%1」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
+    const QString reserved = "「%1」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。";
     const auto name = [](KeyCode c, ModifierFlags f) { return KeyShortcut::displayText(KeyShortcut::displayParts(c, f, {})); };
     const std::vector<RefusalCase> cases = {
         {"A alone", {down(keycodes::a), up(keycodes::a), wait(1s)}, KeyShortcut::RecordingRejection::needsModifier,
@@ -206,7 +206,7 @@ TEST_F(Recorder, RefusalsSayWhyAndRecordingGoesOn) {
         EXPECT_TRUE(model->isRecording());
         EXPECT_EQ(model->recordingRejection(), c.rejection);
         EXPECT_EQ(model->rejectedDisplayName(), c.displayName);
-        EXPECT_EQ(model->rejectionNote(), "「" + c.displayName + c.ending);
+        EXPECT_EQ(model->rejectionNote(), c.ending.arg(c.displayName));
         EXPECT_EQ(stored(), std::nullopt);
     }
 }
@@ -242,7 +242,7 @@ TEST_F(Recorder, WithoutADesktopReaderTheLastEventsFlagsCountAsHeld) {
 
 TEST_F(Recorder, MediaKeysShowAHintAndAreNeverRecorded) {
     const QString hint =
-        "這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Fn／⌘／⌥ 等組合鍵。";
+        "這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Ctrl／Alt／Super 等組合鍵。";
     model->startRecording();
     play({down(kMedia), up(kMedia), wait(1s)});
     EXPECT_TRUE(model->isRecording());
@@ -316,7 +316,7 @@ TEST_F(Recorder, ConflictNoteFollowsTheSavedHotkeyAndHidesWhileRecording) {
 
     KeyShortcut::save({keyCode(111), {}, {}}, QString::fromLatin1(keys::globalHotkeyShortcut), defaults, center);
     EXPECT_EQ(model->conflictNote(),
-              "此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 Fn + 數字鍵或其他組合。");
+              "此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。");
     model->setShowConflictWarning(false);
     EXPECT_EQ(model->conflictNote(), QString());
 }
@@ -364,8 +364,8 @@ TEST(FnAbsenceDetector, JudgesTheFnKeyMissingOnlyWithEvidenceAndAnFnHotkey) {
     media.observe(kF5, false);
     EXPECT_TRUE(media.fnKeyMissing(fn));
 
-    EXPECT_EQ(FnAbsenceDetector::hint(true), "可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。");
-    EXPECT_EQ(FnAbsenceDetector::hint(false), "可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。");
+    EXPECT_EQ(FnAbsenceDetector::hint(true), "可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。");
+    EXPECT_EQ(FnAbsenceDetector::hint(false), "可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。");
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST_F(SecureInputMonitorTest, AHolderThatExitedIsAStaleLock) {
     EXPECT_EQ(monitor->culpritKind(), SecureInputCulpritKind::staleLock);
     EXPECT_EQ(monitor->blockingAppName(), QString("系統殘留鎖"));
     EXPECT_FALSE(monitor->blockingAppPID());
-    EXPECT_EQ(notifier.notices.back().body, "佔用者已結束，系統殘留鎖，請按 ⌃⌘Q 鎖定螢幕再解鎖；還在就登出再登入。");
+    EXPECT_EQ(notifier.notices.back().body, "佔用者已結束，系統殘留鎖，請鎖定螢幕再解鎖；還在就登出再登入。");
 }
 
 TEST(SecureInputClassification, FirstMatchingRuleWins) {
@@ -270,7 +270,7 @@ TEST(SecureInputClassification, FirstMatchingRuleWins) {
         EXPECT_EQ(SecureInputMonitor::classifyCulprit(c.pid, c.bundle, c.alive, c.seen, c.ticks), c.kind);
     }
     EXPECT_EQ(SecureInputMonitor::noticeBody("x", K::loginWindow, true),
-              "登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕（⌃⌘Q）再解鎖即可恢復；還是不行就登出再登入。");
+              "登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕再解鎖即可恢復；還是不行就登出再登入。");
 }
 
 TEST(SecureInputAttributionTest, RunsAndDivergentTicks) {

@@ -17,6 +17,8 @@ Item {
         id: view
         objectName: "onboardingView"
         anchors.fill: parent
+        // The onboarding answers the keyboard (Return, the arrows) as soon as it shows.
+        focus: true
         Component.onCompleted: {
             if (root.content.toString() !== "")
                 setSource(root.content, {"model": root.model})

@@ -116,18 +116,6 @@
         <translation> — fix it</translation>
     </message>
     <message>
-        <source>⚠️ 快捷鍵暫時失效：「</source>
-        <translation>⚠️ Shortcut unavailable: “</translation>
-    </message>
-    <message>
-        <source>」占用安全輸入，先 ⌘Q 結束它再試</source>
-        <translation>” holds secure input; quit it and try again</translation>
-    </message>
-    <message>
-        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試</source>
-        <translation>⚠️ Shortcut unavailable: a background app holds secure input; quit your browser and try again</translation>
-    </message>
-    <message>
         <source>麥克風</source>
         <translation>Microphone</translation>
     </message>
@@ -424,14 +412,6 @@
         <translation>Notification Settings</translation>
     </message>
     <message>
-        <source>其他 App（如 1Password）佔用安全鍵盤輸入導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在 menu bar 顯示紅點警示。</source>
-        <translation>When another app (such as 1Password) holds secure keyboard input and the hotkey stops working for a while, Murvo Voice notifies you at once and shows a red dot in the menu bar.</translation>
-    </message>
-    <message>
-        <source>想讓警示停留到手動關閉：通知設定中將 Murvo Voice 的提示樣式改為「持續」</source>
-        <translation>To keep the alert until you close it: set Murvo Voice's alert style to &quot;Persistent&quot; in the notification settings</translation>
-    </message>
-    <message>
         <source>錄製快捷鍵</source>
         <translation>Record Shortcut</translation>
     </message>
@@ -584,10 +564,6 @@
         <translation>Catches the sound before you press the hotkey, so no first word is lost</translation>
     </message>
     <message>
-        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。待命時 Menu Bar 會一直顯示橘色麥克風圖示；聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
-        <translation>Sound from just before you press the hotkey is captured too, so the first word is never cut off. While on standby the menu bar always shows an orange microphone; only the last second of sound is kept in memory, never saved or uploaded. Bluetooth headsets are not kept on standby, so music does not drop to low-quality mono.</translation>
-    </message>
-    <message>
         <source>提示音效</source>
         <translation>Sound Effects</translation>
     </message>
@@ -634,14 +610,6 @@
     <message>
         <source>開機後自動在背景啟動 Murvo Voice</source>
         <translation>Starts Murvo Voice in the background after you log in</translation>
-    </message>
-    <message>
-        <source>在 Dock 顯示</source>
-        <translation>Show in Dock</translation>
-    </message>
-    <message>
-        <source>關閉時 Murvo Voice 僅顯示在選單列</source>
-        <translation>When off, Murvo Voice appears only in the menu bar</translation>
     </message>
     <message>
         <source>歷史紀錄</source>
@@ -700,10 +668,6 @@
         <translation>Copied</translation>
     </message>
     <message>
-        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
-        <translation>Settings　›　Privacy &amp; Security　›　Accessibility</translation>
-    </message>
-    <message>
         <source>終端機</source>
         <translation>Terminal</translation>
     </message>
@@ -754,14 +718,6 @@ hotkey you want.</translation>
     <message>
         <source>在任何 App 按一下 %1 開始說話，再按一下就出字。</source>
         <translation>In any app, press %1 to start talking, and press again for the text.</translation>
-    </message>
-    <message>
-        <source>可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。</source>
-        <translation>Use F1–F20 or Right ⌘ alone, or combine with ⌘, ⌥, ⌃.</translation>
-    </message>
-    <message>
-        <source>可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</source>
-        <translation>Use Fn or F1–F20 alone, or combine with ⌘, ⌥, ⌃.</translation>
     </message>
     <message>
         <source>重新開啟登入</source>
@@ -1192,10 +1148,6 @@ Just say it.</translation>
         <translation>The recognized text was kept; it couldn't be polished this time.</translation>
     </message>
     <message>
-        <source>需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。</source>
-        <translation>Recording needs the microphone. Allow Murvo Voice to use it in System Settings.</translation>
-    </message>
-    <message>
         <source>開始錄音</source>
         <translation>Start Recording</translation>
     </message>
@@ -1210,18 +1162,6 @@ Just say it.</translation>
     <message>
         <source>再試一次</source>
         <translation>Try Again</translation>
-    </message>
-    <message>
-        <source>開啟系統設定</source>
-        <translation>Open System Settings</translation>
-    </message>
-    <message>
-        <source>前往系統設定</source>
-        <translation>Go to System Settings</translation>
-    </message>
-    <message>
-        <source>打開 Murvo Voice 的開關，回到這裡會自動進到下一步。</source>
-        <translation>Turn on the switch for Murvo Voice; back here, you'll move on by yourself.</translation>
     </message>
     <message>
         <source>輔助使用已開啟</source>
@@ -1240,16 +1180,8 @@ Just say it.</translation>
         <translation>Nothing happens with Fn?</translation>
     </message>
     <message>
-        <source>有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。</source>
-        <translation>Some external keyboards never send Fn; another hotkey will work.</translation>
-    </message>
-    <message>
         <source>換一個快捷鍵</source>
         <translation>Another Hotkey</translation>
-    </message>
-    <message>
-        <source>改用右邊 ⌘</source>
-        <translation>Use Right ⌘</translation>
     </message>
     <message>
         <source>按下快捷鍵</source>
@@ -1646,6 +1578,270 @@ ideas into things?</translation>
     <message>
         <source>重新處理失敗，已保留原本的文字</source>
         <translation>Re-processing failed; the previous text was kept</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：「%1」占用安全輸入，先結束它再試</source>
+        <translation>⚠️ Shortcut unavailable: “%1” holds secure input; quit it and try again</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先結束瀏覽器再試</source>
+        <translation>⚠️ Shortcut unavailable: a background app holds secure input; quit your browser and try again</translation>
+    </message>
+    <message>
+        <source>回到自動配對</source>
+        <translation>Back to Automatic</translation>
+    </message>
+    <message>
+        <source>沒有可用模式</source>
+        <translation>No modes available</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復</source>
+        <translation>“%1” is using secure keyboard input; close its password window to restore</translation>
+    </message>
+    <message>
+        <source>前往處理</source>
+        <translation>Fix It</translation>
+    </message>
+    <message>
+        <source>· 手動</source>
+        <translation>· Manual</translation>
+    </message>
+    <message>
+        <source>處理中</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>完成並插入</source>
+        <translation>Done &amp; Insert</translation>
+    </message>
+    <message>
+        <source>送出並插入</source>
+        <translation>Send &amp; Insert</translation>
+    </message>
+    <message>
+        <source>改寫選取文字</source>
+        <translation>Rewrite Selection</translation>
+    </message>
+    <message>
+        <source>無模式</source>
+        <translation>No Mode</translation>
+    </message>
+    <message>
+        <source>輸入文字，按 Enter 送出</source>
+        <translation>Type, then press Enter to send</translation>
+    </message>
+    <message>
+        <source>「%1」會讓這組按鍵在所有 App 都打不出字，請搭配 Ctrl、Alt 或 Super。F1〜F20 可以單按。</source>
+        <translation>“%1” alone would stop that key from typing in every app; add Ctrl, Alt or Super. F1–F20 work alone.</translation>
+    </message>
+    <message>
+        <source>「%1」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>“%1” is an editing shortcut such as copy or paste; as the recording key it would stop working in every app. Choose another.</translation>
+    </message>
+    <message>
+        <source>「%1」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>“%1” is a system shortcut for quitting, closing or switching apps; as the recording key it would stop working in every app. Choose another.</translation>
+    </message>
+    <message>
+        <source>此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。</source>
+        <translation>This is a media key: pressing it also triggers a system function (volume, brightness). Use F1–F20 or another combination instead.</translation>
+    </message>
+    <message>
+        <source>此快捷鍵與系統預設 %1 衝突</source>
+        <translation>This shortcut conflicts with the system's %1</translation>
+    </message>
+    <message>
+        <source>這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Ctrl／Alt／Super 等組合鍵。</source>
+        <translation>This key sends a media signal (brightness, volume, playback) and can't be a shortcut. Use an ordinary key, or combine with Ctrl, Alt or Super.</translation>
+    </message>
+    <message>
+        <source>快捷鍵暫時失效</source>
+        <translation>Shortcut temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復。點擊前往處理。</source>
+        <translation>“%1” is using secure keyboard input; close its password window to restore. Click to fix it.</translation>
+    </message>
+    <message>
+        <source>請把游標點離密碼欄，或重啟該 App。</source>
+        <translation>Click out of the password field, or restart that app.</translation>
+    </message>
+    <message>
+        <source>登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕再解鎖即可恢復；還是不行就登出再登入。</source>
+        <translation>The login window holds secure keyboard input, so the shortcut is paused. Lock the screen and unlock it to restore; if that fails, log out and back in.</translation>
+    </message>
+    <message>
+        <source>佔用者已結束，系統殘留鎖，請鎖定螢幕再解鎖；還在就登出再登入。</source>
+        <translation>The holder has quit but a stale lock remains. Lock the screen and unlock it; if it stays, log out and back in.</translation>
+    </message>
+    <message>
+        <source>有 App 正在背景使用安全鍵盤輸入（系統無法正確指名）。依序試試：① 關掉 Chrome 等瀏覽器裡有密碼欄的分頁，或密碼管理器的填入框 ② 結束瀏覽器再重新打開 ③ 鎖定螢幕後重新解鎖。</source>
+        <translation>An app in the background is using secure keyboard input (the system can't say which). Try in order: ① close browser tabs with a password field, or a password manager's fill-in box ② quit the browser and reopen it ③ lock the screen and unlock it.</translation>
+    </message>
+    <message>
+        <source>另一個 App</source>
+        <translation>Another app</translation>
+    </message>
+    <message>
+        <source>登入視窗</source>
+        <translation>The login window</translation>
+    </message>
+    <message>
+        <source>系統殘留鎖</source>
+        <translation>A stale system lock</translation>
+    </message>
+    <message>
+        <source>選取文字超過 1000 字，無法改寫</source>
+        <translation>The selection is over 1000 characters and can't be rewritten</translation>
+    </message>
+    <message>
+        <source>改寫失敗，原文未變更</source>
+        <translation>Rewrite failed; the original text is unchanged</translation>
+    </message>
+    <message>
+        <source>伺服器尚未支援改寫，原文未變更</source>
+        <translation>The server doesn't support rewriting yet; the original text is unchanged</translation>
+    </message>
+    <message>
+        <source>麥克風權限未授予</source>
+        <translation>Microphone access not granted</translation>
+    </message>
+    <message>
+        <source>沒有聽到說話內容</source>
+        <translation>No speech was heard</translation>
+    </message>
+    <message>
+        <source>講話有點小聲，靠近麥克風一點</source>
+        <translation>A bit quiet. Move closer to the microphone</translation>
+    </message>
+    <message>
+        <source>請先登入</source>
+        <translation>Please sign in first</translation>
+    </message>
+    <message>
+        <source>登入以使用語音輸入功能</source>
+        <translation>Sign in to use voice input</translation>
+    </message>
+    <message>
+        <source>需要重新啟動</source>
+        <translation>Restart Required</translation>
+    </message>
+    <message>
+        <source>需要更新</source>
+        <translation>Update Required</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>需要輔助使用權限</source>
+        <translation>Accessibility Needed</translation>
+    </message>
+    <message>
+        <source>快捷鍵與文字插入需要此權限</source>
+        <translation>The shortcut and text insertion need it</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製，不確定是否已貼上</source>
+        <translation>You switched apps; the text is copied but may not have been pasted</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製</source>
+        <translation>You switched apps; the text is copied</translation>
+    </message>
+    <message>
+        <source>錯誤：%1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>網路錯誤：%1</source>
+        <translation>Network error: %1</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>Your sign-in has expired; please sign in again</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>Too many requests; try again later</translation>
+    </message>
+    <message>
+        <source>伺服器回傳空結果</source>
+        <translation>The server returned an empty result</translation>
+    </message>
+    <message>
+        <source>露瑪套件</source>
+        <translation>Luma kit</translation>
+    </message>
+    <message>
+        <source>桌面　›　輔助使用介面（AT-SPI）</source>
+        <translation>Desktop  ›  Accessibility interface (AT-SPI)</translation>
+    </message>
+    <message>
+        <source>字/分</source>
+        <translation>chars/min</translation>
+    </message>
+    <message>
+        <source>首頁</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>帳戶設定</source>
+        <translation>Account Settings</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。</source>
+        <translation>Press F1–F20 or Right Ctrl alone, or combine with Ctrl, Alt or Super.</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。</source>
+        <translation>Press F1–F20 alone, or combine with Ctrl, Alt or Super.</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。在音效設定中確認麥克風已接上、沒有靜音。</source>
+        <translation>Recording needs a microphone. In the sound settings, check that it is connected and not muted.</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。請確認麥克風已接上，且在桌面的音效設定中沒有靜音，再試一次。</source>
+        <translation>Recording needs a microphone. Check that it is connected and not muted in the desktop's sound settings, then try again.</translation>
+    </message>
+    <message>
+        <source>開啟音效設定</source>
+        <translation>Open Sound Settings</translation>
+    </message>
+    <message>
+        <source>開啟輔助使用介面</source>
+        <translation>Turn On Accessibility</translation>
+    </message>
+    <message>
+        <source>按下按鈕會開啟桌面的輔助使用介面，開啟後會自動進到下一步。</source>
+        <translation>The button turns on the desktop's accessibility interface; once it is on, you move to the next step.</translation>
+    </message>
+    <message>
+        <source>Fn 鍵由鍵盤自己處理，不會傳給電腦，換一個快捷鍵就能用。</source>
+        <translation>The keyboard handles Fn itself and never sends it to the computer; pick another shortcut.</translation>
+    </message>
+    <message>
+        <source>改用右邊 Ctrl</source>
+        <translation>Use Right Ctrl</translation>
+    </message>
+    <message>
+        <source>保留 %1 天</source>
+        <translation>Keep %1 days</translation>
+    </message>
+    <message>
+        <source>其他 App（如密碼視窗）獨占鍵盤導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在系統匣圖示顯示紅點警示。</source>
+        <translation>When another app (such as a password prompt) takes the whole keyboard and the shortcut stops working, Murvo Voice tells you at once and shows a red dot on its tray icon.</translation>
+    </message>
+    <message>
+        <source>想讓警示停留到手動關閉：在桌面的通知設定中讓 Murvo Voice 的通知不自動消失</source>
+        <translation>To keep the alert until you close it: in the desktop's notification settings, keep Murvo Voice notifications from expiring</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
+        <translation>Sound from just before you press the hotkey is captured too, so the first word is never cut off. Only the last second of sound is kept in memory, never saved or uploaded. Bluetooth headsets are not kept on standby, so music does not drop to low-quality mono.</translation>
     </message>
 </context>
 </TS>

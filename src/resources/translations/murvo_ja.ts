@@ -116,18 +116,6 @@
         <translation>、対処する</translation>
     </message>
     <message>
-        <source>⚠️ 快捷鍵暫時失效：「</source>
-        <translation>⚠️ ショートカット一時無効：「</translation>
-    </message>
-    <message>
-        <source>」占用安全輸入，先 ⌘Q 結束它再試</source>
-        <translation>」がセキュア入力を占有しています。終了してから再試行してください</translation>
-    </message>
-    <message>
-        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試</source>
-        <translation>⚠️ ショートカット一時無効：バックグラウンドのアプリがセキュア入力を占有しています。ブラウザを終了してから再試行してください</translation>
-    </message>
-    <message>
         <source>麥克風</source>
         <translation>マイク</translation>
     </message>
@@ -424,14 +412,6 @@
         <translation>通知設定</translation>
     </message>
     <message>
-        <source>其他 App（如 1Password）佔用安全鍵盤輸入導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在 menu bar 顯示紅點警示。</source>
-        <translation>他のアプリ（1Password など）がセキュアキーボード入力を占有してショートカットが一時的に効かなくなると、Murvo Voice がすぐに通知し、メニューバーに赤い点を表示します。</translation>
-    </message>
-    <message>
-        <source>想讓警示停留到手動關閉：通知設定中將 Murvo Voice 的提示樣式改為「持續」</source>
-        <translation>警告を手動で閉じるまで表示するには：通知設定で Murvo Voice の通知スタイルを「持続的」に変更してください</translation>
-    </message>
-    <message>
         <source>錄製快捷鍵</source>
         <translation>ショートカットを記録</translation>
     </message>
@@ -584,10 +564,6 @@
         <translation>ショートカットを押す前の音も拾い、最初の一語を逃しません</translation>
     </message>
     <message>
-        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。待命時 Menu Bar 會一直顯示橘色麥克風圖示；聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
-        <translation>ショートカットを押す前の音も取り込めるので、最初の一語が欠けません。待機中はメニューバーにオレンジのマイクアイコンが常に表示されます。音声はメモリに直近 1 秒だけ一時保存され、保存もアップロードもされません。Bluetooth ヘッドセットでは待機せず、音楽がモノラルの低音質になるのを防ぎます。</translation>
-    </message>
-    <message>
         <source>提示音效</source>
         <translation>効果音</translation>
     </message>
@@ -634,14 +610,6 @@
     <message>
         <source>開機後自動在背景啟動 Murvo Voice</source>
         <translation>ログイン後に Murvo Voice をバックグラウンドで自動起動します</translation>
-    </message>
-    <message>
-        <source>在 Dock 顯示</source>
-        <translation>Dock に表示</translation>
-    </message>
-    <message>
-        <source>關閉時 Murvo Voice 僅顯示在選單列</source>
-        <translation>オフのとき Murvo Voice はメニューバーにのみ表示されます</translation>
     </message>
     <message>
         <source>歷史紀錄</source>
@@ -700,10 +668,6 @@
         <translation>コピーしました</translation>
     </message>
     <message>
-        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
-        <translation>システム設定　›　プライバシーとセキュリティ　›　アクセシビリティ</translation>
-    </message>
-    <message>
         <source>終端機</source>
         <translation>ターミナル</translation>
     </message>
@@ -754,14 +718,6 @@
     <message>
         <source>在任何 App 按一下 %1 開始說話，再按一下就出字。</source>
         <translation>どのアプリでも %1 を押して話し始め、もう一度押すと文字になります。</translation>
-    </message>
-    <message>
-        <source>可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。</source>
-        <translation>F1〜F20 か右 ⌘ を単独で、または ⌘・⌥・⌃ と組み合わせて。</translation>
-    </message>
-    <message>
-        <source>可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</source>
-        <translation>Fn か F1〜F20 を単独で、または ⌘・⌥・⌃ と組み合わせて。</translation>
     </message>
     <message>
         <source>重新開啟登入</source>
@@ -1192,10 +1148,6 @@
         <translation>認識した文字を残しました。今回は整えられませんでした。</translation>
     </message>
     <message>
-        <source>需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。</source>
-        <translation>録音にはマイクが必要です。システム設定で Murvo Voice にマイクの使用を許可してください。</translation>
-    </message>
-    <message>
         <source>開始錄音</source>
         <translation>録音を開始</translation>
     </message>
@@ -1210,18 +1162,6 @@
     <message>
         <source>再試一次</source>
         <translation>もう一度</translation>
-    </message>
-    <message>
-        <source>開啟系統設定</source>
-        <translation>システム設定を開く</translation>
-    </message>
-    <message>
-        <source>前往系統設定</source>
-        <translation>システム設定へ</translation>
-    </message>
-    <message>
-        <source>打開 Murvo Voice 的開關，回到這裡會自動進到下一步。</source>
-        <translation>Murvo Voice のスイッチをオンにすると、ここに戻ったとき自動で次に進みます。</translation>
     </message>
     <message>
         <source>輔助使用已開啟</source>
@@ -1240,16 +1180,8 @@
         <translation>Fn を押しても反応しない？</translation>
     </message>
     <message>
-        <source>有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。</source>
-        <translation>一部の外付けキーボードは Fn を送りません。別のホットキーにすれば使えます。</translation>
-    </message>
-    <message>
         <source>換一個快捷鍵</source>
         <translation>別のホットキー</translation>
-    </message>
-    <message>
-        <source>改用右邊 ⌘</source>
-        <translation>右 ⌘ にする</translation>
     </message>
     <message>
         <source>按下快捷鍵</source>
@@ -1646,6 +1578,270 @@
     <message>
         <source>重新處理失敗，已保留原本的文字</source>
         <translation>再処理に失敗しました。元のテキストを保持しています</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：「%1」占用安全輸入，先結束它再試</source>
+        <translation>⚠️ ショートカット一時無効：「%1」がセキュア入力を占有しています。終了してから再試行してください</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先結束瀏覽器再試</source>
+        <translation>⚠️ ショートカット一時無効：バックグラウンドのアプリがセキュア入力を占有しています。ブラウザを終了してから再試行してください</translation>
+    </message>
+    <message>
+        <source>回到自動配對</source>
+        <translation>自動に戻す</translation>
+    </message>
+    <message>
+        <source>沒有可用模式</source>
+        <translation>使えるモードがありません</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復</source>
+        <translation>「%1」がセキュアキーボード入力を使用中です。パスワード画面を閉じると元に戻ります</translation>
+    </message>
+    <message>
+        <source>前往處理</source>
+        <translation>対処する</translation>
+    </message>
+    <message>
+        <source>· 手動</source>
+        <translation>· 手動</translation>
+    </message>
+    <message>
+        <source>處理中</source>
+        <translation>処理中</translation>
+    </message>
+    <message>
+        <source>完成並插入</source>
+        <translation>完了して挿入</translation>
+    </message>
+    <message>
+        <source>送出並插入</source>
+        <translation>送信して挿入</translation>
+    </message>
+    <message>
+        <source>改寫選取文字</source>
+        <translation>選択テキストを書き換え</translation>
+    </message>
+    <message>
+        <source>無模式</source>
+        <translation>モードなし</translation>
+    </message>
+    <message>
+        <source>輸入文字，按 Enter 送出</source>
+        <translation>入力して Enter で送信</translation>
+    </message>
+    <message>
+        <source>「%1」會讓這組按鍵在所有 App 都打不出字，請搭配 Ctrl、Alt 或 Super。F1〜F20 可以單按。</source>
+        <translation>「%1」だけだと、どのアプリでもその文字が打てなくなります。Ctrl、Alt、Super と組み合わせてください。F1〜F20 は単独で使えます。</translation>
+    </message>
+    <message>
+        <source>「%1」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>「%1」はコピーや貼り付けなどの編集ショートカットです。録音キーにするとどのアプリでも使えなくなるため、別の組み合わせにしてください。</translation>
+    </message>
+    <message>
+        <source>「%1」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>「%1」は終了・閉じる・アプリ切り替えなどのシステムショートカットです。録音キーにするとどのアプリでも使えなくなるため、別の組み合わせにしてください。</translation>
+    </message>
+    <message>
+        <source>此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。</source>
+        <translation>このキーはメディアキーで、押すとシステム機能（音量・明るさなど）も動きます。F1〜F20 か別の組み合わせをおすすめします。</translation>
+    </message>
+    <message>
+        <source>此快捷鍵與系統預設 %1 衝突</source>
+        <translation>このショートカットはシステムの %1 と重複しています</translation>
+    </message>
+    <message>
+        <source>這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Ctrl／Alt／Super 等組合鍵。</source>
+        <translation>このキーはメディアキー信号（明るさ・音量・再生）を送るため、ショートカットにできません。通常のキーを使うか、Ctrl・Alt・Super と組み合わせてください。</translation>
+    </message>
+    <message>
+        <source>快捷鍵暫時失效</source>
+        <translation>ショートカットが一時的に無効です</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復。點擊前往處理。</source>
+        <translation>「%1」がセキュアキーボード入力を使用中です。パスワード画面を閉じると元に戻ります。クリックして対処します。</translation>
+    </message>
+    <message>
+        <source>請把游標點離密碼欄，或重啟該 App。</source>
+        <translation>パスワード欄の外をクリックするか、そのアプリを再起動してください。</translation>
+    </message>
+    <message>
+        <source>登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕再解鎖即可恢復；還是不行就登出再登入。</source>
+        <translation>ログイン画面がセキュアキーボード入力を占有しているため、ショートカットが一時無効です。画面をロックして解除すると戻ります。だめならログアウトして再ログインしてください。</translation>
+    </message>
+    <message>
+        <source>佔用者已結束，系統殘留鎖，請鎖定螢幕再解鎖；還在就登出再登入。</source>
+        <translation>占有していたアプリは終了しましたが、ロックが残っています。画面をロックして解除してください。残る場合はログアウトして再ログインしてください。</translation>
+    </message>
+    <message>
+        <source>有 App 正在背景使用安全鍵盤輸入（系統無法正確指名）。依序試試：① 關掉 Chrome 等瀏覽器裡有密碼欄的分頁，或密碼管理器的填入框 ② 結束瀏覽器再重新打開 ③ 鎖定螢幕後重新解鎖。</source>
+        <translation>バックグラウンドのアプリがセキュアキーボード入力を使用中です（システムでは特定できません）。順に試してください：① Chrome などのブラウザでパスワード欄のあるタブや、パスワードマネージャーの入力欄を閉じる ② ブラウザを終了して開き直す ③ 画面をロックして解除する。</translation>
+    </message>
+    <message>
+        <source>另一個 App</source>
+        <translation>別のアプリ</translation>
+    </message>
+    <message>
+        <source>登入視窗</source>
+        <translation>ログイン画面</translation>
+    </message>
+    <message>
+        <source>系統殘留鎖</source>
+        <translation>システムに残ったロック</translation>
+    </message>
+    <message>
+        <source>選取文字超過 1000 字，無法改寫</source>
+        <translation>選択テキストが 1000 文字を超えているため書き換えできません</translation>
+    </message>
+    <message>
+        <source>改寫失敗，原文未變更</source>
+        <translation>書き換えに失敗しました。元のテキストは変更されていません</translation>
+    </message>
+    <message>
+        <source>伺服器尚未支援改寫，原文未變更</source>
+        <translation>サーバーはまだ書き換えに対応していません。元のテキストは変更されていません</translation>
+    </message>
+    <message>
+        <source>麥克風權限未授予</source>
+        <translation>マイクへのアクセスが許可されていません</translation>
+    </message>
+    <message>
+        <source>沒有聽到說話內容</source>
+        <translation>話し声が聞き取れませんでした</translation>
+    </message>
+    <message>
+        <source>講話有點小聲，靠近麥克風一點</source>
+        <translation>声が少し小さいようです。マイクに近づいてください</translation>
+    </message>
+    <message>
+        <source>請先登入</source>
+        <translation>先にログインしてください</translation>
+    </message>
+    <message>
+        <source>登入以使用語音輸入功能</source>
+        <translation>音声入力を使うにはログインしてください</translation>
+    </message>
+    <message>
+        <source>需要重新啟動</source>
+        <translation>再起動が必要です</translation>
+    </message>
+    <message>
+        <source>需要更新</source>
+        <translation>アップデートが必要です</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>需要輔助使用權限</source>
+        <translation>アクセシビリティが必要です</translation>
+    </message>
+    <message>
+        <source>快捷鍵與文字插入需要此權限</source>
+        <translation>ショートカットとテキスト挿入に必要です</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製，不確定是否已貼上</source>
+        <translation>アプリが切り替わりました。テキストはコピー済みですが、貼り付けられたかは不明です</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製</source>
+        <translation>アプリが切り替わりました。テキストはコピー済みです</translation>
+    </message>
+    <message>
+        <source>錯誤：%1</source>
+        <translation>エラー：%1</translation>
+    </message>
+    <message>
+        <source>網路錯誤：%1</source>
+        <translation>ネットワークエラー：%1</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>ログインの有効期限が切れました。もう一度ログインしてください</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>リクエストが多すぎます。しばらくしてから再試行してください</translation>
+    </message>
+    <message>
+        <source>伺服器回傳空結果</source>
+        <translation>サーバーから空の結果が返されました</translation>
+    </message>
+    <message>
+        <source>露瑪套件</source>
+        <translation>ルマキット</translation>
+    </message>
+    <message>
+        <source>桌面　›　輔助使用介面（AT-SPI）</source>
+        <translation>デスクトップ　›　アクセシビリティ（AT-SPI）</translation>
+    </message>
+    <message>
+        <source>字/分</source>
+        <translation>文字/分</translation>
+    </message>
+    <message>
+        <source>首頁</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>帳戶設定</source>
+        <translation>アカウント設定</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。</source>
+        <translation>F1〜F20 や右 Ctrl は単独で、または Ctrl・Alt・Super と組み合わせて使えます。</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。</source>
+        <translation>F1〜F20 は単独で、または Ctrl・Alt・Super と組み合わせて使えます。</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。在音效設定中確認麥克風已接上、沒有靜音。</source>
+        <translation>録音にはマイクが必要です。サウンド設定で、マイクが接続されていてミュートされていないか確認してください。</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。請確認麥克風已接上，且在桌面的音效設定中沒有靜音，再試一次。</source>
+        <translation>録音にはマイクが必要です。マイクが接続され、デスクトップのサウンド設定でミュートされていないか確認してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>開啟音效設定</source>
+        <translation>サウンド設定を開く</translation>
+    </message>
+    <message>
+        <source>開啟輔助使用介面</source>
+        <translation>アクセシビリティをオンにする</translation>
+    </message>
+    <message>
+        <source>按下按鈕會開啟桌面的輔助使用介面，開啟後會自動進到下一步。</source>
+        <translation>ボタンでデスクトップのアクセシビリティをオンにします。オンになると自動で次へ進みます。</translation>
+    </message>
+    <message>
+        <source>Fn 鍵由鍵盤自己處理，不會傳給電腦，換一個快捷鍵就能用。</source>
+        <translation>Fn キーはキーボード内で処理され、コンピュータには届きません。別のショートカットにすれば使えます。</translation>
+    </message>
+    <message>
+        <source>改用右邊 Ctrl</source>
+        <translation>右 Ctrl にする</translation>
+    </message>
+    <message>
+        <source>保留 %1 天</source>
+        <translation>%1 日間保存</translation>
+    </message>
+    <message>
+        <source>其他 App（如密碼視窗）獨占鍵盤導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在系統匣圖示顯示紅點警示。</source>
+        <translation>ほかのアプリ（パスワード入力画面など）がキーボードを占有してショートカットが一時無効になると、Murvo Voice がすぐに通知し、トレイアイコンに赤い点を表示します。</translation>
+    </message>
+    <message>
+        <source>想讓警示停留到手動關閉：在桌面的通知設定中讓 Murvo Voice 的通知不自動消失</source>
+        <translation>警告を手動で閉じるまで表示するには、デスクトップの通知設定で Murvo Voice の通知が自動で消えないようにしてください</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
+        <translation>ショートカットを押す前の音も取り込めるので、最初の一語が欠けません。音声はメモリに直近 1 秒だけ一時保存され、保存もアップロードもされません。Bluetooth ヘッドセットでは待機せず、音楽がモノラルの低音質になるのを防ぎます。</translation>
     </message>
 </context>
 </TS>

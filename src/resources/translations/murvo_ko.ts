@@ -116,18 +116,6 @@
         <translation> — 해결하기</translation>
     </message>
     <message>
-        <source>⚠️ 快捷鍵暫時失效：「</source>
-        <translation>⚠️ 단축키 일시 사용 불가: “</translation>
-    </message>
-    <message>
-        <source>」占用安全輸入，先 ⌘Q 結束它再試</source>
-        <translation>”이(가) 보안 입력을 점유 중입니다. 종료 후 다시 시도하세요</translation>
-    </message>
-    <message>
-        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試</source>
-        <translation>⚠️ 단축키 일시 사용 불가: 백그라운드 앱이 보안 입력을 점유 중입니다. 브라우저를 종료한 후 다시 시도하세요</translation>
-    </message>
-    <message>
         <source>麥克風</source>
         <translation>마이크</translation>
     </message>
@@ -424,14 +412,6 @@
         <translation>알림 설정</translation>
     </message>
     <message>
-        <source>其他 App（如 1Password）佔用安全鍵盤輸入導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在 menu bar 顯示紅點警示。</source>
-        <translation>다른 앱(예: 1Password)이 보안 키보드 입력을 점유해 단축키가 잠시 작동하지 않으면 Murvo Voice가 즉시 알려 주고 메뉴 막대에 빨간 점을 표시합니다.</translation>
-    </message>
-    <message>
-        <source>想讓警示停留到手動關閉：通知設定中將 Murvo Voice 的提示樣式改為「持續」</source>
-        <translation>경고를 직접 닫을 때까지 유지하려면: 알림 설정에서 Murvo Voice의 알림 스타일을 '지속'으로 바꾸세요</translation>
-    </message>
-    <message>
         <source>錄製快捷鍵</source>
         <translation>단축키 기록</translation>
     </message>
@@ -584,10 +564,6 @@
         <translation>단축키를 누르기 전의 소리도 담아 첫 단어를 놓치지 않습니다</translation>
     </message>
     <message>
-        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。待命時 Menu Bar 會一直顯示橘色麥克風圖示；聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
-        <translation>단축키를 누르기 전의 소리도 담기므로 첫 단어가 잘리지 않습니다. 대기 중에는 메뉴 막대에 주황색 마이크 아이콘이 계속 표시되며, 소리는 메모리에 최근 1초만 임시로 보관되고 저장되거나 업로드되지 않습니다. 블루투스 헤드셋에서는 대기하지 않아 음악이 저음질 모노로 바뀌지 않습니다.</translation>
-    </message>
-    <message>
         <source>提示音效</source>
         <translation>효과음</translation>
     </message>
@@ -634,14 +610,6 @@
     <message>
         <source>開機後自動在背景啟動 Murvo Voice</source>
         <translation>로그인 후 Murvo Voice를 백그라운드에서 자동으로 실행합니다</translation>
-    </message>
-    <message>
-        <source>在 Dock 顯示</source>
-        <translation>Dock에 표시</translation>
-    </message>
-    <message>
-        <source>關閉時 Murvo Voice 僅顯示在選單列</source>
-        <translation>끄면 Murvo Voice가 메뉴 막대에만 표시됩니다</translation>
     </message>
     <message>
         <source>歷史紀錄</source>
@@ -700,10 +668,6 @@
         <translation>복사됨</translation>
     </message>
     <message>
-        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
-        <translation>시스템 설정　›　개인정보 보호 및 보안　›　손쉬운 사용</translation>
-    </message>
-    <message>
         <source>終端機</source>
         <translation>터미널</translation>
     </message>
@@ -754,14 +718,6 @@
     <message>
         <source>在任何 App 按一下 %1 開始說話，再按一下就出字。</source>
         <translation>어떤 앱에서든 %1 을(를) 눌러 말하고, 다시 누르면 글자가 나와요.</translation>
-    </message>
-    <message>
-        <source>可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。</source>
-        <translation>F1~F20 또는 오른쪽 ⌘ 단독, 또는 ⌘, ⌥, ⌃ 조합을 쓸 수 있어요.</translation>
-    </message>
-    <message>
-        <source>可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</source>
-        <translation>Fn 또는 F1~F20 단독, 또는 ⌘, ⌥, ⌃ 조합을 쓸 수 있어요.</translation>
     </message>
     <message>
         <source>重新開啟登入</source>
@@ -1192,10 +1148,6 @@
         <translation>인식한 텍스트를 남겼어요. 이번에는 다듬지 못했어요.</translation>
     </message>
     <message>
-        <source>需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。</source>
-        <translation>녹음하려면 마이크가 필요해요. 시스템 설정에서 Murvo Voice의 마이크 사용을 허용하세요.</translation>
-    </message>
-    <message>
         <source>開始錄音</source>
         <translation>녹음 시작</translation>
     </message>
@@ -1210,18 +1162,6 @@
     <message>
         <source>再試一次</source>
         <translation>다시 시도</translation>
-    </message>
-    <message>
-        <source>開啟系統設定</source>
-        <translation>시스템 설정 열기</translation>
-    </message>
-    <message>
-        <source>前往系統設定</source>
-        <translation>시스템 설정으로 이동</translation>
-    </message>
-    <message>
-        <source>打開 Murvo Voice 的開關，回到這裡會自動進到下一步。</source>
-        <translation>Murvo Voice 스위치를 켜고 돌아오면 자동으로 다음 단계로 넘어가요.</translation>
     </message>
     <message>
         <source>輔助使用已開啟</source>
@@ -1240,16 +1180,8 @@
         <translation>Fn을 눌러도 반응이 없나요?</translation>
     </message>
     <message>
-        <source>有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。</source>
-        <translation>일부 외장 키보드는 Fn을 보내지 않아요. 다른 단축키로 바꾸면 돼요.</translation>
-    </message>
-    <message>
         <source>換一個快捷鍵</source>
         <translation>다른 단축키</translation>
-    </message>
-    <message>
-        <source>改用右邊 ⌘</source>
-        <translation>오른쪽 ⌘ 사용</translation>
     </message>
     <message>
         <source>按下快捷鍵</source>
@@ -1646,6 +1578,270 @@
     <message>
         <source>重新處理失敗，已保留原本的文字</source>
         <translation>다시 처리하지 못했습니다. 원래 텍스트를 유지했습니다</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：「%1」占用安全輸入，先結束它再試</source>
+        <translation>⚠️ 단축키 일시 사용 불가: “%1”이(가) 보안 입력을 점유 중입니다. 종료한 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先結束瀏覽器再試</source>
+        <translation>⚠️ 단축키 일시 사용 불가: 백그라운드 앱이 보안 입력을 점유 중입니다. 브라우저를 종료한 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>回到自動配對</source>
+        <translation>자동으로 되돌리기</translation>
+    </message>
+    <message>
+        <source>沒有可用模式</source>
+        <translation>사용 가능한 모드 없음</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復</source>
+        <translation>“%1”이(가) 보안 키보드 입력을 사용 중입니다. 암호 창을 닫으면 복구됩니다</translation>
+    </message>
+    <message>
+        <source>前往處理</source>
+        <translation>해결하기</translation>
+    </message>
+    <message>
+        <source>· 手動</source>
+        <translation>· 수동</translation>
+    </message>
+    <message>
+        <source>處理中</source>
+        <translation>처리 중</translation>
+    </message>
+    <message>
+        <source>完成並插入</source>
+        <translation>완료 후 삽입</translation>
+    </message>
+    <message>
+        <source>送出並插入</source>
+        <translation>보내고 삽입</translation>
+    </message>
+    <message>
+        <source>改寫選取文字</source>
+        <translation>선택한 텍스트 다시 쓰기</translation>
+    </message>
+    <message>
+        <source>無模式</source>
+        <translation>모드 없음</translation>
+    </message>
+    <message>
+        <source>輸入文字，按 Enter 送出</source>
+        <translation>입력 후 Enter로 보내기</translation>
+    </message>
+    <message>
+        <source>「%1」會讓這組按鍵在所有 App 都打不出字，請搭配 Ctrl、Alt 或 Super。F1〜F20 可以單按。</source>
+        <translation>“%1”만 쓰면 모든 앱에서 그 키를 입력할 수 없게 됩니다. Ctrl, Alt 또는 Super와 함께 쓰세요. F1~F20은 단독으로 쓸 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>「%1」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>“%1”은(는) 복사·붙여넣기 같은 편집 단축키입니다. 녹음 키로 설정하면 모든 앱에서 작동하지 않으니 다른 조합을 고르세요.</translation>
+    </message>
+    <message>
+        <source>「%1」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>“%1”은(는) 종료·닫기·앱 전환 같은 시스템 단축키입니다. 녹음 키로 설정하면 모든 앱에서 작동하지 않으니 다른 조합을 고르세요.</translation>
+    </message>
+    <message>
+        <source>此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。</source>
+        <translation>이 키는 미디어 키라서 누르면 시스템 기능(볼륨, 밝기 등)도 함께 실행됩니다. F1~F20이나 다른 조합을 권장합니다.</translation>
+    </message>
+    <message>
+        <source>此快捷鍵與系統預設 %1 衝突</source>
+        <translation>이 단축키는 시스템 기본 %1과(와) 충돌합니다</translation>
+    </message>
+    <message>
+        <source>這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Ctrl／Alt／Super 等組合鍵。</source>
+        <translation>이 키는 미디어 키 신호(밝기/볼륨/재생)를 보내므로 단축키로 쓸 수 없습니다. 일반 키를 쓰거나 Ctrl/Alt/Super와 조합하세요.</translation>
+    </message>
+    <message>
+        <source>快捷鍵暫時失效</source>
+        <translation>단축키 일시 사용 불가</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復。點擊前往處理。</source>
+        <translation>“%1”이(가) 보안 키보드 입력을 사용 중입니다. 암호 창을 닫으면 복구됩니다. 클릭해서 해결하세요.</translation>
+    </message>
+    <message>
+        <source>請把游標點離密碼欄，或重啟該 App。</source>
+        <translation>암호 입력란 밖을 클릭하거나 그 앱을 다시 시작하세요.</translation>
+    </message>
+    <message>
+        <source>登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕再解鎖即可恢復；還是不行就登出再登入。</source>
+        <translation>로그인 창이 보안 키보드 입력을 점유해 단축키가 일시 중지되었습니다. 화면을 잠갔다가 풀면 복구됩니다. 안 되면 로그아웃 후 다시 로그인하세요.</translation>
+    </message>
+    <message>
+        <source>佔用者已結束，系統殘留鎖，請鎖定螢幕再解鎖；還在就登出再登入。</source>
+        <translation>점유하던 앱은 종료됐지만 잠금이 남아 있습니다. 화면을 잠갔다가 푸세요. 그래도 남으면 로그아웃 후 다시 로그인하세요.</translation>
+    </message>
+    <message>
+        <source>有 App 正在背景使用安全鍵盤輸入（系統無法正確指名）。依序試試：① 關掉 Chrome 等瀏覽器裡有密碼欄的分頁，或密碼管理器的填入框 ② 結束瀏覽器再重新打開 ③ 鎖定螢幕後重新解鎖。</source>
+        <translation>백그라운드 앱이 보안 키보드 입력을 사용 중입니다(시스템이 어느 앱인지 알려주지 않습니다). 순서대로 해 보세요: ① Chrome 등 브라우저에서 암호 입력란이 있는 탭이나 암호 관리자의 입력 상자 닫기 ② 브라우저를 종료했다가 다시 열기 ③ 화면을 잠갔다가 풀기.</translation>
+    </message>
+    <message>
+        <source>另一個 App</source>
+        <translation>다른 앱</translation>
+    </message>
+    <message>
+        <source>登入視窗</source>
+        <translation>로그인 창</translation>
+    </message>
+    <message>
+        <source>系統殘留鎖</source>
+        <translation>시스템에 남은 잠금</translation>
+    </message>
+    <message>
+        <source>選取文字超過 1000 字，無法改寫</source>
+        <translation>선택한 텍스트가 1000자를 넘어 다시 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>改寫失敗，原文未變更</source>
+        <translation>다시 쓰기에 실패했습니다. 원문은 그대로입니다</translation>
+    </message>
+    <message>
+        <source>伺服器尚未支援改寫，原文未變更</source>
+        <translation>서버가 아직 다시 쓰기를 지원하지 않습니다. 원문은 그대로입니다</translation>
+    </message>
+    <message>
+        <source>麥克風權限未授予</source>
+        <translation>마이크 권한이 허용되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>沒有聽到說話內容</source>
+        <translation>말소리가 들리지 않았습니다</translation>
+    </message>
+    <message>
+        <source>講話有點小聲，靠近麥克風一點</source>
+        <translation>목소리가 조금 작아요. 마이크에 더 가까이 말하세요</translation>
+    </message>
+    <message>
+        <source>請先登入</source>
+        <translation>먼저 로그인하세요</translation>
+    </message>
+    <message>
+        <source>登入以使用語音輸入功能</source>
+        <translation>음성 입력을 사용하려면 로그인하세요</translation>
+    </message>
+    <message>
+        <source>需要重新啟動</source>
+        <translation>다시 시작 필요</translation>
+    </message>
+    <message>
+        <source>需要更新</source>
+        <translation>업데이트 필요</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>需要輔助使用權限</source>
+        <translation>손쉬운 사용 필요</translation>
+    </message>
+    <message>
+        <source>快捷鍵與文字插入需要此權限</source>
+        <translation>단축키와 텍스트 삽입에 필요합니다</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製，不確定是否已貼上</source>
+        <translation>앱이 바뀌었습니다. 텍스트는 복사됐지만 붙여넣어졌는지는 확실하지 않습니다</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製</source>
+        <translation>앱이 바뀌었습니다. 텍스트가 복사됐습니다</translation>
+    </message>
+    <message>
+        <source>錯誤：%1</source>
+        <translation>오류: %1</translation>
+    </message>
+    <message>
+        <source>網路錯誤：%1</source>
+        <translation>네트워크 오류: %1</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>로그인이 만료되었습니다. 다시 로그인하세요</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>요청이 너무 많습니다. 잠시 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>伺服器回傳空結果</source>
+        <translation>서버가 빈 결과를 반환했습니다</translation>
+    </message>
+    <message>
+        <source>露瑪套件</source>
+        <translation>루마 키트</translation>
+    </message>
+    <message>
+        <source>桌面　›　輔助使用介面（AT-SPI）</source>
+        <translation>데스크톱  ›  손쉬운 사용 인터페이스(AT-SPI)</translation>
+    </message>
+    <message>
+        <source>字/分</source>
+        <translation>자/분</translation>
+    </message>
+    <message>
+        <source>首頁</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>帳戶設定</source>
+        <translation>계정 설정</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。</source>
+        <translation>F1~F20이나 오른쪽 Ctrl을 단독으로 쓰거나, Ctrl·Alt·Super와 조합하세요.</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。</source>
+        <translation>F1~F20을 단독으로 쓰거나, Ctrl·Alt·Super와 조합하세요.</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。在音效設定中確認麥克風已接上、沒有靜音。</source>
+        <translation>녹음하려면 마이크가 필요합니다. 사운드 설정에서 마이크가 연결되어 있고 음소거되지 않았는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。請確認麥克風已接上，且在桌面的音效設定中沒有靜音，再試一次。</source>
+        <translation>녹음하려면 마이크가 필요합니다. 마이크가 연결되어 있고 데스크톱 사운드 설정에서 음소거되지 않았는지 확인한 뒤 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>開啟音效設定</source>
+        <translation>사운드 설정 열기</translation>
+    </message>
+    <message>
+        <source>開啟輔助使用介面</source>
+        <translation>손쉬운 사용 켜기</translation>
+    </message>
+    <message>
+        <source>按下按鈕會開啟桌面的輔助使用介面，開啟後會自動進到下一步。</source>
+        <translation>버튼을 누르면 데스크톱의 손쉬운 사용 인터페이스가 켜지고, 켜지면 자동으로 다음 단계로 넘어갑니다.</translation>
+    </message>
+    <message>
+        <source>Fn 鍵由鍵盤自己處理，不會傳給電腦，換一個快捷鍵就能用。</source>
+        <translation>Fn 키는 키보드가 직접 처리해서 컴퓨터로 전달되지 않습니다. 다른 단축키로 바꾸면 됩니다.</translation>
+    </message>
+    <message>
+        <source>改用右邊 Ctrl</source>
+        <translation>오른쪽 Ctrl 사용</translation>
+    </message>
+    <message>
+        <source>保留 %1 天</source>
+        <translation>%1일 보관</translation>
+    </message>
+    <message>
+        <source>其他 App（如密碼視窗）獨占鍵盤導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在系統匣圖示顯示紅點警示。</source>
+        <translation>다른 앱(예: 암호 입력 창)이 키보드를 독점해 단축키가 일시적으로 작동하지 않으면 Murvo Voice가 바로 알려 주고 트레이 아이콘에 빨간 점을 표시합니다.</translation>
+    </message>
+    <message>
+        <source>想讓警示停留到手動關閉：在桌面的通知設定中讓 Murvo Voice 的通知不自動消失</source>
+        <translation>경고를 직접 닫을 때까지 표시하려면: 데스크톱 알림 설정에서 Murvo Voice 알림이 자동으로 사라지지 않게 하세요</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
+        <translation>단축키를 누르기 전의 소리도 담기므로 첫 단어가 잘리지 않습니다. 소리는 메모리에 최근 1초만 임시로 보관되고 저장되거나 업로드되지 않습니다. 블루투스 헤드셋에서는 대기하지 않아 음악이 저음질 모노로 바뀌지 않습니다.</translation>
     </message>
 </context>
 </TS>

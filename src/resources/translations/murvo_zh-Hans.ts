@@ -116,18 +116,6 @@
         <translation>，前往处理</translation>
     </message>
     <message>
-        <source>⚠️ 快捷鍵暫時失效：「</source>
-        <translation>⚠️ 快捷键暂时失效：“</translation>
-    </message>
-    <message>
-        <source>」占用安全輸入，先 ⌘Q 結束它再試</source>
-        <translation>”占用安全输入，先退出它再试</translation>
-    </message>
-    <message>
-        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先 ⌘Q 結束瀏覽器再試</source>
-        <translation>⚠️ 快捷键暂时失效：后台 App 占用安全输入，先退出浏览器再试</translation>
-    </message>
-    <message>
         <source>麥克風</source>
         <translation>麦克风</translation>
     </message>
@@ -424,14 +412,6 @@
         <translation>通知设置</translation>
     </message>
     <message>
-        <source>其他 App（如 1Password）佔用安全鍵盤輸入導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在 menu bar 顯示紅點警示。</source>
-        <translation>其他 App（如 1Password）占用安全键盘输入导致快捷键暂时失效时，Murvo Voice 会立即通知你，并在 menu bar 显示红点警示。</translation>
-    </message>
-    <message>
-        <source>想讓警示停留到手動關閉：通知設定中將 Murvo Voice 的提示樣式改為「持續」</source>
-        <translation>想让警示停留到手动关闭：在通知设置中将 Murvo Voice 的提示样式改为「持续」</translation>
-    </message>
-    <message>
         <source>錄製快捷鍵</source>
         <translation>录制快捷键</translation>
     </message>
@@ -584,10 +564,6 @@
         <translation>按快捷键前的声音也收得到，第一个字不漏</translation>
     </message>
     <message>
-        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。待命時 Menu Bar 會一直顯示橘色麥克風圖示；聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
-        <translation>按下快捷键前的声音也能收进来，第一个字不会被吃掉。待命时 Menu Bar 会一直显示橙色麦克风图标；声音只暂存在内存最近 1 秒，不存档也不上传。蓝牙耳机不待命，避免音乐变成单声道低音质。</translation>
-    </message>
-    <message>
         <source>提示音效</source>
         <translation>提示音效</translation>
     </message>
@@ -634,14 +610,6 @@
     <message>
         <source>開機後自動在背景啟動 Murvo Voice</source>
         <translation>开机后自动在后台启动 Murvo Voice</translation>
-    </message>
-    <message>
-        <source>在 Dock 顯示</source>
-        <translation>在 Dock 显示</translation>
-    </message>
-    <message>
-        <source>關閉時 Murvo Voice 僅顯示在選單列</source>
-        <translation>关闭时 Murvo Voice 仅显示在菜单栏</translation>
     </message>
     <message>
         <source>歷史紀錄</source>
@@ -700,10 +668,6 @@
         <translation>已复制</translation>
     </message>
     <message>
-        <source>系統設定　›　隱私權與安全性　›　輔助使用</source>
-        <translation>系统设置　›　隐私与安全性　›　辅助功能</translation>
-    </message>
-    <message>
         <source>終端機</source>
         <translation>终端</translation>
     </message>
@@ -754,14 +718,6 @@
     <message>
         <source>在任何 App 按一下 %1 開始說話，再按一下就出字。</source>
         <translation>在任何 App 按一下 %1 开始说话，再按一下就出字。</translation>
-    </message>
-    <message>
-        <source>可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。</source>
-        <translation>可以单按 F1〜F20 或右边 ⌘，或搭配 ⌘、⌥、⌃。</translation>
-    </message>
-    <message>
-        <source>可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</source>
-        <translation>可以单按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。</translation>
     </message>
     <message>
         <source>重新開啟登入</source>
@@ -1192,10 +1148,6 @@
         <translation>已保留识别文字，这次未完成整理。</translation>
     </message>
     <message>
-        <source>需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。</source>
-        <translation>需要麦克风才能录音。请在系统设置中允许 Murvo Voice 使用麦克风。</translation>
-    </message>
-    <message>
         <source>開始錄音</source>
         <translation>开始录音</translation>
     </message>
@@ -1210,18 +1162,6 @@
     <message>
         <source>再試一次</source>
         <translation>再试一次</translation>
-    </message>
-    <message>
-        <source>開啟系統設定</source>
-        <translation>打开系统设置</translation>
-    </message>
-    <message>
-        <source>前往系統設定</source>
-        <translation>前往系统设置</translation>
-    </message>
-    <message>
-        <source>打開 Murvo Voice 的開關，回到這裡會自動進到下一步。</source>
-        <translation>打开 Murvo Voice 的开关，回到这里会自动进到下一步。</translation>
     </message>
     <message>
         <source>輔助使用已開啟</source>
@@ -1240,16 +1180,8 @@
         <translation>按了 Fn 没反应？</translation>
     </message>
     <message>
-        <source>有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。</source>
-        <translation>有些外接键盘的 Fn 键不会传给电脑，换一个快捷键就能用。</translation>
-    </message>
-    <message>
         <source>換一個快捷鍵</source>
         <translation>换一个快捷键</translation>
-    </message>
-    <message>
-        <source>改用右邊 ⌘</source>
-        <translation>改用右边 ⌘</translation>
     </message>
     <message>
         <source>按下快捷鍵</source>
@@ -1646,6 +1578,270 @@
     <message>
         <source>重新處理失敗，已保留原本的文字</source>
         <translation>重新处理失败，已保留原本的文字</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：「%1」占用安全輸入，先結束它再試</source>
+        <translation>⚠️ 快捷键暂时失效：“%1”占用安全输入，先退出它再试</translation>
+    </message>
+    <message>
+        <source>⚠️ 快捷鍵暫時失效：背景 App 占用安全輸入，先結束瀏覽器再試</source>
+        <translation>⚠️ 快捷键暂时失效：后台 App 占用安全输入，先退出浏览器再试</translation>
+    </message>
+    <message>
+        <source>回到自動配對</source>
+        <translation>回到自动匹配</translation>
+    </message>
+    <message>
+        <source>沒有可用模式</source>
+        <translation>没有可用模式</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復</source>
+        <translation>“%1”正在使用安全键盘输入，关闭它的密码窗口即可恢复</translation>
+    </message>
+    <message>
+        <source>前往處理</source>
+        <translation>前往处理</translation>
+    </message>
+    <message>
+        <source>· 手動</source>
+        <translation>· 手动</translation>
+    </message>
+    <message>
+        <source>處理中</source>
+        <translation>处理中</translation>
+    </message>
+    <message>
+        <source>完成並插入</source>
+        <translation>完成并插入</translation>
+    </message>
+    <message>
+        <source>送出並插入</source>
+        <translation>发送并插入</translation>
+    </message>
+    <message>
+        <source>改寫選取文字</source>
+        <translation>改写选中文字</translation>
+    </message>
+    <message>
+        <source>無模式</source>
+        <translation>无模式</translation>
+    </message>
+    <message>
+        <source>輸入文字，按 Enter 送出</source>
+        <translation>输入文字，按 Enter 发送</translation>
+    </message>
+    <message>
+        <source>「%1」會讓這組按鍵在所有 App 都打不出字，請搭配 Ctrl、Alt 或 Super。F1〜F20 可以單按。</source>
+        <translation>“%1”会让这组按键在所有 App 都打不出字，请搭配 Ctrl、Alt 或 Super。F1〜F20 可以单按。</translation>
+    </message>
+    <message>
+        <source>「%1」是複製、貼上等編輯快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>“%1”是复制、粘贴等编辑快捷键，设成录音键会让它在所有 App 失效，请换一组。</translation>
+    </message>
+    <message>
+        <source>「%1」是結束、關閉、切換 App 等系統快捷鍵，設成錄音鍵會讓它在所有 App 失效，請換一組。</source>
+        <translation>“%1”是退出、关闭、切换 App 等系统快捷键，设成录音键会让它在所有 App 失效，请换一组。</translation>
+    </message>
+    <message>
+        <source>此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。</source>
+        <translation>此按键是媒体功能键，使用时会同时触发系统功能（如调整音量、亮度）。建议改用 F1〜F20 或其他组合。</translation>
+    </message>
+    <message>
+        <source>此快捷鍵與系統預設 %1 衝突</source>
+        <translation>此快捷键与系统默认 %1 冲突</translation>
+    </message>
+    <message>
+        <source>這顆按鍵送出的是媒體鍵訊號（亮度／音量／播放），無法設為快捷鍵。請改用一般按鍵，或搭配 Ctrl／Alt／Super 等組合鍵。</source>
+        <translation>这个按键发送的是媒体键信号（亮度／音量／播放），无法设为快捷键。请改用普通按键，或搭配 Ctrl／Alt／Super 等组合键。</translation>
+    </message>
+    <message>
+        <source>快捷鍵暫時失效</source>
+        <translation>快捷键暂时失效</translation>
+    </message>
+    <message>
+        <source>「%1」正在使用安全鍵盤輸入，關閉它的密碼視窗即可恢復。點擊前往處理。</source>
+        <translation>“%1”正在使用安全键盘输入，关闭它的密码窗口即可恢复。点击前往处理。</translation>
+    </message>
+    <message>
+        <source>請把游標點離密碼欄，或重啟該 App。</source>
+        <translation>请把光标点离密码栏，或重启该 App。</translation>
+    </message>
+    <message>
+        <source>登入視窗佔著安全鍵盤輸入，快捷鍵暫時失效。鎖定螢幕再解鎖即可恢復；還是不行就登出再登入。</source>
+        <translation>登录窗口占着安全键盘输入，快捷键暂时失效。锁定屏幕再解锁即可恢复；还不行就注销再登录。</translation>
+    </message>
+    <message>
+        <source>佔用者已結束，系統殘留鎖，請鎖定螢幕再解鎖；還在就登出再登入。</source>
+        <translation>占用者已退出，系统残留锁，请锁定屏幕再解锁；还在就注销再登录。</translation>
+    </message>
+    <message>
+        <source>有 App 正在背景使用安全鍵盤輸入（系統無法正確指名）。依序試試：① 關掉 Chrome 等瀏覽器裡有密碼欄的分頁，或密碼管理器的填入框 ② 結束瀏覽器再重新打開 ③ 鎖定螢幕後重新解鎖。</source>
+        <translation>有 App 正在后台使用安全键盘输入（系统无法准确指出）。依次试试：① 关掉 Chrome 等浏览器里有密码栏的标签页，或密码管理器的填充框 ② 退出浏览器再重新打开 ③ 锁定屏幕后重新解锁。</translation>
+    </message>
+    <message>
+        <source>另一個 App</source>
+        <translation>另一个 App</translation>
+    </message>
+    <message>
+        <source>登入視窗</source>
+        <translation>登录窗口</translation>
+    </message>
+    <message>
+        <source>系統殘留鎖</source>
+        <translation>系统残留锁</translation>
+    </message>
+    <message>
+        <source>選取文字超過 1000 字，無法改寫</source>
+        <translation>选中文字超过 1000 字，无法改写</translation>
+    </message>
+    <message>
+        <source>改寫失敗，原文未變更</source>
+        <translation>改写失败，原文未变更</translation>
+    </message>
+    <message>
+        <source>伺服器尚未支援改寫，原文未變更</source>
+        <translation>服务器尚未支持改写，原文未变更</translation>
+    </message>
+    <message>
+        <source>麥克風權限未授予</source>
+        <translation>麦克风权限未授予</translation>
+    </message>
+    <message>
+        <source>沒有聽到說話內容</source>
+        <translation>没有听到说话内容</translation>
+    </message>
+    <message>
+        <source>講話有點小聲，靠近麥克風一點</source>
+        <translation>说话有点小声，靠近麦克风一点</translation>
+    </message>
+    <message>
+        <source>請先登入</source>
+        <translation>请先登录</translation>
+    </message>
+    <message>
+        <source>登入以使用語音輸入功能</source>
+        <translation>登录以使用语音输入功能</translation>
+    </message>
+    <message>
+        <source>需要重新啟動</source>
+        <translation>需要重新启动</translation>
+    </message>
+    <message>
+        <source>需要更新</source>
+        <translation>需要更新</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>需要輔助使用權限</source>
+        <translation>需要辅助功能权限</translation>
+    </message>
+    <message>
+        <source>快捷鍵與文字插入需要此權限</source>
+        <translation>快捷键与文字插入需要此权限</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製，不確定是否已貼上</source>
+        <translation>已切换 App，文字已复制，不确定是否已粘贴</translation>
+    </message>
+    <message>
+        <source>已切換 App，文字已複製</source>
+        <translation>已切换 App，文字已复制</translation>
+    </message>
+    <message>
+        <source>錯誤：%1</source>
+        <translation>错误：%1</translation>
+    </message>
+    <message>
+        <source>網路錯誤：%1</source>
+        <translation>网络错误：%1</translation>
+    </message>
+    <message>
+        <source>登入已過期，請重新登入</source>
+        <translation>登录已过期，请重新登录</translation>
+    </message>
+    <message>
+        <source>請求太頻繁，請稍後再試</source>
+        <translation>请求太频繁，请稍后再试</translation>
+    </message>
+    <message>
+        <source>伺服器回傳空結果</source>
+        <translation>服务器返回空结果</translation>
+    </message>
+    <message>
+        <source>露瑪套件</source>
+        <translation>露玛套件</translation>
+    </message>
+    <message>
+        <source>桌面　›　輔助使用介面（AT-SPI）</source>
+        <translation>桌面　›　辅助功能接口（AT-SPI）</translation>
+    </message>
+    <message>
+        <source>字/分</source>
+        <translation>字/分</translation>
+    </message>
+    <message>
+        <source>首頁</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>帳戶設定</source>
+        <translation>账户设置</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。</source>
+        <translation>可以单按 F1〜F20 或右边 Ctrl，或搭配 Ctrl、Alt、Super。</translation>
+    </message>
+    <message>
+        <source>可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。</source>
+        <translation>可以单按 F1〜F20，或搭配 Ctrl、Alt、Super。</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。在音效設定中確認麥克風已接上、沒有靜音。</source>
+        <translation>需要麦克风才能录音。在声音设置中确认麦克风已接上、没有静音。</translation>
+    </message>
+    <message>
+        <source>需要麥克風才能錄音。請確認麥克風已接上，且在桌面的音效設定中沒有靜音，再試一次。</source>
+        <translation>需要麦克风才能录音。请确认麦克风已接上，且在桌面的声音设置中没有静音，再试一次。</translation>
+    </message>
+    <message>
+        <source>開啟音效設定</source>
+        <translation>打开声音设置</translation>
+    </message>
+    <message>
+        <source>開啟輔助使用介面</source>
+        <translation>开启辅助功能接口</translation>
+    </message>
+    <message>
+        <source>按下按鈕會開啟桌面的輔助使用介面，開啟後會自動進到下一步。</source>
+        <translation>按下按钮会开启桌面的辅助功能接口，开启后会自动进到下一步。</translation>
+    </message>
+    <message>
+        <source>Fn 鍵由鍵盤自己處理，不會傳給電腦，換一個快捷鍵就能用。</source>
+        <translation>Fn 键由键盘自己处理，不会传给电脑，换一个快捷键就能用。</translation>
+    </message>
+    <message>
+        <source>改用右邊 Ctrl</source>
+        <translation>改用右边 Ctrl</translation>
+    </message>
+    <message>
+        <source>保留 %1 天</source>
+        <translation>保留 %1 天</translation>
+    </message>
+    <message>
+        <source>其他 App（如密碼視窗）獨占鍵盤導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在系統匣圖示顯示紅點警示。</source>
+        <translation>其他 App（如密码窗口）独占键盘导致快捷键暂时失效时，Murvo Voice 会立即通知你，并在托盘图标显示红点警示。</translation>
+    </message>
+    <message>
+        <source>想讓警示停留到手動關閉：在桌面的通知設定中讓 Murvo Voice 的通知不自動消失</source>
+        <translation>想让警示停留到手动关闭：在桌面的通知设置中让 Murvo Voice 的通知不自动消失</translation>
+    </message>
+    <message>
+        <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
+        <translation>按下快捷键前的声音也能收进来，第一个字不会被吃掉。声音只暂存在内存最近 1 秒，不存档也不上传。蓝牙耳机不待命，避免音乐变成单声道低音质。</translation>
     </message>
 </context>
 </TS>

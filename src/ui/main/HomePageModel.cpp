@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/main/HomeViewModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace murvo {
@@ -46,9 +47,30 @@ HomePageModel::HomePageModel(HomeViewModel& home, Services services, QObject* pa
         }
     });
     reload();
+    shownDate_ = home_.calendar().dateOf(services_.clock->wallNow());
+    scheduleHourTick();
 }
 
 HomePageModel::~HomePageModel() = default;
+
+void HomePageModel::scheduleHourTick() {
+    // A second past the next full hour: the greeting changes on the hour, the day at midnight.
+    const QDateTime now = services_.clock->wallNow().toLocalTime();
+    const QDateTime hour(now.date(), QTime(now.time().hour(), 0), now.timeSpec());
+    const qint64 wait = std::max<qint64>(1000, now.msecsTo(hour.addSecs(3600)) + 1000);
+    hourTimer_ = services_.clock->singleShot(std::chrono::milliseconds(wait), [this] { hourTick(); });
+}
+
+void HomePageModel::hourTick() {
+    const QDate today = home_.calendar().dateOf(services_.clock->wallNow());
+    if (today != shownDate_) {
+        shownDate_ = today;
+        grid_.refresh();
+        reload();
+    }
+    emit changed();
+    scheduleHourTick();
+}
 
 void HomePageModel::reload() {
     if (!services_.context) return;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/UiLocalization.h"
+#include "platform/Clock.h"
 #include "ui/main/AccountSnapshot.h"
 #include "ui/main/ActivityGridModel.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +27,8 @@ class UserDefaults;
 
 // The home page while it is shown: the greeting, the dictation hotkey, the four statistic tiles
 // and the activity grid over the window's HomeViewModel. It loads the figures when made and
-// again whenever a dictation is saved or the usage backfill completes.
+// again whenever a dictation is saved or the usage backfill completes; on the hour it greets
+// anew, and when the day changes the grid and figures move to the new day.
 class HomePageModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
@@ -84,10 +88,14 @@ signals:
 
 private:
     QString text(const QString& key) const;
+    void scheduleHourTick();
+    void hourTick();
 
     HomeViewModel& home_;
     Services services_;
     ActivityGridModel grid_;
+    QDate shownDate_;
+    std::unique_ptr<Timer> hourTimer_;
 };
 
 }  // namespace murvo

@@ -87,10 +87,11 @@ std::vector<Ptr<DictationMode>> ModesPageViewModel::displayedModes() const {
 }
 
 std::optional<QString> ModesPageViewModel::modifierSymbol(const QString& modifier) {
-    if (modifier == QLatin1String("option")) return QStringLiteral("⌥");
-    if (modifier == QLatin1String("control")) return QStringLiteral("⌃");
-    if (modifier == QLatin1String("command")) return QStringLiteral("⌘");
-    if (modifier == QLatin1String("shift")) return QStringLiteral("⇧");
+    // The stored Option, Control and Command are Alt, Super and Ctrl on this desktop.
+    if (modifier == QLatin1String("option")) return QStringLiteral("Alt+");
+    if (modifier == QLatin1String("control")) return QStringLiteral("Super+");
+    if (modifier == QLatin1String("command")) return QStringLiteral("Ctrl+");
+    if (modifier == QLatin1String("shift")) return QStringLiteral("Shift+");
     if (modifier == QLatin1String("none")) return QString();
     return std::nullopt;
 }

@@ -87,7 +87,7 @@ public:
     void reload();
 
     // Rules of the cards, kept apart so they can be checked on their own.
-    // "option" ⌥, "control" ⌃, "command" ⌘, "shift" ⇧, "none" empty; anything else none.
+    // "option" Alt+, "control" Super+, "command" Ctrl+, "shift" Shift+, "none" empty; anything else none.
     static std::optional<QString> modifierSymbol(const QString& modifier);
     static std::optional<QString> hotkeyBadgeText(std::optional<int> index, bool enabled, const QString& modifier);
     // Up to two site patterns, else up to two application names, else the speech language's

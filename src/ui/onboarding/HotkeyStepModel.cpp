@@ -82,8 +82,8 @@ QString HotkeyStepModel::subtitle() const {
     case HotkeyStepPhase::waiting: return QStringLiteral("按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。");
     case HotkeyStepPhase::detected: return QStringLiteral("在任何 App 按一下 %1 開始說話，再按一下就出字。");
     case HotkeyStepPhase::recordingShortcut:
-        return fnKeySuspectedMissing() ? QStringLiteral("可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。")
-                                       : QStringLiteral("可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。");
+        return fnKeySuspectedMissing() ? QStringLiteral("可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。")
+                                       : QStringLiteral("可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。");
     }
     return {};
 }

@@ -67,6 +67,7 @@ void OnboardingRecordingIndicator::setState(RecordingState::Kind state) {
 void OnboardingRecordingIndicator::setSelectedMode(int index) {
     options_.selectedMode = index;
     refreshModeLabel();
+    emit menuPresentedChanged();
 }
 
 void OnboardingRecordingIndicator::refreshModeLabel() {

@@ -26,6 +26,9 @@ class OnboardingRecordingIndicator : public QObject {
     Q_PROPERTY(QObject* soundWave READ soundWaveObject CONSTANT)
     Q_PROPERTY(bool showsLabels READ showsLabels CONSTANT)
     Q_PROPERTY(bool menuPresented READ menuPresented WRITE setMenuPresented NOTIFY menuPresentedChanged)
+    // What the mode menu offers (text keys) and which one is chosen.
+    Q_PROPERTY(QStringList modeOptions READ modeOptions CONSTANT)
+    Q_PROPERTY(int selectedMode READ selectedMode NOTIFY menuPresentedChanged)
 
 public:
     struct Options {
@@ -47,6 +50,8 @@ public:
     QObject* soundWaveObject() const;
     bool showsLabels() const { return !options_.modeOptions.isEmpty(); }
     bool menuPresented() const { return menuPresented_; }
+    QStringList modeOptions() const { return options_.modeOptions; }
+    int selectedMode() const { return options_.selectedMode; }
     void setMenuPresented(bool presented);
     bool isSimulating() const;
 

@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 
 namespace {
 constexpr auto permissionPollInterval = 1500ms;
+MURVO_LOG_CATEGORY(lc, "Onboarding")
 }
 
 namespace {
@@ -149,6 +150,7 @@ void OnboardingViewModel::setStep(OnboardingStep step) {
         else stopPermissionPoll();
     }
     rebuildStepModel();
+    qCInfo(lc()).noquote() << "Onboarding step:" << onboarding::key(step);
     emit stepChanged();
     emit gateChanged();
 }
@@ -182,6 +184,7 @@ void OnboardingViewModel::rebuildStepModel() {
 
 void OnboardingViewModel::complete() {
     completed_ = true;
+    qCInfo(lc()) << "Onboarding completed";
     if (!isPreview()) {
         stopPermissionPoll();
         services_.defaults->remove(QString::fromLatin1(keys::onboardingCurrentStep));

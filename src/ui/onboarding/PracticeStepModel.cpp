@@ -59,7 +59,11 @@ QStringList PracticeStepModel::statusLines() const {
         return lines;
     }
     case State::error: return {manager_.errorMessage()};
-    case State::micDenied: return {QStringLiteral("需要麥克風才能錄音。請在系統設定中允許 Murvo Voice 使用麥克風。")};
+    case State::micDenied:
+        // Without a sound panel to open, the text says what to check instead.
+        return {services_.openMicrophoneSettings
+                    ? QStringLiteral("需要麥克風才能錄音。在音效設定中確認麥克風已接上、沒有靜音。")
+                    : QStringLiteral("需要麥克風才能錄音。請確認麥克風已接上，且在桌面的音效設定中沒有靜音，再試一次。")};
     }
     return {};
 }
@@ -72,7 +76,8 @@ QString PracticeStepModel::buttonTitle() const {
     case State::recording: return QStringLiteral("結束錄音");
     case State::processing: return QStringLiteral("整理中");
     case State::error: return QStringLiteral("再試一次");
-    case State::micDenied: return QStringLiteral("開啟系統設定");
+    case State::micDenied:
+        return services_.openMicrophoneSettings ? QStringLiteral("開啟音效設定") : QStringLiteral("再試一次");
     case State::completed: return QStringLiteral("繼續");
     }
     return {};
@@ -130,6 +135,7 @@ void PracticeStepModel::primaryAction() {
     case State::error: toggleManager(); break;
     case State::micDenied:
         if (services_.openMicrophoneSettings) services_.openMicrophoneSettings();
+        else toggleManager();
         break;
     case State::processing:
     case State::completed: break;

@@ -1,12 +1,33 @@
 #include "ui/settings/SettingsMicrophoneState.h"
 
 #include "audio/MicrophonePreview.h"
+#include "platform/Job.h"
+#include "ui/main/MicrophonePickerModel.h"
 
 namespace murvo {
 
 SettingsMicrophoneState::SettingsMicrophoneState(AudioDeviceManager* devices, MicrophonePreview* preview,
-                                                 SnapshotSource snapshots, QObject* parent)
-    : QObject(parent), manager_(devices), preview_(preview), snapshots_(std::move(snapshots)) {}
+                                                 UserDefaults& defaults, SnapshotSource snapshots, QObject* parent)
+    : QObject(parent), manager_(devices), preview_(preview), snapshots_(std::move(snapshots)) {
+    MicrophonePickerModel::Services services;
+    services.defaults = &defaults;
+    services.reloadDevices = [this] {
+        Job<>::start([self = QPointer<SettingsMicrophoneState>(this)](CancellationToken) -> QCoro::Task<void> {
+            if (self) co_await self->loadSnapshot();
+        });
+    };
+    // The choice saves and moves a running preview in one step.
+    services.selectDevice = [this](std::optional<std::uint32_t> id) { chooseDevice(id.value_or(0)); };
+    services.startPreview = [this] { startPreview(); };
+    services.stopPreview = [this] { stopPreview(); };
+    picker_ = new MicrophonePickerModel(std::move(services), this);
+    if (preview_) {
+        connect(preview_, &MicrophonePreview::levelChanged, picker_, &MicrophonePickerModel::setLevel);
+        picker_->setLevel(preview_->level());
+    }
+}
+
+QObject* SettingsMicrophoneState::pickerObject() const { return picker_; }
 
 QVariantList SettingsMicrophoneState::deviceRows() const {
     QVariantList rows;
@@ -48,6 +69,7 @@ void SettingsMicrophoneState::apply(const InputDeviceSnapshot& snapshot) {
         defaultDeviceName_ = snapshot.defaultName;
         emit defaultDeviceNameChanged();
     }
+    picker_->setSnapshot(snapshot);
 }
 
 void SettingsMicrophoneState::chooseDevice(uint deviceID) {

@@ -149,3 +149,33 @@ TEST_F(HomePageModelTest, HotkeyIsTheStoredShortcutOrTheDefault) {
 }
 
 }  // namespace
+
+// The page stays open across midnight and into the morning: the grid's today moves to the new
+// day, the figures are read again, and the greeting follows the hour.
+TEST_F(HomePageModelTest, GridAndGreetingFollowTheClockWhileShown) {
+    clock.setWallTime(QDateTime(QDate(2026, 12, 16), QTime(23, 30)));
+    auto page = make();
+    auto* grid = static_cast<ActivityGridModel*>(page->grid());
+    const auto dayIsFuture = [&](QDate date) {
+        for (const auto& week : grid->weeks())
+            for (const auto& day : week)
+                if (home.calendar().dateOf(day.date) == date) return day.isFuture;
+        ADD_FAILURE() << "no cell for " << date.toString(Qt::ISODate).toStdString();
+        return false;
+    };
+    EXPECT_TRUE(dayIsFuture(QDate(2026, 12, 17)));
+    EXPECT_EQ(page->greeting(), QStringLiteral("晚安"));
+    int changes = 0;
+    QObject::connect(page.get(), &HomePageModel::changed, [&] { ++changes; });
+    addRecord(500, 60);  // an hour ago, on the 16th
+
+    clock.advance(std::chrono::minutes(31));
+    EXPECT_FALSE(dayIsFuture(QDate(2026, 12, 17)));
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(home.totalCharacters(), 500);  // read again on the new day
+    clock.advance(std::chrono::hours(5));
+    EXPECT_EQ(page->greeting(), QStringLiteral("早安"));
+    const int before = changes;
+    clock.advance(std::chrono::hours(1));
+    EXPECT_GT(changes, before);
+}

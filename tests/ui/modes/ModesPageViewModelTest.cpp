@@ -48,10 +48,10 @@ protected:
 TEST(ModeCardRules, HotkeyBadge) {
     struct Case { std::optional<int> index; bool enabled; const char* modifier; std::optional<QString> badge; };
     const Case cases[] = {
-        {3, true, "option", QStringLiteral("⌥3")},
-        {1, true, "control", QStringLiteral("⌃1")},
-        {2, true, "command", QStringLiteral("⌘2")},
-        {9, true, "shift", QStringLiteral("⇧9")},
+        {3, true, "option", QStringLiteral("Alt+3")},
+        {1, true, "control", QStringLiteral("Super+1")},
+        {2, true, "command", QStringLiteral("Ctrl+2")},
+        {9, true, "shift", QStringLiteral("Shift+9")},
         {4, true, "none", QStringLiteral("4")},
         {4, true, "off", std::nullopt},
         {4, true, "hyper", std::nullopt},
@@ -89,7 +89,7 @@ TEST_F(ModesPageViewModelTest, HotkeyDigitsGoToTheFirstNineEnabledModes) {
     for (int i = 1; i <= 12; ++i) addMode(QStringLiteral("m%1").arg(i), i != 3);
     QStringList badges;
     for (const auto& card : page->cards()->cards()) badges << card.value(QStringLiteral("badge")).toString();
-    EXPECT_EQ(badges, QStringList({"⌥1", "⌥2", "", "⌥3", "⌥4", "⌥5", "⌥6", "⌥7", "⌥8", "⌥9", "", ""}));
+    EXPECT_EQ(badges, QStringList({"Alt+1", "Alt+2", "", "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8", "Alt+9", "", ""}));
 
     defaults.setValue(QStringLiteral("modeSwitchModifier"), QStringLiteral("off"));
     EXPECT_FALSE(card(QStringLiteral("m1")).value(QStringLiteral("hasBadge")).toBool());

@@ -31,15 +31,15 @@ protected:
         page.reset();
         ModesFixture::TearDown();
     }
-    void showPage() {
+    void showPage(int height = 700) {
         page = std::make_unique<ModesPageViewModel>(main(), defaults, sheet.get(), clock, &marker);
         scene->engine.rootContext()->setContextProperty(QStringLiteral("modesPage"), page.get());
         ASSERT_TRUE(scene->load(QStringLiteral(R"(
-            Item { width: 900; height: 700
+            Item { width: 900; height: %1
                 Loader { anchors.fill: parent; source: "qrc:/Murvo/Modes/qml/ModesView.qml"
                          onLoaded: item.model = modesPage }
                 Loader { anchors.fill: parent; source: "qrc:/Murvo/Modes/qml/ModeSheetOverlay.qml"
-                         onLoaded: item.sheet = modesSheet } })")));
+                         onLoaded: item.sheet = modesSheet } })").arg(height)));
         ASSERT_TRUE(spinUntil([this] { return item("templates") != nullptr; }));
         drainEvents();
     }
@@ -102,6 +102,37 @@ TEST_F(ModesViewTest, DraggingACardOntoAnotherStoresTheNewOrder) {
     EXPECT_EQ(storedNames(), QStringList({"2", "3", "1", "4"}));
     EXPECT_FALSE(item("floatingCard")->isVisible());
     // A drag is not a click: no editor opened.
+    EXPECT_FALSE(sheet->isOpen());
+}
+
+// On a page that scrolls, a dragged card keeps the pointer: the page does not scroll away.
+TEST_F(ModesViewTest, DraggingACardOnAScrollingPageMovesTheCardNotThePage) {
+    for (const char* name : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}) addMode(QString::fromUtf8(name));
+    showPage(420);
+    ASSERT_GT(item("pageScroll")->property("contentHeight").toDouble(), item("pageScroll")->height());
+    const auto cards = items("modeCard");
+    ASSERT_EQ(cards.size(), 12);
+    auto centre = [&](QQuickItem* card) { return scene->rectOf(card).center().toPoint(); };
+    // Straight down: the direction the page would scroll.
+    const QPoint from = centre(cards[0]);
+    QPoint to = centre(cards[0]);
+    for (QQuickItem* card : cards)
+        if (centre(card).x() == from.x() && centre(card).y() > from.y()) {
+            to = centre(card);
+            break;
+        }
+    ASSERT_NE(to, from);
+    QTest::mousePress(&scene->window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(&scene->window, from + (to - from) * step / 10);
+        drainEvents();
+    }
+    EXPECT_TRUE(item("floatingCard")->isVisible());
+    EXPECT_EQ(item("pageScroll")->property("contentY").toDouble(), 0);
+    QTest::mouseRelease(&scene->window, Qt::LeftButton, {}, to);
+    drainEvents();
+    EXPECT_EQ(item("pageScroll")->property("contentY").toDouble(), 0);
+    EXPECT_NE(storedNames().value(0), QStringLiteral("1"));
     EXPECT_FALSE(sheet->isOpen());
 }
 

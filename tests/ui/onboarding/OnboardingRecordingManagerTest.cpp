@@ -329,7 +329,7 @@ TEST_F(PracticeStepModelTest, MicrophonePollReturnsADeniedPracticeToIdle) {
     EXPECT_TRUE(step.isPollingMicrophone());
     step.primaryAction();
     ASSERT_TRUE(spinUntil([&] { return step.state() == QStringLiteral("micDenied"); }));
-    EXPECT_EQ(step.buttonTitle(), QStringLiteral("開啟系統設定"));
+    EXPECT_EQ(step.buttonTitle(), QStringLiteral("開啟音效設定"));
     step.primaryAction();
     EXPECT_EQ(microphoneSettingsOpened, 1);
     microphone = true;

@@ -171,7 +171,7 @@ TEST_F(StepModelsTest, HotkeyFnHelpComesFromTheEvidence) {
         EXPECT_EQ(step.fnKeySuspectedMissing(), c.suspect) << c.name;
         if (c.suspect) {
             step.setRecordingShortcut(true);
-            EXPECT_EQ(step.subtitle(), QStringLiteral("可以單按 F1〜F20 或右邊 ⌘，或搭配 ⌘、⌥、⌃。")) << c.name;
+            EXPECT_EQ(step.subtitle(), QStringLiteral("可以單按 F1〜F20 或右邊 Ctrl，或搭配 Ctrl、Alt、Super。")) << c.name;
             EXPECT_FALSE(step.showsFnHelp());
             step.setRecordingShortcut(false);
             // Switching to the right Command key ends the watch and the help.
@@ -192,7 +192,7 @@ TEST_F(StepModelsTest, HotkeyWithoutFnShortcutNeverWatches) {
     clock.advance(20s);
     EXPECT_FALSE(step.showsFnHelp());
     step.setRecordingShortcut(true);
-    EXPECT_EQ(step.subtitle(), QStringLiteral("可以單按 Fn 或 F1〜F20，或搭配 ⌘、⌥、⌃。"));
+    EXPECT_EQ(step.subtitle(), QStringLiteral("可以單按 F1〜F20，或搭配 Ctrl、Alt、Super。"));
 }
 
 class NoShortcutsTaken final : public SystemShortcutProbe {

@@ -1,8 +1,15 @@
-// The onboarding pages offscreen: every step loads, and the header's and steps' buttons
-// drive the host.
+// The onboarding pages offscreen, as the program composes them: every step loads on the stage
+// kit with its demonstration, and the header's and steps' buttons drive the host.
 #include "KitScene.h"
 #include "OnboardingFixture.h"
 #include "data/SettingsKeys.h"
+#include "input/HotkeyRecorderViewModel.h"
+#include "input/SystemHotkeys.h"
+#include "platform/KeyCodes.h"
+#include "platform/SystemShortcutProbe.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeReduceMotionSetting.h"
+#include "ui/demo/DemoUi.h"
 #include "ui/onboarding/HotkeyStepModel.h"
 #include "ui/onboarding/OnboardingRecordingManager.h"
 #include "ui/onboarding/OnboardingViewModel.h"
@@ -17,12 +24,37 @@ using S = OnboardingStep;
 
 namespace {
 
-struct OnboardingViewTest : ::testing::Test, KitScene, OnboardingFixture {
+// No system shortcut is taken.
+class NoShortcutsTaken final : public SystemShortcutProbe {
+public:
+    std::vector<ShortcutKey> takenShortcuts(const std::vector<ShortcutKey>&) override { return {}; }
+};
+
+// The scene goes before the fixture's clock, which the stage clocks run on.
+struct OnboardingViewTest : ::testing::Test, OnboardingFixture, KitScene {
+    OnboardingViewTest() { DemoUi::install(engine, clock, &reduceMotion, &pasteboard); }
+
+    OnboardingServices programServices() {
+        OnboardingServices s = services();
+        // The step's recorder is the settings page's, on the test's defaults and clock.
+        s.makeHotkeyRecorder = [this](QObject* owner) {
+            HotkeyRecorderViewModel::Dependencies deps;
+            deps.defaults = &(this->OnboardingFixture::defaults);
+            deps.center = &center;
+            deps.systemHotkeys = &systemHotkeys;
+            deps.clock = &clock;
+            deps.monitor = [] { return nullptr; };
+            deps.heldModifiers = [] { return ModifierFlags(); };
+            return new HotkeyRecorderViewModel(deps, owner);
+        };
+        return s;
+    }
+
     void show(S step) {
         OnboardingRecordingManager::Ports ports;
         ports.isMicrophoneGranted = [] { return true; };
         auto* manager = new OnboardingRecordingManager(ports, OnboardingFixture::defaults, clock);
-        model = std::make_unique<OnboardingViewModel>(services(), step, manager, [this] { ++completions; },
+        model = std::make_unique<OnboardingViewModel>(programServices(), step, manager, [this] { ++completions; },
                                                       QStringLiteral("BETA"));
         engine.rootContext()->setContextProperty(QStringLiteral("onboardingModel"), model.get());
         ASSERT_TRUE(load(QStringLiteral(R"(
@@ -36,10 +68,30 @@ struct OnboardingViewTest : ::testing::Test, KitScene, OnboardingFixture {
         return loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
     }
     QQuickItem* inStep(const char* name) const { return itemIn(stepPage(), name); }
-    // Screenshots wait for the step's entrance to end.
+    // Screenshots wait for the step's entrance to end, on the stage time too.
     void settledScreenshot(const QString& name) {
         spinUntil([this] { return item("stepLoader")->opacity() >= 1.0; }, std::chrono::seconds(2));
+        clock.advance(std::chrono::seconds(2));
+        drainEvents();
         screenshot(name);
+    }
+    // The step is drawn by the stage kit: its layout, header, card and panel, and nothing left of
+    // the step's own copies.
+    void expectStageKit(const char* step) {
+        SCOPED_TRACE(step);
+        for (const char* part : {"stageLayout", "stageHeader", "actionCardHighlight", "stagePanel"})
+            EXPECT_NE(inStep(part), nullptr) << part;
+        for (const char* copy : {"stageEyebrow", "stageTitle"}) EXPECT_EQ(inStep(copy), nullptr) << copy;
+        clock.advance(std::chrono::seconds(2));
+        drainEvents();
+        EXPECT_EQ(inStep("headerTitle")->opacity(), 1);
+        EXPECT_EQ(inStep("stagePanel")->opacity(), 1);
+    }
+    // The demonstration in a step's loader came up.
+    void expectLoaded(const char* loader) {
+        QQuickItem* found = inStep(loader);
+        ASSERT_TRUE(found) << loader;
+        EXPECT_TRUE(spinUntil([&] { return found->property("status").toInt() == 1; /* Loader.Ready */ })) << loader;
     }
     static void click(QQuickItem* button) {
         ASSERT_TRUE(button);
@@ -57,6 +109,9 @@ struct OnboardingViewTest : ::testing::Test, KitScene, OnboardingFixture {
         return count;
     }
 
+    FakeReduceMotionSetting reduceMotion;
+    FakePasteboard pasteboard;
+    SystemHotkeys systemHotkeys{std::make_unique<NoShortcutsTaken>(), center};
     std::unique_ptr<OnboardingViewModel> model;
     int completions = 0;
 };
@@ -70,7 +125,9 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     EXPECT_EQ(item("skipButton")->opacity(), 0);
     EXPECT_EQ(itemsIn(stepPage(), "toolRow").size(), 4);
     EXPECT_EQ(textOf(inStep("continueButton"), "buttonTitle"), QStringLiteral("用 Claude 開始"));
-    QMetaObject::invokeMethod(itemsIn(stepPage(), "toolRow").at(3), "picked");
+    expectStageKit("welcome");
+    expectLoaded("stageDemonstration");
+    QMetaObject::invokeMethod(itemsIn(stepPage(), "toolRow").at(3), "clicked");
     drainEvents();
     EXPECT_EQ(model->tool(), OnboardingTool::other);
     EXPECT_EQ(textOf(inStep("continueButton"), "buttonTitle"), QStringLiteral("用 你的工具 開始"));
@@ -80,6 +137,8 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     ASSERT_EQ(model->currentStep(), S::login);
     ASSERT_TRUE(spinUntil([this] { return inStep("googleButton") != nullptr; }));
     EXPECT_TRUE(inStep("signInCard")->isVisible());
+    expectStageKit("login");
+    expectLoaded("stageDemonstration");
     EXPECT_EQ(marksOf("passed"), 1);
     click(inStep("googleButton"));
     EXPECT_EQ(account.signIns.size(), 1u);
@@ -92,6 +151,22 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     ASSERT_TRUE(spinUntil([this] { return inStep("practiceButton") != nullptr; }));
     EXPECT_EQ(item("skipButton")->opacity(), 1);
     EXPECT_EQ(textOf(inStep("practiceButton"), "buttonTitle"), QStringLiteral("開始錄音"));
+    expectStageKit("practice");
+    // The chosen tool's window: its title bar and greeting, and its own placeholder.
+    ASSERT_TRUE(inStep("practiceWindow"));
+    EXPECT_FALSE(inStep("practiceComposer"));
+    const QString windowTexts = [&] {
+        QStringList texts;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* i) {
+            if (i->isVisible()) texts << i->property("text").toString();
+            for (QQuickItem* child : i->childItems()) collect(child);
+        };
+        collect(inStep("practiceWindow"));
+        return texts.join(QLatin1Char('|'));
+    }();
+    EXPECT_TRUE(windowTexts.contains(QStringLiteral("今天想做什麼？"))) << windowTexts.toStdString();
+    EXPECT_TRUE(windowTexts.contains(QStringLiteral("你說的需求，會出現在這裡。"))) << windowTexts.toStdString();
+    EXPECT_FALSE(windowTexts.contains(QStringLiteral("有什麼想改的？"))) << windowTexts.toStdString();
     click(inStep("practiceButton"));
     ASSERT_TRUE(spinUntil([this] { return model->practiceManager()->state() == OnboardingRecordingManager::State::recording; }));
     ASSERT_TRUE(spinUntil([this] {
@@ -106,7 +181,9 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     ASSERT_TRUE(spinUntil([this] { return inStep("featureTab") != nullptr; }));
     EXPECT_EQ(itemsIn(stepPage(), "featureTab").size(), 3);
     EXPECT_EQ(textOf(stepPage(), "featureHint"), QStringLiteral("完成後，到側欄「字典」加入第一個詞。"));
-    QMetaObject::invokeMethod(itemsIn(stepPage(), "featureTab").at(2), "picked");
+    expectStageKit("personalize");
+    expectLoaded("featureDemoLoader");
+    QMetaObject::invokeMethod(itemsIn(stepPage(), "featureTab").at(2), "clicked");
     drainEvents();
     EXPECT_TRUE(inStep("screenContextButton")->isVisible());
     settledScreenshot(QStringLiteral("onboarding-personalize"));
@@ -119,13 +196,15 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     click(inStep("continueButton"));
     ASSERT_EQ(model->currentStep(), S::hotkey);
     ASSERT_TRUE(spinUntil([this] { return inStep("recorderRow") != nullptr; }));
-    EXPECT_EQ(textOf(stepPage(), "stageEyebrow"), QStringLiteral("測試快捷鍵・2／2"));
+    EXPECT_EQ(textOf(stepPage(), "headerEyebrow"), QStringLiteral("測試快捷鍵・2／2"));
+    expectStageKit("hotkey");
+    expectLoaded("hotkeyDemoLoader");
     EXPECT_TRUE(inStep("waitingRow")->isVisible());
     ASSERT_TRUE(hotkeyHandler);
     hotkeyHandler();
     drainEvents();
     EXPECT_TRUE(inStep("detectedRow")->isVisible());
-    EXPECT_EQ(inStep("continueButton")->property("emphasis").toString(), QStringLiteral("primary"));
+    EXPECT_TRUE(inStep("continueButton")->property("primary").toBool());
     settledScreenshot(QStringLiteral("onboarding-hotkey"));
 
     click(inStep("continueButton"));
@@ -136,14 +215,48 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
 TEST_F(OnboardingViewTest, HotkeyStepWithoutAccessibilityOffersTheSettings) {
     account.authenticated = true;
     show(S::hotkey);
-    EXPECT_EQ(textOf(stepPage(), "stageEyebrow"), QStringLiteral("測試快捷鍵・1／2"));
+    EXPECT_EQ(textOf(stepPage(), "headerEyebrow"), QStringLiteral("測試快捷鍵・1／2"));
     EXPECT_TRUE(inStep("permissionButton")->isVisible());
     EXPECT_FALSE(inStep("continueButton")->isVisible());
     click(inStep("permissionButton"));
     EXPECT_EQ(accessibilityPrompts, 1);
-    // The demonstration is not built in here: its slot simply stays empty.
-    EXPECT_EQ(inStep("hotkeyDemoLoader")->property("status").toInt(), 3 /* Loader.Error */);
+    expectLoaded("hotkeyDemoLoader");
     settledScreenshot(QStringLiteral("onboarding-hotkey-permission"));
+}
+
+// The hotkey step records with the settings page's recorder view, which says why a key is refused;
+// the demonstration's capsule runs on the stage clock.
+TEST_F(OnboardingViewTest, HotkeyStepRecorderSaysWhyALetterAloneIsRefused) {
+    account.authenticated = true;
+    accessibilityTrusted = true;
+    show(S::hotkey);
+    QQuickItem* recorderView = inStep("recorderRow");
+    ASSERT_TRUE(recorderView);
+    EXPECT_NE(itemIn(recorderView, "recorderKeys"), nullptr);
+    auto* recorder = qobject_cast<HotkeyRecorderViewModel*>(model->stepModel()->property("recorder").value<QObject*>());
+    ASSERT_TRUE(recorder);
+    recorder->toggleRecording();
+    drainEvents();
+    EXPECT_EQ(model->stepModel()->property("phase").toString(), QStringLiteral("recordingShortcut"));
+    const KeyCode letterA = keycodes::a;
+    recorder->handleKeyEvent(letterA, {}, KeyEventType::keyDown);
+    recorder->handleKeyEvent(letterA, {}, KeyEventType::keyUp);
+    clock.advance(std::chrono::seconds(1));
+    drainEvents();
+    QStringList notes;
+    for (QQuickItem* note : itemsIn(recorderView, "recorderNote"))
+        if (note->isVisible()) notes << note->property("text").toString();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0], QStringLiteral("「A」會讓這組按鍵在所有 App 都打不出字，請搭配 Ctrl、Alt 或 Super。F1〜F20 可以單按。"));
+    settledScreenshot(QStringLiteral("onboarding-hotkey-refused"));
+
+    // The demonstration follows the stage clock.
+    QQuickItem* demo = qvariant_cast<QQuickItem*>(inStep("hotkeyDemoLoader")->property("item"));
+    ASSERT_TRUE(demo);
+    const double before = demo->property("t").toDouble();
+    clock.advance(std::chrono::milliseconds(700));
+    drainEvents();
+    EXPECT_NE(demo->property("t").toDouble(), before);
 }
 
 }  // namespace

@@ -201,6 +201,16 @@ TEST_F(DictionaryViewTest, AddingAWordThroughTheDialogWithKeys) {
     ASSERT_TRUE(spinUntil([this] { return !vm->showAddAlert(); }));
     EXPECT_EQ(vm->newWord(), QString());
     EXPECT_EQ(named("wordCard_"), texts({"Taipei"}));
+
+    // Return adds the word, as the button does.
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([this] { return item("addWordInput")->hasActiveFocus(); }));
+    type("Tainan");
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([this] { return named("wordCard_") == texts({"Tainan", "Taipei"}) || named("wordCard_") == texts({"Taipei", "Tainan"}); }))
+        << named("wordCard_").join(u(" ")).toStdString();
+    EXPECT_FALSE(vm->showAddAlert());
+    EXPECT_EQ(storedCategory(u("Tainan")), u("地點"));
 }
 
 TEST_F(DictionaryViewTest, RenamingAWordOnItsCardAndAddingACategoryWithKeys) {

@@ -32,7 +32,7 @@ struct SettingsFixture {
     SettingsFixture()
         : defaults(folder.path(QStringLiteral("defaults.json"))),
           login(folder.path(QStringLiteral("autostart/ai.murvo.app.desktop")), QStringLiteral("/opt/murvo/bin/murvo")),
-          microphone(nullptr, nullptr, [this]() -> QCoro::Task<InputDeviceSnapshot> {
+          microphone(nullptr, nullptr, defaults, [this]() -> QCoro::Task<InputDeviceSnapshot> {
               ++snapshotLoads;
               co_return InputDeviceSnapshot(snapshot);  // a copy: the task moves what it returns
           }) {}

@@ -332,7 +332,7 @@ TEST(SettingsMicrophoneStateTest, SnapshotAndChoiceGoThroughTheDeviceManager) {
     devices.addDevice({2, QStringLiteral("alsa_input.usb"), QStringLiteral("Desk USB Mic"), AudioTransport::usb, true, true});
     devices.setDefaultInput(1);
     AudioDeviceManager manager(devices, defaults, clock);
-    SettingsMicrophoneState microphone(&manager, nullptr);
+    SettingsMicrophoneState microphone(&manager, nullptr, defaults);
     NotificationCenter center;
     RecordingSyncMarker sync;
     LaunchAtLogin login(folder.path(QStringLiteral("autostart/x.desktop")), QStringLiteral("/bin/murvo"));
@@ -349,7 +349,7 @@ TEST(SettingsMicrophoneStateTest, SnapshotAndChoiceGoThroughTheDeviceManager) {
     EXPECT_EQ(model.microphoneLabel(), QStringLiteral("Desk USB Mic"));
     EXPECT_EQ(defaults.stringValue(QStringLiteral("selectedAudioDeviceUID")), QStringLiteral("alsa_input.usb"));
     // Another window's fresh list finds the stored choice.
-    SettingsMicrophoneState later(&manager, nullptr);
+    SettingsMicrophoneState later(&manager, nullptr, defaults);
     await(later.loadSnapshot());
     EXPECT_EQ(later.selectedDeviceID(), 2u);
 

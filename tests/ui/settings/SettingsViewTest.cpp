@@ -119,7 +119,7 @@ TEST_F(SettingsViewTest, TogglesReachTheDefaults) {
     } cases[] = {
         {"screenContextRow", "screenContextEnabled", true}, {"standbyRow", "alwaysListening", false},
         {"soundEffectsRow", "enableSoundEffects", true},    {"micLabelRow", "showIndicatorMicLabel", false},
-        {"modeLabelRow", "showIndicatorModeLabel", true},   {"dockRow", "showInDock", false},
+        {"modeLabelRow", "showIndicatorModeLabel", true},
         {"usagePingRow", "usagePingEnabled", true},         {"saveAudioRow", "saveAudioRecording", true},
     };
     for (const Case& c : cases) {
@@ -133,7 +133,9 @@ TEST_F(SettingsViewTest, TogglesReachTheDefaults) {
         drainEvents();
         EXPECT_EQ(switchOn(c.row), c.before);
     }
-    EXPECT_EQ(calls, (QStringList{"startStandby", "dock:1"}));
+    EXPECT_EQ(calls, (QStringList{"startStandby"}));
+    // This desktop has no dock: no row offers one.
+    EXPECT_EQ(item("dockRow"), nullptr);
 }
 
 TEST_F(SettingsViewTest, LaunchAtLoginSwitchShowsTheEntry) {
@@ -250,22 +252,46 @@ TEST_F(SettingsViewTest, PermissionRowsAndMicrophoneSheet) {
     ASSERT_TRUE(spinUntil([&] { return snapshotLoads == 1; }));
     drainEvents();
     EXPECT_EQ(itemIn(item("microphoneRow"), "rowValue")->property("text").toString(), QStringLiteral("自動檢測 (Desk Mic)"));
-    model->setShowMicPicker(true);
-    ASSERT_TRUE(spinUntil([&] { return item("micChoice") != nullptr; }));
+    // The page's picker is the microphone picker sheet, with a card for the saved microphone
+    // that is not plugged in.
+    defaults.setValue(QStringLiteral("selectedAudioDeviceName"), QStringLiteral("USB Headset"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("microphoneRow")).center().toPoint());
+    ASSERT_TRUE(spinUntil([&] { return item("card_missing") != nullptr; }));
+    EXPECT_TRUE(model->showMicPicker());
     QObject* sheet = root->findChild<QObject*>(QStringLiteral("microphoneSheet"));
     ASSERT_TRUE(sheet);
-    EXPECT_TRUE(sheet->property("opened").toBool() || sheet->property("visible").toBool());
+    EXPECT_EQ(snapshotLoads, 2);  // read again as the sheet opens
+    const auto cardText = [&](const char* card, const char* part) { return itemIn(item(card), part)->property("text").toString(); };
+    EXPECT_EQ(cardText("card_default", "cardTitle"), QStringLiteral("自動檢測 (Desk Mic)"));
+    EXPECT_EQ(cardText("card_default", "cardSubtitle"), QStringLiteral("使用系統預設麥克風"));
+    EXPECT_EQ(cardText("card_4", "cardTitle"), QStringLiteral("Desk Mic"));
+    EXPECT_EQ(cardText("card_4", "cardSubtitle"), QStringLiteral("外部麥克風"));
+    EXPECT_EQ(cardText("card_missing", "cardTitle"), QStringLiteral("USB Headset"));
+    EXPECT_EQ(cardText("card_missing", "cardSubtitle"), QStringLiteral("裝置未連線"));
+    EXPECT_TRUE(itemIn(item("card_default"), "levelBar")->isVisible());
     screenshot(QStringLiteral("settings-microphone-sheet"));
-    // Picking a device stores it and closes the sheet.
-    QList<QQuickItem*> choices = itemsIn(window.contentItem(), "micChoice");
-    ASSERT_EQ(choices.size(), 2);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, choices[1]->mapToScene(QPointF(choices[1]->width() / 2, choices[1]->height() / 2)).toPoint());
+    // The unplugged one cannot be chosen.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("card_missing")).center().toPoint());
+    drainEvents();
+    EXPECT_EQ(microphone.selectedDeviceID(), 0u);
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    // Picking a device stores it at once, moves the level bar to it and leaves the sheet open.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("card_4")).center().toPoint());
+    ASSERT_TRUE(spinUntil([&] { return microphone.selectedDeviceID() == 4u; }));
+    drainEvents();
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    EXPECT_TRUE(model->showMicPicker());
+    EXPECT_TRUE(itemIn(item("card_4"), "levelBar")->isVisible());
+    EXPECT_FALSE(itemIn(item("card_default"), "levelBar")->isVisible());
+    EXPECT_EQ(itemIn(item("microphoneRow"), "rowValue")->property("text").toString(), QStringLiteral("Desk Mic"));
+    // Back to the default: the sheet still stays.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("card_default")).center().toPoint());
+    ASSERT_TRUE(spinUntil([&] { return microphone.selectedDeviceID() == 0u; }));
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    // Its close button ends it; the row opens it again.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("pickerClose")).center().toPoint());
     ASSERT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
     EXPECT_FALSE(model->showMicPicker());
-    EXPECT_EQ(microphone.selectedDeviceID(), 4u);
-    drainEvents();
-    EXPECT_EQ(itemIn(item("microphoneRow"), "rowValue")->property("text").toString(), QStringLiteral("Desk Mic"));
-    // The row opens it again.
     QTest::mouseClick(&window, Qt::LeftButton, {}, rectOf(item("microphoneRow")).center().toPoint());
     ASSERT_TRUE(spinUntil([&] { return sheet->property("visible").toBool(); }));
     EXPECT_TRUE(model->showMicPicker());

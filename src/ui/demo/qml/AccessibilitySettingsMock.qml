@@ -84,7 +84,7 @@ Rectangle {
                 anchors.leftMargin: 14
                 anchors.rightMargin: 14
                 verticalAlignment: Text.AlignVCenter
-                text: kit.text("系統設定　›　隱私權與安全性　›　輔助使用", kit.revision)
+                text: kit.text("桌面　›　輔助使用介面（AT-SPI）", kit.revision)
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 fontSizeMode: Text.HorizontalFit

@@ -134,8 +134,11 @@ Item {
                             onDeleteRequested: page.model.deleteMode(modeId)
 
                             DragHandler {
+                                objectName: "modeCardDrag"
                                 target: null
                                 dragThreshold: 4
+                                // Once a card is dragged, the scrolling page does not take the pointer away.
+                                grabPermissions: PointerHandler.CanTakeOverFromAnything
                                 onTranslationChanged: if (active) {
                                     const start = grid.mapFromItem(null, centroid.scenePressPosition)
                                     const now = grid.mapFromItem(null, centroid.scenePosition)

@@ -1,5 +1,9 @@
 import QtQuick
+import QtQuick.Layouts
 import "qrc:/Murvo/Kit/qml"
+import "qrc:/Murvo/Demo/qml"
+import "qrc:/Murvo/Settings/qml"
+import Murvo.Demo
 
 // Last step: grant Accessibility, then press the dictation hotkey once.
 Item {
@@ -12,32 +16,42 @@ Item {
     readonly property var recorder: step ? step.recorder : null
     function named(text) { return text.indexOf("%1") >= 0 ? kit.textWith(text, shortcutName, kit.revision) : kit.text(text, kit.revision) }
 
-    Column {
+    anchors.fill: parent
+
+    function primaryAction() {
+        if (!step || step.isPreview || phase === "recordingShortcut") return
+        if (phase === "needsPermission") step.openAccessibilitySettings()
+        else if (host && !host.isGated) host.advance()
+    }
+
+    // The step's entrance runs on one clock; the demonstration's listening capsule loops on another.
+    StageClock { id: stageClock }
+    StageClock { id: demoClock; loops: true }
+
+    OnboardingStageLayout {
+    lead: Column {
         id: lead
-        width: 340
-        StageHeader {
-            colors: page.colors
+        width: 324
+        OnboardingStageHeader {
+            t: stageClock.t
             eyebrow: page.step ? kit.text(page.step.eyebrow, kit.revision) : ""
             title: page.step ? page.named(page.step.title) : ""
             subtitle: page.step ? page.named(page.step.subtitle) : ""
         }
         Item { width: 1; height: 26 }
-        ActionCard {
-            colors: page.colors
+        OnboardingActionCard {
             // Before the permission: one way on.
-            OnboardingButton {
+            StagePrimaryButton {
                 objectName: "permissionButton"
                 visible: page.phase === "needsPermission"
-                colors: page.colors
-                width: 292; height: 40
-                title: kit.text("前往系統設定", kit.revision)
+                title: kit.text("開啟輔助使用介面", kit.revision)
                 enabled: !(page.step && page.step.isPreview)
                 onClicked: page.step.openAccessibilitySettings()
             }
             Text {
                 visible: page.phase === "needsPermission"
-                width: parent.width
-                text: kit.text("打開 Murvo Voice 的開關，回到這裡會自動進到下一步。", kit.revision)
+                Layout.fillWidth: true
+                text: kit.text("按下按鈕會開啟桌面的輔助使用介面，開啟後會自動進到下一步。", kit.revision)
                 color: page.colors.grayInk
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
@@ -48,7 +62,7 @@ Item {
                 Symbol { name: "checkmark.circle.fill"; size: 16; tint: page.colors.green; anchors.verticalCenter: parent.verticalCenter }
                 Text { text: kit.text("輔助使用已開啟", kit.revision); color: page.colors.mutedInk; font.pixelSize: 12; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
             }
-            Rectangle { visible: page.phase !== "needsPermission"; width: parent.width; height: 1; color: page.colors.hairline }
+            StageDivider { visible: page.phase !== "needsPermission"; Layout.fillWidth: true }
             Row {
                 objectName: "detectedRow"
                 visible: page.phase === "detected"
@@ -70,7 +84,7 @@ Item {
             Column {
                 objectName: "fnHelp"
                 visible: page.phase === "waiting" && page.step && page.step.showsFnHelp
-                width: parent.width
+                Layout.fillWidth: true
                 spacing: 14
                 Column {
                     width: parent.width
@@ -78,93 +92,75 @@ Item {
                     Text { text: kit.text("按了 Fn 沒反應？", kit.revision); color: page.colors.ink; font.pixelSize: 12; font.weight: Font.DemiBold }
                     Text {
                         width: parent.width
-                        text: kit.text("有些外接鍵盤的 Fn 鍵不會傳給 Mac，換一個快捷鍵就能用。", kit.revision)
+                        text: kit.text("Fn 鍵由鍵盤自己處理，不會傳給電腦，換一個快捷鍵就能用。", kit.revision)
                         color: page.colors.grayInk; font.pixelSize: 12; wrapMode: Text.Wrap
                     }
                 }
                 Row {
                     spacing: 16
                     enabled: !(page.step && page.step.isPreview)
-                    OnboardingButton {
+                    StagePrimaryButton {
                         objectName: "newShortcutButton"
-                        colors: page.colors; width: 138; height: 40
+                        buttonWidth: 138
                         title: kit.text("換一個快捷鍵", kit.revision)
                         onClicked: page.step.requestNewShortcut()
                     }
-                    OnboardingButton {
+                    StagePrimaryButton {
                         objectName: "rightCommandButton"
-                        colors: page.colors; width: 138; height: 40; emphasis: "neutral"
-                        title: kit.text("改用右邊 ⌘", kit.revision)
+                        buttonWidth: 138
+                        primary: false
+                        title: kit.text("改用右邊 Ctrl", kit.revision)
                         onClicked: page.step.useRightCommand()
                     }
                 }
             }
-            Row {
+            // The settings page's recorder: a refused, conflicting or media key says why.
+            HotkeyRecorderView {
+                id: recorderView
                 objectName: "recorderRow"
                 visible: page.phase !== "needsPermission"
-                spacing: 10
-                Rectangle {
-                    objectName: "recorderField"
-                    width: Math.max(96, recorderText.implicitWidth + 24); height: 28; radius: 7
-                    color: page.colors.neutralFill
-                    border.width: 1
-                    border.color: page.phase === "recordingShortcut" ? page.colors.accent : page.colors.neutralBorder
-                    enabled: !(page.step && page.step.isPreview)
-                    Text {
-                        id: recorderText
-                        anchors.centerIn: parent
-                        text: {
-                            if (page.phase !== "recordingShortcut") return page.shortcutName
-                            const pending = page.recorder ? page.recorder.pendingDisplay : []
-                            return pending.length > 0 ? pending.join("") : kit.text("按下快捷鍵", kit.revision)
-                        }
-                        color: page.colors.ink
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                    }
-                    signal clicked()
-                    onClicked: if (page.recorder) page.recorder.mouseClicked(); else if (page.step) page.step.requestNewShortcut()
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: parent.clicked() }
-                }
-                Text {
-                    visible: page.phase !== "recordingShortcut"
-                    text: kit.text("點一下可更換。", kit.revision)
-                    color: page.colors.grayInk
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    anchors.verticalCenter: parent.verticalCenter
-                }
+                Layout.fillWidth: true
+                showsLabel: false
+                recorder: page.recorder
+                enabled: !(page.step && page.step.isPreview)
             }
-            OnboardingButton {
+            Text {
+                visible: page.phase !== "needsPermission" && page.phase !== "recordingShortcut"
+                text: kit.text("點一下可更換。", kit.revision)
+                color: page.colors.grayInk
+                font.pixelSize: 11
+                font.weight: Font.Medium
+            }
+            StagePrimaryButton {
                 objectName: "continueButton"
                 visible: page.phase !== "needsPermission"
-                colors: page.colors
-                width: 292; height: 40
-                emphasis: page.phase === "detected" ? "primary" : "neutral"
-                active: page.host ? !page.host.isGated : false
+                primary: page.phase === "detected"
+                isEnabled: page.host ? !page.host.isGated : false
                 title: page.step ? kit.text(page.step.continueTitle, kit.revision) : ""
                 onClicked: page.host.advance()
             }
         }
     }
-    StagePanel {
-        colors: page.colors
-        x: 380; width: 404; height: 528
+    stage: OnboardingStagePanel {
+        appear: DemoUi.easeOutCubic(Math.min(1, stageClock.t / 0.5))
+        contentPadding: 28
         Loader {
             objectName: "hotkeyDemoLoader"
-            x: 28; y: 32; width: parent.width - 56; height: parent.height - 64
+            anchors.fill: parent
             source: "qrc:/Murvo/Demo/qml/HotkeyDemonstration.qml"
             onLoaded: {
                 const inputs = {
                     shortcutName: function() { return page.shortcutName },
                     tool: function() { return page.host ? page.host.tool : "claude" },
                     resultText: function() { return page.host ? page.host.practiceResultText : "" },
-                    phase: function() { return page.phase }
+                    phase: function() { return page.phase },
+                    t: function() { return demoClock.t }
                 }
                 for (const name in inputs)
                     if (name in item) item[name] = Qt.binding(inputs[name])
             }
         }
+    }
     }
 
     // The step lives while it is shown; the recorder stops when the page goes.

@@ -1,5 +1,8 @@
 import QtQuick
+import QtQuick.Layouts
 import "qrc:/Murvo/Kit/qml"
+import "qrc:/Murvo/Demo/qml"
+import Murvo.Demo
 
 // Second step: sign in through the browser; the host moves on once the account reports it.
 Item {
@@ -8,37 +11,46 @@ Item {
     property var host
     property var step
 
-    Column {
+    anchors.fill: parent
+
+    function primaryAction() {
+        if (!step) return
+        if (step.showsSignedInCard) step.startUsing()
+        else step.continueWithGoogle()
+    }
+
+    // The step's entrance: the header lines and the panel come in on this clock.
+    StageClock { id: stageClock }
+
+    OnboardingStageLayout {
+    lead: Column {
         id: lead
-        width: 340
+        width: 324
         opacity: page.step && page.step.exiting ? 0 : 1
         Behavior on opacity { NumberAnimation { duration: 320; easing.type: Easing.OutCubic } }
-        StageHeader {
-            colors: page.colors
+        OnboardingStageHeader {
+            t: stageClock.t
             eyebrow: kit.text("登入 Murvo", kit.revision)
             title: kit.text("按下快捷鍵，\n說完就寫好。", kit.revision)
             subtitle: kit.text("口語自動整理成通順文字，直接放進游標位置。", kit.revision)
         }
         Item { width: 1; height: 30 }
-        ActionCard {
+        OnboardingActionCard {
             objectName: "signInCard"
             visible: !(page.step && page.step.showsSignedInCard)
-            colors: page.colors
-            highlight: googleButton.hovering ? 1 : 0
-            OnboardingButton {
+            highlight: googleHover.hovered ? 1 : 0
+            StagePrimaryButton {
                 id: googleButton
                 objectName: "googleButton"
-                colors: page.colors
-                width: 292
-                height: 44
                 fontSize: 14
+                HoverHandler { id: googleHover }
                 symbol: page.step && page.step.exiting ? "checkmark" : ""
                 title: page.step ? (page.step.exiting ? kit.text("已登入", kit.revision) : kit.text(page.step.googleButtonTitle, kit.revision)) : ""
                 onClicked: page.step.continueWithGoogle()
             }
             Row {
                 spacing: 7
-                width: parent.width
+                Layout.fillWidth: true
                 Symbol { name: page.step ? page.step.privacySymbol : "lock.fill"; size: 10; tint: page.colors.grayInk; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "privacyNote"
@@ -50,14 +62,13 @@ Item {
                 }
             }
         }
-        ActionCard {
+        OnboardingActionCard {
             objectName: "signedInCard"
             visible: page.step ? page.step.showsSignedInCard : false
-            colors: page.colors
             Item {
                 visible: page.step ? page.step.userEmail !== "" : false
-                width: parent.width
-                height: 20
+                Layout.fillWidth: true
+                Layout.preferredHeight: 20
                 Text {
                     objectName: "userEmail"
                     anchors.left: parent.left
@@ -85,25 +96,20 @@ Item {
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: otherAccount.clicked() }
                 }
             }
-            OnboardingButton {
+            StagePrimaryButton {
                 objectName: "continueButton"
-                colors: page.colors
-                width: 292
-                height: 40
                 title: kit.text("開始體驗", kit.revision)
                 onClicked: page.step.startUsing()
             }
         }
     }
-    StagePanel {
-        colors: page.colors
-        x: 380; width: 404; height: 528
-        // The demonstration, once the build has it (a missing one leaves the panel empty).
+    stage: OnboardingStagePanel {
+        appear: DemoUi.easeOutCubic(Math.min(1, stageClock.t / 0.5))
+        contentPadding: 28
         Loader {
             id: stageDemonstration
             objectName: "stageDemonstration"
-            x: 28; y: 56
-            width: 404 - 56; height: 528 - 112
+            anchors.fill: parent
             Component.onCompleted: setSource("qrc:/Murvo/Demo/qml/PromptDemonstration.qml", {"scriptName": "teamChat"})
             Binding {
                 target: stageDemonstration.item
@@ -112,5 +118,6 @@ Item {
                 when: stageDemonstration.item !== null
             }
         }
+    }
     }
 }

@@ -8,6 +8,16 @@ Item {
     property var model
     anchors.fill: parent
 
+    // The keyboard walks the steps too: Return is the step's main button, Up and Down move
+    // through the step's choices, Escape goes back.
+    focus: true
+    function stepPage() { return root.model && root.model.interactive ? stepLoader.item : null }
+    Keys.onReturnPressed: { const page = stepPage(); if (page && page.primaryAction) page.primaryAction() }
+    Keys.onEnterPressed: { const page = stepPage(); if (page && page.primaryAction) page.primaryAction() }
+    Keys.onUpPressed: { const page = stepPage(); if (page && page.moveChoice) page.moveChoice(-1) }
+    Keys.onDownPressed: { const page = stepPage(); if (page && page.moveChoice) page.moveChoice(1) }
+    Keys.onEscapePressed: if (root.model && root.model.interactive && root.model.canGoBack) root.model.goBack()
+
     readonly property bool reduceMotion: model ? model.reduceMotion : false
     OnboardingColors { id: onboardingColors; dark: kit.dark }
 

@@ -1,5 +1,9 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import "qrc:/Murvo/Kit/qml"
+import "qrc:/Murvo/Demo/qml"
+import Murvo.Demo
 
 // Third step: one practice dictation, by the button, the capsule or the dictation hotkey.
 Item {
@@ -17,22 +21,33 @@ Item {
         function text(sourceText) { return kit.text(sourceText, kit.revision) }
     }
 
-    Column {
+    anchors.fill: parent
+
+    function primaryAction() {
+        if (!step) return
+        if (practiceState === "completed") step.continueTapped()
+        else if (step.buttonEnabled) step.primaryAction()
+    }
+
+    // The step's entrance: the header lines and the panel come in on this clock.
+    StageClock { id: stageClock }
+
+    OnboardingStageLayout {
+    lead: Column {
         id: lead
-        width: 340
-        StageHeader {
-            colors: page.colors
+        width: 324
+        OnboardingStageHeader {
+            t: stageClock.t
             eyebrow: kit.text("說出第一句", kit.revision)
             title: page.step ? kit.text(page.step.title, kit.revision) : ""
             subtitle: kit.text("說說你正在做的東西，或下一個想加的功能。", kit.revision)
         }
         Item { width: 1; height: 30 }
-        ActionCard {
-            colors: page.colors
+        OnboardingActionCard {
             Text {
                 objectName: "practiceStatus"
-                width: 292
-                height: 60
+                Layout.fillWidth: true
+                Layout.preferredHeight: 60
                 text: {
                     if (!page.step) return ""
                     const lines = page.step.statusLines
@@ -49,80 +64,86 @@ Item {
                 maximumLineCount: 3
                 elide: Text.ElideRight
             }
-            OnboardingButton {
+            StagePrimaryButton {
                 objectName: "practiceButton"
                 visible: page.practiceState !== "completed"
-                colors: page.colors
-                width: 292
-                height: 40
                 title: page.step ? kit.text(page.step.buttonTitle, kit.revision) : ""
                 symbol: page.step ? page.step.buttonSymbol : ""
-                active: page.step ? page.step.buttonEnabled : false
+                isEnabled: page.step ? page.step.buttonEnabled : false
                 onClicked: page.step.primaryAction()
             }
             Row {
                 visible: page.practiceState === "completed"
                 spacing: 16
-                OnboardingButton {
+                StagePrimaryButton {
                     objectName: "retryButton"
-                    colors: page.colors
-                    width: 138; height: 40
-                    emphasis: "neutral"
+                    buttonWidth: 138
+                    primary: false
                     title: kit.text("再試一次", kit.revision)
                     onClicked: page.step.retry()
                 }
-                OnboardingButton {
+                StagePrimaryButton {
                     objectName: "continueButton"
-                    colors: page.colors
-                    width: 138; height: 40
+                    buttonWidth: 138
                     title: kit.text("繼續", kit.revision)
                     onClicked: page.step.continueTapped()
                 }
             }
         }
     }
-    StagePanel {
-        colors: page.colors
-        x: 380; width: 404; height: 528
-        // A plain composer: the result lands in its field.
-        Rectangle {
-            objectName: "practiceComposer"
-            x: 28; y: 56; width: parent.width - 56; height: parent.height - 112
-            radius: 14
-            color: page.colors.surface
-            border.width: page.practiceState === "recording" ? 2 : 1
-            border.color: page.practiceState === "recording" ? page.colors.accent : page.colors.hairline
-            Flickable {
-                x: 16; y: 16; width: parent.width - 32; height: parent.height - 80
-                contentHeight: composerText.implicitHeight
-                clip: true
-                TextEdit {
-                    id: composerText
-                    objectName: "composerText"
-                    width: parent.width
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
-                    font.pixelSize: 14
-                    color: page.step && page.step.composerText !== "" ? page.colors.ink : page.colors.faintInk
-                    text: page.step && page.step.composerText !== "" ? page.step.composerText : kit.text("有什麼想改的？\n直接說。", kit.revision)
+    // The chosen tool's window: its title bar and greeting, the field the result lands in and
+    // the practice's own capsule in its live area.
+    stage: OnboardingStagePanel {
+        appear: DemoUi.easeOutCubic(Math.min(1, stageClock.t / 0.5))
+        contentPadding: 28
+        OnboardingDemoWindow {
+            id: practiceWindow
+            objectName: "practiceWindow"
+            anchors.fill: parent
+            script: DemoUi.script("toolPrompt", page.host ? page.host.tool : "claude")
+            highlight: page.practiceState === "recording"
+            composerText: page.step && page.step.composerText !== "" ? page.step.composerText : undefined
+            scrollableResult: true
+            liveCapsule: page.step && page.step.indicator ? capsuleComponent : null
+        }
+    }
+    }
+
+    // The dictation capsule itself, over the practice's view model and level bars; a tap on its
+    // mode label opens the mode menu under it.
+    Component {
+        id: capsuleComponent
+        Loader {
+            id: capsuleSlot
+            objectName: "capsuleSlot"
+            readonly property var indicator: page.step ? page.step.indicator : null
+            readonly property bool menuWanted: indicator ? indicator.menuPresented : false
+            onMenuWantedChanged: if (menuWanted) modeMenu.popup(capsuleSlot, 0, capsuleSlot.height + 4); else modeMenu.close()
+            Menu {
+                id: modeMenu
+                objectName: "practiceModeMenu"
+                onClosed: if (capsuleSlot.indicator) capsuleSlot.indicator.menuPresented = false
+                Instantiator {
+                    model: capsuleSlot.indicator ? capsuleSlot.indicator.modeOptions : []
+                    delegate: MenuItem {
+                        required property string modelData
+                        required property int index
+                        objectName: "practiceModeItem"
+                        text: kit.text(modelData, kit.revision)
+                        checkable: true
+                        checked: capsuleSlot.indicator ? capsuleSlot.indicator.selectedMode === index : false
+                        onTriggered: capsuleSlot.indicator.selectMode(index)
+                    }
+                    onObjectAdded: (index, object) => modeMenu.insertItem(index, object)
+                    onObjectRemoved: (index, object) => modeMenu.removeItem(object)
                 }
             }
-            // The dictation capsule itself, over the practice's view model and level bars.
-            Loader {
-                id: capsuleSlot
-                objectName: "capsuleSlot"
-                readonly property var indicator: page.step ? page.step.indicator : null
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 14
-                onIndicatorChanged: reload()
-                Component.onCompleted: reload()
-                function reload() {
-                    if (!indicator) { source = ""; return }
-                    setSource("qrc:/Murvo/Indicator/qml/RecordingIndicatorView.qml",
-                              { viewModel: indicator.viewModel, soundWave: indicator.soundWave, showsLabels: indicator.showsLabels })
-                }
+            onIndicatorChanged: reload()
+            Component.onCompleted: reload()
+            function reload() {
+                if (!indicator) { source = ""; return }
+                setSource("qrc:/Murvo/Indicator/qml/RecordingIndicatorView.qml",
+                          { viewModel: indicator.viewModel, soundWave: indicator.soundWave, showsLabels: indicator.showsLabels })
             }
         }
     }

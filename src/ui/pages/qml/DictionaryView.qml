@@ -204,6 +204,8 @@ Item {
                 placeholderText: kit.text("輸入詞彙", kit.revision)
                 text: root.viewModel ? root.viewModel.newWord : ""
                 onTextEdited: root.viewModel.newWord = text
+                // Return or Enter adds the word, as the "新增" button does.
+                onAccepted: root.page.confirmAddWord()
             }
             RowLayout {
                 Layout.alignment: Qt.AlignRight

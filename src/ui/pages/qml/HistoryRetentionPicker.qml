@@ -12,7 +12,7 @@ Item {
     implicitWidth: label.implicitWidth + 34
     implicitHeight: 32
 
-    function titleFor(days) { return kit.text("保留 " + days + " 天", kit.revision) }
+    function titleFor(days) { return kit.textWith("保留 %1 天", days, kit.revision) }
 
     CardSurface { anchors.fill: parent; cornerRadius: 8; highlighted: hover.hovered }
     Text {

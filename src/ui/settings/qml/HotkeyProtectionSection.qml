@@ -38,8 +38,8 @@ SettingsSection {
             }
             ToolTip.visible: row.isHovered
             ToolTip.delay: 800
-            ToolTip.text: kit.text("其他 App（如 1Password）佔用安全鍵盤輸入導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在 menu bar 顯示紅點警示。", kit.revision)
-                          + "\n" + kit.text("想讓警示停留到手動關閉：通知設定中將 Murvo Voice 的提示樣式改為「持續」", kit.revision)
+            ToolTip.text: kit.text("其他 App（如密碼視窗）獨占鍵盤導致快捷鍵暫時失效時，Murvo Voice 會立即通知你，並在系統匣圖示顯示紅點警示。", kit.revision)
+                          + "\n" + kit.text("想讓警示停留到手動關閉：在桌面的通知設定中讓 Murvo Voice 的通知不自動消失", kit.revision)
         }
     }
 }

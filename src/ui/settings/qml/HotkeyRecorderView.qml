@@ -7,6 +7,8 @@ import "qrc:/Murvo/Kit/qml"
 ColumnLayout {
     id: root
     property var recorder
+    // Off where the caller names the shortcut itself (the onboarding's hotkey step).
+    property bool showsLabel: true
     readonly property bool recording: recorder ? recorder.isRecording : false
     spacing: 4
 
@@ -18,12 +20,13 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 16
         SettingsRowLabel {
+            visible: root.showsLabel
             Layout.fillWidth: true
             icon: "command"
             title: kit.text("錄製快捷鍵", kit.revision)
             detail: kit.text("按一下開始、再按一下結束；按住說話，放開就出字", kit.revision)
         }
-        Item { Layout.minimumWidth: 12 }
+        Item { visible: root.showsLabel; Layout.minimumWidth: 12 }
         Rectangle {
             id: field
             objectName: "recorderField"

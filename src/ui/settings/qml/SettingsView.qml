@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/Murvo/Kit/qml"
+import "qrc:/Murvo/Main/qml"
 
 // The settings page: nine sections in one scrolling column over the page's view model.
 Control {
@@ -137,7 +138,7 @@ Control {
                         changeTo: on => root.model.alwaysListening = on
                         ToolTip.visible: standbyRow.isHovered
                         ToolTip.delay: 800
-                        ToolTip.text: kit.text("按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。待命時 Menu Bar 會一直顯示橘色麥克風圖示；聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。", kit.revision)
+                        ToolTip.text: kit.text("按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。", kit.revision)
                     }
                     SettingsDivider { inset: 56 }
                     BoundToggleRow {
@@ -254,15 +255,8 @@ Control {
                         value: root.model ? root.model.launchAtLoginEnabled : false
                         changeTo: on => root.model.setLaunchAtLogin(on)
                     }
-                    SettingsDivider { inset: 56 }
-                    BoundToggleRow {
-                        objectName: "dockRow"
-                        icon: "dock.rectangle"
-                        title: kit.text("在 Dock 顯示", kit.revision)
-                        detail: kit.text("關閉時 Murvo Voice 僅顯示在選單列", kit.revision)
-                        value: root.model ? root.model.showInDock : false
-                        changeTo: on => root.model.showInDock = on
-                    }
+                    // No "show in Dock" row: this desktop has no dock to leave; the program
+                    // lives in the tray and its windows list themselves in the task bar.
                     SettingsDivider { inset: 56 }
                     SettingsUsagePingRow { model: root.model }
                 }
@@ -336,10 +330,24 @@ Control {
         }
     }
 
-    MicrophoneSheet {
+    // The microphone picker over the page. It stays open across choices; the sheet exists only
+    // while shown, so the level preview runs only then.
+    Popup {
         id: micSheet
         objectName: "microphoneSheet"
-        model: root.model
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        padding: 0
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: if (root.model) root.model.showMicPicker = false
+        background: Rectangle { radius: 12; color: kit.pageBackground; border.color: kit.primaryAt(0.12) }
+        contentItem: Loader {
+            active: micSheet.visible
+            sourceComponent: MicrophonePickerSheet {
+                model: root.model && root.model.microphone ? root.model.microphone.picker : null
+                onDismissed: micSheet.close()
+            }
+        }
     }
     // A press anywhere else on the page ends a running shortcut recording.
     Item {
