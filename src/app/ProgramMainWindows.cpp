@@ -10,12 +10,14 @@
 #include "data/DictionaryUsageStats.h"
 #include "data/ModelContext.h"
 #include "data/SyncMarker.h"
+#include "input/GlobalHotkeyMonitor.h"
 #include "input/HotkeyRecorderViewModel.h"
 #include "input/SecureInputMonitor.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowSystem.h"
 #include "service/AuthManager.h"
 #include "service/MurvoAPIClient.h"
 #include "ui/demo/DemoUi.h"
@@ -45,6 +47,21 @@ namespace murvo {
 namespace {
 
 QUrl qrc(const char* path) { return QUrl(QStringLiteral("qrc") + QString::fromLatin1(path)); }
+
+// Modifiers already held when recording starts show at once: the keyboard tap knows them.
+HotkeyRecorderViewModel* makeHotkeyRecorder(QObject* owner) {
+    HotkeyRecorderViewModel::Dependencies deps;
+    deps.heldModifiers = [] {
+        GlobalHotkeyMonitor* monitor = GlobalHotkeyMonitor::current();
+        return monitor ? monitor->tap().heldModifiers() & modifiers::mask : ModifierFlags{};
+    };
+    return new HotkeyRecorderViewModel(std::move(deps), owner);
+}
+
+bool programWindowInFront() {
+    const auto front = desktopWindowSystem().activeWindow();
+    return front && front->pid == QCoreApplication::applicationPid();
+}
 
 MainPageSource homePage(const ProgramWindowSources& in, ModelContext* context) {
     MainPageSource home;
@@ -128,7 +145,8 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.requestScreenRecording = [permissions] { permissions->requestScreenRecording(); };
         system.startStandby = [hub = in.hub] { hub->startStandby(); };
         system.stopStandby = [hub = in.hub] { hub->teardown(); };
-        system.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
+        system.makeHotkeyRecorder = makeHotkeyRecorder;
+        system.programWindowInFront = programWindowInFront;
         return new SettingsViewModel(*in.defaults, *in.clock, *in.notifications, SyncMarker::shared(), *in.launchAtLogin,
                                      qobject_cast<SettingsMicrophoneState*>(kept), std::move(system), parent);
     };
@@ -203,7 +221,7 @@ QObject* makeOnboarding(const ProgramWindowSources& in, std::function<ModelConte
     services.hasScreenRecording = [permissions] { return permissions->isScreenRecordingGranted(); };
     services.requestScreenRecording = [permissions] { permissions->requestScreenRecording(); };
     services.isMicrophoneGranted = [permissions] { return permissions->isMicrophoneGranted(); };
-    services.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
+    services.makeHotkeyRecorder = makeHotkeyRecorder;
 
     std::unique_ptr<OnboardingViewModel> model =
         OnboardingViewModel::fromDefaults(std::move(services), practice, std::move(onComplete));
