@@ -1,9 +1,7 @@
-// Screen context for a program drawn by another toolkit: a Tk window (wish), which names no
-// process id and offers no accessibility tree. The front window comes from the window manager
-// and its picture is read whatever drew it.
+// Screen context for a program drawn by another toolkit: a Tk window (wish), which offers no
+// accessibility tree. The front window comes from the window manager and its picture is read
+// whatever drew it.
 #include "input/ActiveApp.h"
-#include "input/ScreenOCR.h"
-#include "platform/UserDefaults.h"
 
 #include "TestSupport.h"
 
@@ -23,7 +21,7 @@ QString tool(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-TEST(ScreenContextX11Test, TkWindowInFrontIsCapturedAndRead) {
+TEST(ScreenContextX11Test, TkWindowInFrontIsCaptured) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
     QProcess wish;
     wish.start(QStringLiteral("wish"), {});
@@ -53,14 +51,22 @@ TEST(ScreenContextX11Test, TkWindowInFrontIsCapturedAndRead) {
     ASSERT_TRUE(image && !image->isNull());
     EXPECT_EQ(image->width, target->bounds.width());
 
-    // The whole path: its text is recognised.
-    test::TempFolder folder;
-    UserDefaults defaults(folder.path("defaults.json"));
-    defaults.setValue("speechLanguage", QString("en-US"));
-    ScreenOCR ocr(lookup, createDesktopTextRecognizer(), defaults);
-    const auto text = test::await(ocr.captureText(*app));
-    ASSERT_TRUE(text);
-    EXPECT_TRUE(text->contains(QLatin1String("budget"), Qt::CaseInsensitive)) << text->toStdString();
+    // The picture is Tk's drawing: a white window with the label's dark letters (reading them
+    // is the text recognition's own test).
+    const auto* pixels = reinterpret_cast<const quint32*>(image->pixels.constData());
+    qsizetype dark = 0, light = 0;
+    for (qsizetype i = 0; i < qsizetype(image->width) * image->height; ++i) {
+        const quint32 p = pixels[i];
+        const int grey = (int((p >> 16) & 0xff) + int((p >> 8) & 0xff) + int(p & 0xff)) / 3;
+        if (grey < 80) ++dark;
+        if (grey > 220) ++light;
+    }
+    EXPECT_GT(dark, 500) << "no letters in the picture";
+    EXPECT_GT(light, qsizetype(image->width) * image->height / 2) << "not the white window";
+
+    // The screen-context path finds the same window for the application.
+    EXPECT_EQ(ActiveApp::targetWindow(lookup, ActiveApp{app->bundleID, app->displayName, 0, false, std::nullopt})->windowID,
+              target->windowID);
 
     wish.kill();
     wish.waitForFinished(3000);
