@@ -31,6 +31,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/CrashReporter.h"
+#include "platform/BackgroundPermissionProbe.h"
 #include "platform/PermissionProbe.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakePermissionProbe.h"
@@ -75,7 +76,9 @@ MurvoApp::Environment MurvoApp::Environment::standard() {
     env.clock = &defaultClock();
     env.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     env.openStore = checkStoreWithSqlite;
-    static const std::unique_ptr<PermissionProbe> probe = makeSystemPermissionProbe();
+    // The desktop's checks may stall (a sound server, the session bus): read off the main thread.
+    static const std::unique_ptr<PermissionProbe> probe =
+        std::make_unique<BackgroundPermissionProbe>(makeSystemPermissionProbe());
     env.permissionProbe = probe.get();
     env.crashReporter = &murvo::crashReporter();
     env.legacySettingsPath = LegacySettingsImport::standardLegacyPath();

@@ -100,7 +100,7 @@ struct ProgramComposition::Parts {
     std::unique_ptr<HoldControlAdapter> holdControl;
 
     std::unique_ptr<IndicatorWindows> indicatorWindows;
-    std::unique_ptr<QtScreenLocator> screens;
+    std::unique_ptr<DesktopScreenLocator> screens;
     std::unique_ptr<RecordingIndicatorPanel> panel;
     std::unique_ptr<SecureInputAlertPanel> alert;
     std::unique_ptr<SecureInputMonitorPort> secureInput;
@@ -221,7 +221,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.indicatorWindows = std::make_unique<IndicatorWindows>();
     p.reduceMotion = createDesktopReduceMotionSetting();
     if (p.reduceMotion) p.indicatorWindows->followReduceMotion(*p.reduceMotion);
-    p.screens = std::make_unique<QtScreenLocator>([lookup] { return ActiveApp::frontmostWindowScreen(lookup); });
+    p.screens = std::make_unique<DesktopScreenLocator>(desktopWindowSystem(),
+                                                       [lookup] { return ActiveApp::frontmostWindowFrame(lookup); });
     RecordingIndicatorPanel::Services panelServices;
     panelServices.clock = &clock;
     panelServices.defaults = &defaults;

@@ -10,6 +10,7 @@
 #include "data/DictionaryUsageStats.h"
 #include "data/ModelContext.h"
 #include "data/SyncMarker.h"
+#include "input/GlobalHotkeyMonitor.h"
 #include "input/HotkeyRecorderViewModel.h"
 #include "input/SecureInputMonitor.h"
 #include "platform/Clock.h"
@@ -17,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowSystem.h"
 #include "service/AuthManager.h"
 #include "service/MurvoAPIClient.h"
 #include "ui/demo/DemoUi.h"
@@ -54,6 +56,21 @@ QString onboardingBadge() {
 }
 
 QUrl qrc(const char* path) { return QUrl(QStringLiteral("qrc") + QString::fromLatin1(path)); }
+
+// Modifiers already held when recording starts show at once: the keyboard tap knows them.
+HotkeyRecorderViewModel* makeHotkeyRecorder(QObject* owner) {
+    HotkeyRecorderViewModel::Dependencies deps;
+    deps.heldModifiers = [] {
+        GlobalHotkeyMonitor* monitor = GlobalHotkeyMonitor::current();
+        return monitor ? monitor->tap().heldModifiers() & modifiers::mask : ModifierFlags{};
+    };
+    return new HotkeyRecorderViewModel(std::move(deps), owner);
+}
+
+bool programWindowInFront() {
+    const auto front = desktopWindowSystem().activeWindow();
+    return front && front->pid == QCoreApplication::applicationPid();
+}
 
 MainPageSource homePage(const ProgramWindowSources& in, ModelContext* context) {
     MainPageSource home;
@@ -137,7 +154,8 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.requestScreenRecording = [permissions] { permissions->requestScreenRecording(); };
         system.startStandby = [hub = in.hub] { hub->startStandby(); };
         system.stopStandby = [hub = in.hub] { hub->stopStandby(); };
-        system.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
+        system.makeHotkeyRecorder = makeHotkeyRecorder;
+        system.programWindowInFront = programWindowInFront;
         // Notifications reach the user here when a notification server answers on the session bus.
         if (DesktopPanels* panels = in.panels) {
             system.notificationsAuthorized = [panels]() -> QCoro::Task<bool> { co_return panels->notificationServerAnswers(); };
@@ -218,7 +236,7 @@ QObject* makeOnboarding(const ProgramWindowSources& in, std::function<ModelConte
     services.hasScreenRecording = [permissions] { return permissions->isScreenRecordingGranted(); };
     services.requestScreenRecording = [permissions] { permissions->requestScreenRecording(); };
     services.isMicrophoneGranted = [permissions] { return permissions->isMicrophoneGranted(); };
-    services.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
+    services.makeHotkeyRecorder = makeHotkeyRecorder;
     // Without a sound panel to open, the practice step says what to check instead.
     if (in.panels && in.panels->hasSoundSettings())
         services.openMicrophoneSettings = [panels = in.panels] { panels->openSoundSettings(); };

@@ -1,22 +1,14 @@
 #include "indicator/ScreenHelpers.h"
 
+#include "platform/WindowSystem.h"
+
+#include <QCoro/QCoroFuture>
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace murvo {
-
-std::optional<QRect> screenContaining(const QList<QRect>& screens, QPoint point, int primaryIndex) {
-    for (const QRect& screen : screens) {
-        // QRect::contains already treats x + width and y + height as outside.
-        if (screen.contains(point)) return screen;
-    }
-    if (primaryIndex >= 0 && primaryIndex < screens.size()) return screens[primaryIndex];
-    if (!screens.isEmpty()) return screens.front();
-    return std::nullopt;
-}
 
 QRect capsuleFrame(const QRect& screen, QSize fitting) {
     const int width = std::min(fitting.width(), screen.width() - 32);
@@ -40,42 +32,46 @@ QRect alertFrame(const QRect& screen, QSize size) {
     return {x, y, size.width(), size.height()};
 }
 
-QtScreenLocator::QtScreenLocator(FrontWindowFrame frontWindowFrame) : frontWindowFrame_(std::move(frontWindowFrame)) {}
+std::optional<QRect> workAreaAt(const std::vector<QRect>& monitors, const std::vector<QRect>& workAreas, QPoint point) {
+    for (size_t i = 0; i < monitors.size() && i < workAreas.size(); ++i) {
+        if (monitors[i].contains(point)) return workAreas[i];
+    }
+    return std::nullopt;
+}
+
+DesktopScreenLocator::DesktopScreenLocator(WindowSystem& windows, FrontWindowFrame frontWindowFrame,
+                                           PointerPosition pointer)
+    : windows_(windows), frontWindowFrame_(std::move(frontWindowFrame)), pointer_(std::move(pointer)) {
+    if (!pointer_) pointer_ = [] { return QCursor::pos(); };
+}
 
 namespace {
 
-QList<QRect> screenFrames(int* primaryIndex) {
-    QList<QRect> frames;
-    const auto screens = QGuiApplication::screens();
-    *primaryIndex = -1;
-    for (int i = 0; i < screens.size(); ++i) {
-        frames << screens[i]->geometry();
-        if (screens[i] == QGuiApplication::primaryScreen()) *primaryIndex = i;
-    }
-    return frames;
+std::optional<QRect> frontScreen(WindowSystem& windows, const DesktopScreenLocator::FrontWindowFrame& frontWindowFrame) {
+    if (!frontWindowFrame) return std::nullopt;
+    const auto frame = frontWindowFrame();
+    if (!frame || frame->isEmpty()) return std::nullopt;
+    // A window off every monitor has no monitor of its own: the pointer decides.
+    return workAreaAt(windows.screens(), windows.workAreas(), frame->center());
 }
 
 }  // namespace
 
-std::optional<QRect> QtScreenLocator::frontWindowScreen() {
-    if (!frontWindowFrame_) return std::nullopt;
-    const auto frame = frontWindowFrame_();
-    if (!frame || frame->isEmpty()) return std::nullopt;
-    int primary = -1;
-    const QList<QRect> frames = screenFrames(&primary);
-    for (const QRect& screen : frames) {
-        if (screen.contains(frame->center())) return screen;
-    }
-    // A window off every screen has no screen of its own: the pointer decides.
-    return std::nullopt;
+std::optional<QRect> DesktopScreenLocator::frontWindowScreen() { return frontScreen(windows_, frontWindowFrame_); }
+
+QCoro::Task<std::optional<QRect>> DesktopScreenLocator::frontWindowScreenAsync() {
+    // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+    auto future = QtConcurrent::run([windows = &windows_, provider = frontWindowFrame_] { return frontScreen(*windows, provider); });
+    co_return co_await future;
 }
 
-QCoro::Task<std::optional<QRect>> QtScreenLocator::frontWindowScreenAsync() { co_return frontWindowScreen(); }
-
-std::optional<QRect> QtScreenLocator::screenUnderMouse() {
-    int primary = -1;
-    const QList<QRect> frames = screenFrames(&primary);
-    return screenContaining(frames, QCursor::pos(), primary);
+std::optional<QRect> DesktopScreenLocator::screenUnderMouse() {
+    const std::vector<QRect> monitors = windows_.screens();
+    const std::vector<QRect> areas = windows_.workAreas();
+    if (auto area = workAreaAt(monitors, areas, pointer_())) return area;
+    // The primary monitor comes first.
+    if (!areas.empty()) return areas.front();
+    return std::nullopt;
 }
 
 }  // namespace murvo

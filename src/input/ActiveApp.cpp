@@ -118,6 +118,27 @@ std::optional<ActiveApp::WindowInfo> ActiveApp::frontWindowInfo(const AppLookup&
     return std::nullopt;
 }
 
+std::optional<ActiveApp::WindowInfo> ActiveApp::targetWindow(const AppLookup& lookup, const ActiveApp& app) {
+    const auto bigEnough = [](const DesktopWindow& w) {
+        return w.bounds.width() > kMinWindowSide && w.bounds.height() > kMinWindowSide;
+    };
+    const auto isTheApp = [&](const DesktopWindow& w) {
+        if (w.pid > 0 && (w.pid == lookup.ownPid || (app.pid > 0 && w.pid != app.pid))) return false;
+        return applicationIdentifier(w, lookup.entries) == app.bundleID;
+    };
+    if (const auto active = lookup.windows.activeWindow(); active && isTheApp(*active) && bigEnough(*active)) {
+        return WindowInfo{active->id, active->bounds};
+    }
+    if (const auto pid = pidForBundleID(lookup, app.bundleID)) {
+        if (auto info = frontWindowInfo(lookup, *pid)) return info;
+    }
+    // Windows that name no process (some toolkits set no _NET_WM_PID).
+    for (const DesktopWindow& window : lookup.windows.windowsFrontToBack()) {
+        if (isTheApp(window) && bigEnough(window)) return WindowInfo{window.id, window.bounds};
+    }
+    return std::nullopt;
+}
+
 std::optional<int> ActiveApp::screenForWindowBounds(const QRect& bounds, const std::vector<QRect>& screens) {
     if (screens.empty()) return std::nullopt;
     const double cx = bounds.x() + bounds.width() / 2.0;
@@ -131,28 +152,12 @@ std::optional<int> ActiveApp::screenForWindowBounds(const QRect& bounds, const s
     return std::nullopt;
 }
 
-std::optional<QRect> ActiveApp::frontmostWindowScreen(const AppLookup& lookup) {
+std::optional<QRect> ActiveApp::frontmostWindowFrame(const AppLookup& lookup) {
     const auto active = lookup.windows.activeWindow();
     if (!active || active->pid <= 0 || active->pid == lookup.ownPid) return std::nullopt;
     const auto info = frontWindowInfo(lookup, active->pid);
     if (!info) return std::nullopt;
-    const auto screens = lookup.windows.screens();
-    const auto index = screenForWindowBounds(info->bounds, screens);
-    if (!index) return std::nullopt;
-    return screens[static_cast<size_t>(*index)];
-}
-
-QCoro::Task<std::optional<QRect>> ActiveApp::frontmostWindowScreenAsync(AppLookup lookup) {
-    const auto active = lookup.windows.activeWindow();
-    if (!active || active->pid <= 0 || active->pid == lookup.ownPid) co_return std::nullopt;
-    const std::int32_t pid = active->pid;
-    auto future = QtConcurrent::run([lookup, pid] { return frontWindowInfo(lookup, pid); });
-    const auto info = co_await future;
-    if (!info) co_return std::nullopt;
-    const auto screens = lookup.windows.screens();
-    const auto index = screenForWindowBounds(info->bounds, screens);
-    if (!index) co_return std::nullopt;
-    co_return screens[static_cast<size_t>(*index)];
+    return info->bounds;
 }
 
 std::optional<ActiveApp> currentActiveApp(const AppLookup& lookup) {

@@ -51,12 +51,15 @@ struct ActiveApp {
     static std::optional<std::int32_t> pidForBundleID(const AppLookup& lookup, const QString& bundleID);
     // The application's frontmost window larger than 50 × 50 pixels.
     static std::optional<WindowInfo> frontWindowInfo(const AppLookup& lookup, std::int32_t pid);
+    // The window of `app` to read the screen context from: the desktop's active window when it
+    // is the application's (whatever toolkit drew it, with or without a process id), else the
+    // application's front window; each larger than 50 × 50 pixels.
+    static std::optional<WindowInfo> targetWindow(const AppLookup& lookup, const ActiveApp& app);
     // The index of the first screen that holds the window's centre.
     static std::optional<int> screenForWindowBounds(const QRect& bounds, const std::vector<QRect>& screens);
-    // The frame of the screen holding the front application's front window; nothing when
-    // this program is in front or the application has no such window.
-    static std::optional<QRect> frontmostWindowScreen(const AppLookup& lookup);
-    static QCoro::Task<std::optional<QRect>> frontmostWindowScreenAsync(AppLookup lookup);
+    // The frame of the front application's front window; nothing when this program is in
+    // front or the application has no such window. May block: a lookup of the desktop.
+    static std::optional<QRect> frontmostWindowFrame(const AppLookup& lookup);
 };
 
 // The application in front: the active window's application unless it is this program or

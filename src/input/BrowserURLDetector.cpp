@@ -8,7 +8,43 @@ namespace murvo::BrowserURLDetector {
 
 namespace {
 MURVO_LOG_CATEGORY(lc, "BrowserURLDetector")
-constexpr int kMaxDepth = 6;
+
+// Elements visited by one walk: a page of thousands of elements must not stall the thread.
+struct Walk {
+    int left = kMaxNodes;
+    bool spend() { return left-- > 0; }
+};
+
+std::optional<QString> documentIn(Accessibility& ax, const AXRef& element, int depth, Walk& walk) {
+    if (depth > kMaxDepth || !walk.spend()) return std::nullopt;
+    const auto role = ax.role(element);
+    if (role && *role == QLatin1String(axroles::webArea)) {
+        const auto url = ax.documentURL(element);
+        if (url && looksLikeURL(*url)) return normalizeURL(*url);
+        return std::nullopt;
+    }
+    for (const AXRef& child : ax.children(element)) {
+        if (auto found = documentIn(ax, child, depth + 1, walk)) return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> addressFieldIn(Accessibility& ax, const AXRef& element, int depth, Walk& walk) {
+    if (depth > kMaxDepth || !walk.spend()) return std::nullopt;
+    const auto role = ax.role(element);
+    if (role) {
+        if (*role == QLatin1String(axroles::comboBox) || *role == QLatin1String(axroles::textField)) {
+            if (const auto value = ax.value(element); value && looksLikeURL(*value)) return normalizeURL(*value);
+        }
+        if (*role == QLatin1String(axroles::webArea)) return std::nullopt;
+        if (*role == QLatin1String(axroles::scrollArea) && depth > 2) return std::nullopt;
+    }
+    for (const AXRef& child : ax.children(element)) {
+        if (auto found = addressFieldIn(ax, child, depth + 1, walk)) return found;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const QSet<QString>& firefoxBundleIDs() {
@@ -37,25 +73,20 @@ std::optional<QString> urlViaAccessibility(Accessibility& ax, std::int32_t pid) 
     if (!ax.available()) return std::nullopt;
     const auto window = ax.focusedWindow(pid);
     if (!window) return std::nullopt;
-    auto url = findAddressField(ax, *window, 0);
+    auto url = findDocumentURL(ax, *window, 0);
+    if (!url) url = findAddressField(ax, *window, 0);
     if (url) qCDebug(lc()) << "URL via AX:" << redacted(*url);
     return url;
 }
 
+std::optional<QString> findDocumentURL(Accessibility& ax, const AXRef& element, int depth) {
+    Walk walk;
+    return documentIn(ax, element, depth, walk);
+}
+
 std::optional<QString> findAddressField(Accessibility& ax, const AXRef& element, int depth) {
-    if (depth > kMaxDepth) return std::nullopt;
-    const auto role = ax.role(element);
-    if (role) {
-        if (*role == QLatin1String(axroles::comboBox) || *role == QLatin1String(axroles::textField)) {
-            if (const auto value = ax.value(element); value && looksLikeURL(*value)) return normalizeURL(*value);
-        }
-        if (*role == QLatin1String(axroles::webArea)) return std::nullopt;
-        if (*role == QLatin1String(axroles::scrollArea) && depth > 2) return std::nullopt;
-    }
-    for (const AXRef& child : ax.children(element)) {
-        if (auto found = findAddressField(ax, child, depth + 1)) return found;
-    }
-    return std::nullopt;
+    Walk walk;
+    return addressFieldIn(ax, element, depth, walk);
 }
 
 bool looksLikeURL(const QString& text) {
@@ -63,12 +94,18 @@ bool looksLikeURL(const QString& text) {
     if (trimmed.size() < 4) return false;
     if (trimmed.startsWith(QLatin1String("http://")) || trimmed.startsWith(QLatin1String("https://"))) return true;
     static const QRegularExpression host(QStringLiteral("^[a-zA-Z0-9]([a-zA-Z0-9-]*\\.)+[a-zA-Z]{2,}"));
-    return host.match(trimmed).hasMatch();
+    // A page served on this machine or an address by number, with its port.
+    static const QRegularExpression local(
+        QStringLiteral("^(localhost|\\d{1,3}(\\.\\d{1,3}){3}|\\[[0-9a-fA-F:]+\\])(:\\d{1,5})?(/\\S*)?$"));
+    return host.match(trimmed).hasMatch() || local.match(trimmed).hasMatch();
 }
 
 QString normalizeURL(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(QLatin1String("http://")) || trimmed.startsWith(QLatin1String("https://"))) return trimmed;
+    // Browsers leave out the scheme of plain http pages on this machine.
+    static const QRegularExpression local(QStringLiteral("^(localhost|\\d{1,3}(\\.\\d{1,3}){3}|\\[)"));
+    if (local.match(trimmed).hasMatch()) return QStringLiteral("http://") + trimmed;
     return QStringLiteral("https://") + trimmed;
 }
 

@@ -23,9 +23,17 @@ const QSet<QString>& chromiumBundleIDs();
 // The address of the page in the browser's focused window; nothing for other applications.
 std::optional<QString> browserURL(Accessibility& ax, const QString& bundleID, std::int32_t pid);
 
+// The shown page's own address (the web document's DocURL) where the tree offers one, else the
+// address field's text.
 std::optional<QString> urlViaAccessibility(Accessibility& ax, std::int32_t pid);
-// Depth first below `element`, at most 6 levels, never inside page content.
+// Depth first below `element`: the first web document's address. Page content is not entered.
+std::optional<QString> findDocumentURL(Accessibility& ax, const AXRef& element, int depth);
+// Depth first below `element`, at most kMaxDepth levels, never inside page content.
 std::optional<QString> findAddressField(Accessibility& ax, const AXRef& element, int depth);
+// Browsers nest their address field and page some twenty levels below the window (Chromium's
+// views and Firefox's XUL boxes); a walk also stops after kMaxNodes elements.
+inline constexpr int kMaxDepth = 30;
+inline constexpr int kMaxNodes = 3000;
 bool looksLikeURL(const QString& text);
 QString normalizeURL(const QString& text);
 

@@ -225,7 +225,7 @@ const std::vector<std::pair<KeyCode, QString>>& KeyShortcut::mediaKeyNames() {
         auto add = [&](std::uint16_t code, const char* name) { t.emplace_back(murvo::keyCode(code), QString::fromUtf8(name)); };
         add(130, "Search"); add(131, "App Launcher"); add(144, "Brightness Up"); add(145, "Brightness Down");
         add(160, "Window Overview"); add(161, "Show Desktop"); add(162, "Dictation"); add(163, "Do Not Disturb");
-        add(111, "Brightness Up"); add(112, "Brightness Down"); add(176, "Play"); add(177, "Pause");
+        add(176, "Play"); add(177, "Pause");
         add(179, "Fast Forward"); add(180, "Rewind"); add(181, "Next Track"); add(182, "Previous Track");
         add(183, "Stop"); add(205, "Play/Pause"); add(226, "Mute"); add(233, "Volume Up"); add(234, "Volume Down");
         return t;

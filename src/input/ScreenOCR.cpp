@@ -77,12 +77,10 @@ QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
     AppLookup lookup = lookup_;
     TextRecognizer* recognizer = recognizer_.get();
     Clock* clock = &clock_;
-    const QString bundleID = app.bundleID;
     // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice.
     auto future = worker_->run([=]() {
         Outcome o;
-        const auto pid = ActiveApp::pidForBundleID(lookup, bundleID);
-        const auto window = pid ? ActiveApp::frontWindowInfo(lookup, *pid) : std::nullopt;
+        const auto window = ActiveApp::targetWindow(lookup, app);
         if (!window) return o;
         const auto image = lookup.windows.captureWindow(window->windowID);
         if (!image || image->isNull()) {

@@ -5,7 +5,8 @@
 namespace murvo {
 
 // What the desktop provides in place of the three privacy permissions. Each probe reads
-// the system afresh; none asks the user anything. Main thread.
+// the system afresh and may block for a while (see BackgroundPermissionProbe for the main
+// thread); none asks the user anything. One thread at a time.
 class PermissionProbe {
 public:
     virtual ~PermissionProbe() = default;

@@ -39,12 +39,15 @@ class WindowSystem : public QObject {
 public:
     using QObject::QObject;
 
-    // The window the desktop calls active, when there is one.
+    // The window the desktop calls active, when there is one and it is an application's.
     virtual std::optional<DesktopWindow> activeWindow() = 0;
-    // Application windows on screen, front to back.
+    // Application windows on screen, front to back. Panels, docks and the desktop's
+    // background are never among them, nor the active window.
     virtual std::vector<DesktopWindow> windowsFrontToBack() = 0;
-    // Screen frames in the same coordinates as window bounds; the primary one first.
+    // The monitors' frames in the same coordinates as window bounds; the primary one first.
     virtual std::vector<QRect> screens() = 0;
+    // For each monitor of screens() (same order), the part that panels and docks leave free.
+    virtual std::vector<QRect> workAreas() = 0;
     // Whether pictures of other programs' windows can be taken at all.
     virtual bool canCaptureWindows() = 0;
     virtual std::optional<WindowImage> captureWindow(std::uint64_t windowId) = 0;

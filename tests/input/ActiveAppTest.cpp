@@ -120,7 +120,7 @@ TEST_F(ActiveAppTest, FrontApplicationSkipsThisProgramAndNamelessOwners) {
     ASSERT_TRUE(app);
     EXPECT_EQ(app->bundleID, "firefox");
     EXPECT_EQ(app->displayName, "火狐");
-    EXPECT_FALSE(ActiveApp::frontmostWindowScreen(lookup()));
+    EXPECT_FALSE(ActiveApp::frontmostWindowFrame(lookup()));
 
     windows.windows = {window(1, kOwnPid, "murvo", "Murvo")};
     LogCapture log;
@@ -151,8 +151,7 @@ TEST_F(ActiveAppTest, ScreenHoldsTheWindowCentre) {
     windows.screenFrames = screens;
     windows.windows = {window(5, 30, "Navigator", "firefox", QRect(1200, 100, 400, 300))};
     windows.active = 5;
-    EXPECT_EQ(ActiveApp::frontmostWindowScreen(lookup()), screens[1]);
-    EXPECT_EQ(test::await(ActiveApp::frontmostWindowScreenAsync(lookup())), screens[1]);
+    EXPECT_EQ(ActiveApp::frontmostWindowFrame(lookup()), QRect(1200, 100, 400, 300));
 }
 
 TEST_F(ActiveAppTest, UsageCountsAndNames) {

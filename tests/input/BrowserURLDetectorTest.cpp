@@ -32,7 +32,10 @@ TEST(BrowserURLDetectorTest, AddressTests) {
         {"a.b", false, nullptr},   // top-level part of one letter
         {"ht", false, nullptr},
         {"-bad.example.com", false, nullptr},
-        {"localhost:8080", false, nullptr},
+        {"localhost:8080", true, "http://localhost:8080"},
+        {"127.0.0.1:8123/form.html", true, "http://127.0.0.1:8123/form.html"},
+        {"1.2.3", false, nullptr},
+        {"about:blank", false, nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BrowserURLDetector::looksLikeURL(c.text), c.looks) << c.text;
@@ -70,8 +73,9 @@ TEST_F(AddressFieldTest, PageContentAndDeepScrollAreasAreNotSearched) {
     ax.update("entry", [](FakeAccessibility::Node& n) { n.value = "search words"; });
     EXPECT_FALSE(BrowserURLDetector::browserURL(ax, "firefox", kPid));
 
-    // A field nested 7 levels below the window is too deep; 6 is found.
-    for (int levels : {6, 7}) {
+    // A field nested as deep as the limit is found (real browsers nest theirs some twenty
+    // levels down); one level deeper is not.
+    for (int levels : {BrowserURLDetector::kMaxDepth, BrowserURLDetector::kMaxDepth + 1}) {
         FakeAccessibility deep;
         deep.add("win", node(axroles::window, ""));
         QString parent = "win";
@@ -81,7 +85,9 @@ TEST_F(AddressFieldTest, PageContentAndDeepScrollAreasAreNotSearched) {
             parent = id;
         }
         deep.add("field", node(axroles::textField, parent, QString("example.net")));
-        EXPECT_EQ(BrowserURLDetector::findAddressField(deep, deep.ref("win"), 0).has_value(), levels == 6) << levels;
+        EXPECT_EQ(BrowserURLDetector::findAddressField(deep, deep.ref("win"), 0).has_value(),
+                  levels == BrowserURLDetector::kMaxDepth)
+            << levels;
     }
     // A scroll area below depth 2 is not entered.
     FakeAccessibility scroll;
@@ -91,6 +97,15 @@ TEST_F(AddressFieldTest, PageContentAndDeepScrollAreasAreNotSearched) {
     scroll.add("s", node(axroles::scrollArea, "b"));
     scroll.add("field", node(axroles::textField, "s", QString("example.net")));
     EXPECT_FALSE(BrowserURLDetector::findAddressField(scroll, scroll.ref("win"), 0));
+}
+
+// The shown page's own address wins over the address field, which may hold what the user is
+// typing; a document without a web address (a blank or internal page) leaves the field's.
+TEST_F(AddressFieldTest, DocumentAddressIsPreferred) {
+    ax.update("page", [](FakeAccessibility::Node& n) { n.url = "http://127.0.0.1:8123/form.html"; });
+    EXPECT_EQ(BrowserURLDetector::browserURL(ax, "chromium", kPid), QString("http://127.0.0.1:8123/form.html"));
+    ax.update("page", [](FakeAccessibility::Node& n) { n.url = "about:blank"; });
+    EXPECT_EQ(BrowserURLDetector::browserURL(ax, "chromium", kPid), QString("https://example.org/news"));
 }
 
 }  // namespace

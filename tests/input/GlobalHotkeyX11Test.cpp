@@ -117,6 +117,29 @@ TEST_F(GlobalHotkeyX11Test, RightCtrlTappedAndHeldReachTheCallbacks) {
     EXPECT_EQ(log, (QStringList{"pressed", "aborted"}));
 }
 
+// The recorder's hook (the whole keyboard lent to it) sees media keys by what they produce:
+// the desktop's volume and playback keys as media keys, F12 as F12.
+TEST_F(GlobalHotkeyX11Test, MediaKeysAreKnownByTheirKeysym) {
+    std::vector<std::pair<KeyCode, KeyEventType>> seen;
+    monitor->setOnRawKeyEvent([&](KeyCode code, ModifierFlags, KeyEventType type) { seen.emplace_back(code, type); });
+    struct Row {
+        const char* keysym;
+        std::uint16_t expected;
+    } rows[] = {
+        {"XF86AudioRaiseVolume", 233}, {"XF86AudioLowerVolume", 234}, {"XF86AudioMute", 226},
+        {"XF86AudioPlay", 205},        {"XF86AudioNext", 181},        {"F12", 111},
+        {"F8", 100},
+    };
+    for (const Row& row : rows) {
+        seen.clear();
+        type(row.keysym);
+        ASSERT_TRUE(test::spinUntil([&] { return seen.size() >= 2; }, 5s)) << row.keysym;
+        EXPECT_EQ(toInt(seen.front().first), row.expected) << row.keysym;
+        EXPECT_EQ(seen.front().second, KeyEventType::keyDown) << row.keysym;
+    }
+    monitor->setOnRawKeyEvent({});
+}
+
 TEST_F(GlobalHotkeyX11Test, EscIsWithheldOnlyWhileRecording) {
     int escapes = 0;
     type("Escape");

@@ -314,7 +314,7 @@ TEST_F(Recorder, ConflictNoteFollowsTheSavedHotkeyAndHidesWhileRecording) {
     EXPECT_EQ(model->conflictNote(), QString());
     model->cancel();
 
-    KeyShortcut::save({keyCode(111), {}, {}}, QString::fromLatin1(keys::globalHotkeyShortcut), defaults, center);
+    KeyShortcut::save({keyCode(233), {}, {}}, QString::fromLatin1(keys::globalHotkeyShortcut), defaults, center);
     EXPECT_EQ(model->conflictNote(),
               "此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。");
     model->setShowConflictWarning(false);

@@ -94,4 +94,25 @@ TEST_F(ScreenOCRCaptureTest, EveryMissingPieceGivesNothingAndALine) {
     EXPECT_EQ(recognizer->calls, calls);
 }
 
+// A program whose windows name no process (Tk sets no _NET_WM_PID) and offer no accessibility
+// tree: its active window is still the one read.
+TEST_F(ScreenOCRCaptureTest, ActiveWindowWithoutAProcessIdIsReadToo) {
+    DesktopWindow tk;
+    tk.id = 90;
+    tk.wmClassInstance = "wish";
+    tk.wmClass = "Wish";
+    tk.bounds = QRect(400, 100, 320, 240);
+    windows.windows.insert(windows.windows.begin(), tk);
+    windows.active = 90;
+    windows.images[90] = WindowImage{320, 240, QByteArray(320 * 240 * 4, '\x20')};
+    recognizer->lines = QStringList{"Tk label"};
+    EXPECT_EQ(test::await(ocr->captureText(ActiveApp{"Wish", "Wish", 0, false, std::nullopt})), QString("Tk label"));
+
+    // Not in front any more: found among the windows all the same.
+    windows.active = 77;
+    EXPECT_EQ(test::await(ocr->captureText(ActiveApp{"Wish", "Wish", 0, false, std::nullopt})), QString("Tk label"));
+    // Another program's window is never read for it.
+    EXPECT_FALSE(test::await(ocr->captureText(ActiveApp{"org.telegram.desktop", "Telegram", 0, false, std::nullopt})));
+}
+
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(SystemHotkeysTest, ConflictRulesInOrder) {
         bool media;
     };
     const Case cases[] = {
-        {"F12 code is a media key", {keyCode(111), {}, {}}, true, true, true},
+        {"F12 is an ordinary key", {keyCode(111), {}, {}}, false, false, false},
+        {"Brightness Up", {keyCode(144), {}, {}}, true, true, true},
         {"Volume Up", {keyCode(233), {}, {}}, true, true, true},
         {"Command+Space is reserved", {keycodes::space, kCmd, {}}, true, true, false},
         {"taken Control+Option+Space", {keycodes::space, kCtl | kOpt, {}}, false, true, false},

@@ -115,7 +115,7 @@ TEST_F(TargetAppX11Test, ActiveApplicationAndWindowAreFound) {
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowID, field.windowId);
     EXPECT_GE(window->bounds.width(), 400);
-    EXPECT_TRUE(ActiveApp::frontmostWindowScreen(lookup).has_value());
+    EXPECT_EQ(ActiveApp::frontmostWindowFrame(lookup), window->bounds);
 
     // Its picture, for window text recognition.
     const auto picture = desktopWindowSystem().captureWindow(field.windowId);

@@ -59,3 +59,36 @@ TEST(X11KeyTable, ModifierFlagsFollowThePositionalMapping) {
 }
 
 }  // namespace
+
+namespace {
+
+// Media and system keys are classified by their keysym; function and ordinary keys are not
+// media keys wherever they sit.
+TEST(X11KeyTable, MediaKeysByKeysym) {
+    struct Row {
+        unsigned long keysym;
+        std::optional<std::uint16_t> model;
+    } rows[] = {
+        {0x1008FF13, 233},         // XF86AudioRaiseVolume
+        {0x1008FF11, 234},         // XF86AudioLowerVolume
+        {0x1008FF12, 226},         // XF86AudioMute
+        {0x1008FF14, 205},         // XF86AudioPlay
+        {0x1008FF31, 177},         // XF86AudioPause
+        {0x1008FF15, 183},         // XF86AudioStop
+        {0x1008FF17, 181},         // XF86AudioNext
+        {0x1008FF16, 182},         // XF86AudioPrev
+        {0x1008FF02, 144},         // XF86MonBrightnessUp
+        {0x1008FF03, 145},         // XF86MonBrightnessDown
+        {0x1008FF1B, 130},         // XF86Search
+        {0xFFC9, std::nullopt},    // F12
+        {0xFFBE, std::nullopt},    // F1
+        {0x0076, std::nullopt},    // v
+        {0xFFE4, std::nullopt},    // Control_R
+    };
+    for (const Row& row : rows) {
+        const auto code = mediaKeyCode(row.keysym);
+        EXPECT_EQ(code ? std::optional<std::uint16_t>(toInt(*code)) : std::nullopt, row.model) << std::hex << row.keysym;
+    }
+}
+
+}  // namespace

@@ -26,6 +26,10 @@ public:
         std::lock_guard lock(mutex_);
         return screenFrames;
     }
+    std::vector<QRect> workAreas() override {
+        std::lock_guard lock(mutex_);
+        return workAreaFrames.size() == screenFrames.size() ? workAreaFrames : screenFrames;
+    }
     bool canCaptureWindows() override { return captureAllowed; }
     std::optional<WindowImage> captureWindow(std::uint64_t windowId) override {
         std::lock_guard lock(mutex_);
@@ -49,6 +53,8 @@ public:
     std::vector<DesktopWindow> windows;
     std::optional<std::uint64_t> active;
     std::vector<QRect> screenFrames{QRect(0, 0, 1280, 800)};
+    // One per screen; the whole screens while it is left empty.
+    std::vector<QRect> workAreaFrames;
     std::map<std::uint64_t, WindowImage> images;
     bool captureAllowed = true;
     bool watching = false;

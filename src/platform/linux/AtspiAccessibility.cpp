@@ -143,11 +143,17 @@ public:
         if (!obj) return std::nullopt;
         AtspiDocument* doc = atspi_accessible_get_document_iface(obj);
         if (!doc) return std::nullopt;
-        GError* error = nullptr;
-        gchar key[] = "DocURL";
-        QString url = takeString(atspi_document_get_document_attribute_value(doc, key, &error));
+        // Firefox names the address "DocURL", Chromium "URI".
+        QString url;
+        for (const char* name : {"DocURL", "URI"}) {
+            GError* error = nullptr;
+            QByteArray key(name);
+            url = takeString(atspi_document_get_document_attribute_value(doc, key.data(), &error));
+            if (failed(error)) url.clear();
+            if (!url.isEmpty()) break;
+        }
         g_object_unref(doc);
-        if (failed(error) || url.isEmpty()) return std::nullopt;
+        if (url.isEmpty()) return std::nullopt;
         return url;
     }
 

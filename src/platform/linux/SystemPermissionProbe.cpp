@@ -74,8 +74,6 @@ QDBusMessage a11yStatusCall(const QString& method) {
                                           QStringLiteral("org.freedesktop.DBus.Properties"), method);
 }
 
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 class SystemPermissionProbe final : public PermissionProbe {
 public:
     bool hasUsableMicrophone() override { return pulseHasCaptureSource(); }
@@ -91,7 +89,8 @@ public:
     bool hasXInputExtensions() override {
         Display* display = XOpenDisplay(nullptr);
         if (!display) return false;
-        auto previous = XSetErrorHandler(ignoreXErrors);
+        // No error handler of our own: the handler is process-wide and this runs off the main
+        // thread. These requests raise no errors once the extension is known to exist.
         int opcode = 0, event = 0, error = 0;
         bool usable = false;
         if (XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) {
@@ -101,7 +100,6 @@ public:
                 usable = XTestQueryExtension(display, &testEvent, &testError, &testMajor, &testMinor);
             }
         }
-        XSetErrorHandler(previous);
         XCloseDisplay(display);
         return usable;
     }

@@ -1,5 +1,7 @@
 #include "platform/linux/X11KeyTable.h"
 
+#include <X11/XF86keysym.h>
+
 #include <array>
 #include <utility>
 
@@ -69,6 +71,21 @@ std::optional<KeyCode> toKeyCode(X11KeyCode code) {
 std::optional<X11KeyCode> toX11KeyCode(KeyCode code) {
     for (const auto& [x, model] : kTable) {
         if (model == toInt(code)) return static_cast<X11KeyCode>(x);
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyCode> mediaKeyCode(unsigned long keysym) {
+    // {keysym, the model's media code (the names in KeyShortcut::mediaKeyNames)}
+    static constexpr std::pair<unsigned long, std::uint16_t> kMedia[] = {
+        {XF86XK_Search, 130},          {XF86XK_LaunchA, 131},          {XF86XK_MonBrightnessUp, 144},
+        {XF86XK_MonBrightnessDown, 145}, {XF86XK_LaunchB, 160},       {XF86XK_AudioPlay, 205},
+        {XF86XK_AudioPause, 177},      {XF86XK_AudioForward, 179},     {XF86XK_AudioRewind, 180},
+        {XF86XK_AudioNext, 181},       {XF86XK_AudioPrev, 182},        {XF86XK_AudioStop, 183},
+        {XF86XK_AudioMute, 226},       {XF86XK_AudioRaiseVolume, 233}, {XF86XK_AudioLowerVolume, 234},
+    };
+    for (const auto& [sym, model] : kMedia) {
+        if (sym == keysym) return keyCode(model);
     }
     return std::nullopt;
 }

@@ -17,6 +17,11 @@ enum class X11ModifierState : unsigned int {};
 std::optional<KeyCode> toKeyCode(X11KeyCode code);
 std::optional<X11KeyCode> toX11KeyCode(KeyCode code);
 
+// The model's code of a media or system key (volume, playback, brightness, …), known by the
+// X keysym its key produces (XF86Audio*, XF86MonBrightness*, …); nothing for any other keysym.
+// These keys sit anywhere on a keyboard, so their place says nothing.
+std::optional<KeyCode> mediaKeyCode(unsigned long keysym);
+
 // The model's modifier flags as the X state a grab must match, and back.
 X11ModifierState toX11ModifierState(ModifierFlags flags);
 ModifierFlags toModifierFlags(X11ModifierState state);

@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -374,7 +375,9 @@ KeyVerdict X11KeyboardTap::feed(bool down, unsigned int x, unsigned long serverT
     }
 
     KeyEvent event;
-    event.code = toKeyCode(static_cast<X11KeyCode>(x)).value_or(keycodes::unknown);
+    // Media and system keys are known by what they produce, other keys by their place.
+    const auto media = mediaKeyCode(XkbKeycodeToKeysym(connection_->display, static_cast<::KeyCode>(x), 0, 0));
+    event.code = media ? *media : toKeyCode(static_cast<X11KeyCode>(x)).value_or(keycodes::unknown);
     const bool modifierKey = !modifierFlagOfKey(event.code).empty() || event.code == keycodes::capsLock;
     event.type = modifierKey ? KeyEventType::flagsChanged : (down ? KeyEventType::keyDown : KeyEventType::keyUp);
     event.flags = heldFlags();

@@ -1,6 +1,7 @@
 // The desktop's windows on X11 with an EWMH window manager: _NET_ACTIVE_WINDOW (trusted only
 // while the manager's check window exists), _NET_CLIENT_LIST_STACKING, WM_CLASS, _NET_WM_PID.
-// Without a manager the input focus stands in for the active window.
+// Without a manager the input focus stands in for the active window. Monitors come from RandR
+// 1.5 (Xinerama on older servers); their work areas from _NET_WORKAREA and the panels' struts.
 #include "platform/WindowSystem.h"
 
 #include <QSocketNotifier>
@@ -8,6 +9,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
 
 #include <mutex>
 #include <set>
@@ -62,7 +67,8 @@ public:
             if (!values.empty()) window = values.front();
         }
         if (!window) window = focusWindow();
-        if (!window) return std::nullopt;
+        // A panel or dock taking the focus is not where the user works.
+        if (!window || isDesktopFurniture(window)) return std::nullopt;
         return describe(window);
     }
 
@@ -76,6 +82,7 @@ public:
         for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
             XWindowAttributes attributes;
             if (!XGetWindowAttributes(display_, *it, &attributes) || attributes.map_state != IsViewable) continue;
+            if (isDesktopFurniture(*it)) continue;
             if (auto window = describe(*it)) result.push_back(*window);
         }
         return result;
@@ -83,9 +90,32 @@ public:
 
     std::vector<QRect> screens() override {
         std::lock_guard lock(mutex_);
-        if (!display_) return {};
-        const int screen = DefaultScreen(display_);
-        return {QRect(0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen))};
+        return monitors();
+    }
+
+    std::vector<QRect> workAreas() override {
+        std::lock_guard lock(mutex_);
+        std::vector<QRect> areas = monitors();
+        if (areas.empty()) return areas;
+        // The manager's work area spans every monitor; it still cuts each one where it ends.
+        std::optional<QRect> managed;
+        if (managerRunning()) {
+            const auto values = cardinals(root(), atom("_NET_WORKAREA"), XA_CARDINAL);
+            const auto current = cardinals(root(), atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+            const size_t desktop = current.empty() ? 0 : current.front();
+            if (values.size() >= 4 * (desktop + 1)) {
+                const auto* v = values.data() + 4 * desktop;
+                managed = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+            }
+        }
+        const std::vector<Struts> struts = allStruts();
+        const int rootWidth = DisplayWidth(display_, DefaultScreen(display_));
+        const int rootHeight = DisplayHeight(display_, DefaultScreen(display_));
+        for (QRect& area : areas) {
+            if (managed && managed->intersects(area)) area = area.intersected(*managed);
+            for (const Struts& s : struts) area = withoutStruts(area, s, rootWidth, rootHeight);
+        }
+        return areas;
     }
 
     bool canCaptureWindows() override { return display_ != nullptr; }
@@ -143,6 +173,111 @@ public:
     }
 
 private:
+    // _NET_WM_STRUT_PARTIAL's twelve values (_NET_WM_STRUT's four, spanning whole edges).
+    struct Struts {
+        long left = 0, right = 0, top = 0, bottom = 0;
+        long leftStartY = 0, leftEndY = 0, rightStartY = 0, rightEndY = 0;
+        long topStartX = 0, topEndX = 0, bottomStartX = 0, bottomEndX = 0;
+    };
+
+    // RandR 1.5 monitors (what `xrandr --setmonitor` makes too), else Xinerama's screens, else
+    // the whole display; the primary first.
+    std::vector<QRect> monitors() {
+        std::vector<QRect> result;
+        if (!display_) return result;
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        if (XRRQueryExtension(display_, &eventBase, &errorBase) && XRRQueryVersion(display_, &major, &minor) &&
+            (major > 1 || (major == 1 && minor >= 5))) {
+            int count = 0;
+            if (XRRMonitorInfo* info = XRRGetMonitors(display_, root(), True, &count)) {
+                for (int i = 0; i < count; ++i) {
+                    const QRect frame(info[i].x, info[i].y, info[i].width, info[i].height);
+                    if (frame.isEmpty()) continue;
+                    if (info[i].primary) {
+                        result.insert(result.begin(), frame);
+                    } else {
+                        result.push_back(frame);
+                    }
+                }
+                XRRFreeMonitors(info);
+            }
+        }
+        if (result.empty() && XineramaIsActive(display_)) {
+            int count = 0;
+            if (XineramaScreenInfo* info = XineramaQueryScreens(display_, &count)) {
+                for (int i = 0; i < count; ++i) result.emplace_back(info[i].x_org, info[i].y_org, info[i].width, info[i].height);
+                XFree(info);
+            }
+        }
+        if (result.empty()) {
+            const int screen = DefaultScreen(display_);
+            result.emplace_back(0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+        }
+        return result;
+    }
+
+    // The struts of every panel: managed ones are in the client list, unmanaged ones are
+    // children of the root.
+    std::vector<Struts> allStruts() {
+        std::vector<unsigned long> candidates;
+        if (managerRunning()) candidates = cardinals(root(), atom("_NET_CLIENT_LIST"), XA_WINDOW);
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, root(), &rootReturn, &parent, &children, &count)) {
+            candidates.insert(candidates.end(), children, children + count);
+            if (children) XFree(children);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        std::vector<Struts> result;
+        const Atom partial = atom("_NET_WM_STRUT_PARTIAL");
+        const Atom plain = atom("_NET_WM_STRUT");
+        for (unsigned long window : candidates) {
+            auto values = cardinals(window, partial, XA_CARDINAL);
+            if (values.size() < 12) {
+                values = cardinals(window, plain, XA_CARDINAL);
+                if (values.size() < 4) continue;
+                values.resize(12, 0);
+                // A plain strut spans its whole edge.
+                values[5] = values[7] = values[9] = values[11] = 0x7fffffff;
+            }
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable) continue;
+            Struts s;
+            s.left = long(values[0]), s.right = long(values[1]), s.top = long(values[2]), s.bottom = long(values[3]);
+            s.leftStartY = long(values[4]), s.leftEndY = long(values[5]), s.rightStartY = long(values[6]);
+            s.rightEndY = long(values[7]), s.topStartX = long(values[8]), s.topEndX = long(values[9]);
+            s.bottomStartX = long(values[10]), s.bottomEndX = long(values[11]);
+            result.push_back(s);
+        }
+        return result;
+    }
+
+    // A monitor's area less the strip of each strut that overlaps it. Struts are measured
+    // from the edges of the whole display.
+    static QRect withoutStruts(QRect area, const Struts& s, int rootWidth, int rootHeight) {
+        auto spans = [](long start, long end, int from, int to) { return start <= to && end >= from; };
+        if (s.left > 0 && area.left() < s.left && spans(s.leftStartY, s.leftEndY, area.top(), area.bottom()))
+            area.setLeft(int(s.left));
+        if (s.right > 0 && area.right() >= rootWidth - s.right &&
+            spans(s.rightStartY, s.rightEndY, area.top(), area.bottom()))
+            area.setRight(int(rootWidth - s.right - 1));
+        if (s.top > 0 && area.top() < s.top && spans(s.topStartX, s.topEndX, area.left(), area.right()))
+            area.setTop(int(s.top));
+        if (s.bottom > 0 && area.bottom() >= rootHeight - s.bottom &&
+            spans(s.bottomStartX, s.bottomEndX, area.left(), area.right()))
+            area.setBottom(int(rootHeight - s.bottom - 1));
+        return area;
+    }
+
+    // Panels, docks and the desktop's background window (_NET_WM_WINDOW_TYPE).
+    bool isDesktopFurniture(Window window) {
+        const auto types = cardinals(window, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM);
+        const Atom dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        const Atom desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        return std::any_of(types.begin(), types.end(), [&](unsigned long t) { return t == dock || t == desktop; });
+    }
+
     void readEvents() {
         bool changed = false;
         while (events_ && XPending(events_) > 0) {

@@ -37,6 +37,11 @@ struct SettingsSystem {
 
     // The shortcut recorder of the first section (created per page).
     std::function<HotkeyRecorderViewModel*(QObject* parent)> makeHotkeyRecorder;
+    // Whether one of the program's own windows is the desktop's front window, as the window
+    // manager tells it. While the recorder holds the keyboard the toolkit calls the program
+    // inactive, so only this says whether the user went to another window. Unset: the
+    // toolkit's state counts.
+    std::function<bool()> programWindowInFront;
 
     // The interface texts that the page computes (defaults to the program's bundle).
     std::function<LocalizationBundle()> bundle;

@@ -44,6 +44,7 @@ SettingsViewModel::SettingsViewModel(UserDefaults& defaults, Clock& clock, Notif
         if (recorder_) {
             recorder_->setShowConflictWarning(true);
             if (recorder_->parent() != this) recorder_->setParent(this);
+            recorder_->onRecordingChange = [this](bool recording) { watchFrontWindowWhileRecording(recording); };
         }
     }
     connect(&defaults_, &UserDefaults::changed, this, [this](const QString& changedKey) {
@@ -126,9 +127,27 @@ void SettingsViewModel::applicationStateChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
         // A change made in the desktop's settings shows as soon as the user is back.
         refreshNotificationStatus();
-    } else if (recorder_) {
+    } else if (recorder_ && !recorderKeepsFront()) {
         recorder_->applicationResignedActive();
     }
+}
+
+bool SettingsViewModel::recorderKeepsFront() const {
+    // The recorder's own keyboard grab makes the toolkit call the program inactive; the window
+    // manager still has one of its windows in front until the user goes elsewhere.
+    return recorder_ && recorder_->isRecording() && system_.programWindowInFront && system_.programWindowInFront();
+}
+
+void SettingsViewModel::watchFrontWindowWhileRecording(bool recording) {
+    if (!recording || !system_.programWindowInFront) {
+        recorderFrontWatch_.reset();
+        return;
+    }
+    recorderFrontWatch_ = clock_.createTimer();
+    recorderFrontWatch_->setCallback([this] {
+        if (recorder_ && recorder_->isRecording() && !system_.programWindowInFront()) recorder_->applicationResignedActive();
+    });
+    recorderFrontWatch_->startRepeating(kRecorderFrontWatchInterval);
 }
 
 bool SettingsViewModel::isPermissionTimerRunning() const { return permissionTimer_ && permissionTimer_->isActive(); }

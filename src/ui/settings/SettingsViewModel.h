@@ -76,6 +76,7 @@ class SettingsViewModel : public QObject {
 
 public:
     static constexpr std::chrono::seconds kPermissionInterval{2};
+    static constexpr std::chrono::milliseconds kRecorderFrontWatchInterval{250};
 
     SettingsViewModel(UserDefaults& defaults, Clock& clock, NotificationCenter& center, SyncMarker& sync,
                       LaunchAtLogin& launchAtLogin, SettingsMicrophoneState* microphone, SettingsSystem system,
@@ -188,6 +189,8 @@ private:
     void setText(const char* key, const QString& value);
     void setMicPermissionGranted(bool granted);
     LocalizationBundle bundle() const;
+    bool recorderKeepsFront() const;
+    void watchFrontWindowWhileRecording(bool recording);
 
     UserDefaults& defaults_;
     Clock& clock_;
@@ -200,6 +203,8 @@ private:
 
     bool shown_ = false;
     std::unique_ptr<Timer> permissionTimer_;
+    // Watches the front window while the recorder records (it holds the keyboard then).
+    std::unique_ptr<Timer> recorderFrontWatch_;
     bool micPermissionGranted_ = false;
     bool accessibilityGranted_ = false;
     bool screenRecordingGranted_ = false;

@@ -3,7 +3,10 @@
 // re-check while shown, and the launch-at-login entry.
 #include "SettingsFixture.h"
 
+#include "input/HotkeyRecorderViewModel.h"
+#include "input/SystemHotkeys.h"
 #include "pipeline/SpeechLanguage.h"
+#include "platform/SystemShortcutProbe.h"
 #include "platform/fake/FakeAudioServer.h"
 
 #include <QFile>
@@ -356,6 +359,53 @@ TEST(SettingsMicrophoneStateTest, SnapshotAndChoiceGoThroughTheDeviceManager) {
     microphone.chooseDevice(0);
     EXPECT_FALSE(defaults.hasStoredValue(QStringLiteral("selectedAudioDeviceUID")));
     EXPECT_EQ(model.microphoneLabel(), QStringLiteral("自動檢測 (Built-in Microphone)"));
+    model.pageHidden();
+}
+
+struct NoSystemShortcuts final : SystemShortcutProbe {
+    std::vector<ShortcutKey> takenShortcuts(const std::vector<ShortcutKey>&) override { return {}; }
+};
+
+// The recorder holds the whole keyboard while it records, and the toolkit then calls the
+// program inactive although its window is still in front. Only the user going to another
+// window (the window manager's front window changing) ends the recording.
+TEST(SettingsRecorderFrontTest, KeyboardGrabDoesNotEndARecordingAnotherFrontWindowDoes) {
+    SettingsFixture fixture;
+    SystemHotkeys hotkeys{std::make_unique<NoSystemShortcuts>(), fixture.center};
+    bool programInFront = true;
+    SettingsSystem system = fixture.system();
+    system.makeHotkeyRecorder = [&](QObject* parent) {
+        HotkeyRecorderViewModel::Dependencies deps;
+        deps.defaults = &fixture.defaults;
+        deps.center = &fixture.center;
+        deps.systemHotkeys = &hotkeys;
+        deps.clock = &fixture.clock;
+        deps.monitor = [] { return nullptr; };
+        deps.heldModifiers = [] { return modifiers::command | modifiers::option; };
+        return new HotkeyRecorderViewModel(deps, parent);
+    };
+    system.programWindowInFront = [&] { return programInFront; };
+    SettingsViewModel model(fixture.defaults, fixture.clock, fixture.center, fixture.sync, fixture.login,
+                            &fixture.microphone, std::move(system));
+    model.pageShown();
+    HotkeyRecorderViewModel* recorder = model.hotkeyRecorder();
+    ASSERT_TRUE(recorder);
+
+    recorder->startRecording();
+    // Modifiers already held show at once.
+    EXPECT_EQ(recorder->pendingDisplay().size(), 2) << recorder->pendingDisplay().join(' ').toStdString();
+    model.applicationStateChanged(Qt::ApplicationInactive);
+    fixture.clock.advance(std::chrono::seconds(2));
+    EXPECT_TRUE(recorder->isRecording()) << "the recorder's own keyboard grab ended the recording";
+
+    programInFront = false;
+    fixture.clock.advance(SettingsViewModel::kRecorderFrontWatchInterval);
+    EXPECT_FALSE(recorder->isRecording()) << "another window came to the front";
+
+    // With another window in front, a loss of focus ends a new recording at once.
+    recorder->startRecording();
+    model.applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(recorder->isRecording());
     model.pageHidden();
 }
 

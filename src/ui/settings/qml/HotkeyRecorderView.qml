@@ -36,6 +36,9 @@ ColumnLayout {
             color: root.recording ? kit.accentAt(0.1) : (fieldHover.hovered ? kit.primaryAt(0.05) : "transparent")
             border.width: root.recording ? 1 : 0
             border.color: kit.accentAt(0.55)
+            Accessible.role: Accessible.Button
+            Accessible.name: kit.text("錄製快捷鍵", kit.revision)
+            Accessible.onPressAction: if (root.recorder) root.recorder.toggleRecording()
             Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.InOutQuad } }
 
             Row {
