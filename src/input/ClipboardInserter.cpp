@@ -122,9 +122,10 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, PasteTarge
 
 void ClipboardInserter::onContentsRead(qint64 changeCount) {
     if (!armedCount_ || *armedCount_ != changeCount) return;
-    armedCount_.reset();
-    // The target has its text: restore on a later turn, once its request has been answered.
-    runLater(this, [this, changeCount] {
+    // The target has its text, but may read it again (a terminal reads it to check it, then
+    // to paste it): restore once its reads have stopped for a moment. This also keeps the
+    // restore out of the selection request being answered now.
+    restoreTimer_ = clock_.singleShot(readSettle, [this, changeCount] {
         restoreIfStill(changeCount, "Clipboard changed by user during restore window, skipping restore");
         settle(changeCount, PasteFetch::fetched);
     });

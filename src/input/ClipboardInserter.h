@@ -31,8 +31,8 @@ enum class PasteFetch {
 
 // Puts text at the cursor of the application in front the way a user would: saves the user's
 // clipboard, writes the text there, presses the paste chord and puts the user's clipboard back
-// as soon as the target has read the text, unless the user copied something meanwhile or the
-// caller took the restore over. Reads by other programs (clipboard managers read every new
+// once the target has read the text (and stopped reading it), unless the user copied something
+// meanwhile or the caller took the restore over. Reads by other programs (clipboard managers read every new
 // clipboard) do not count as the target's. When the target has not read the text half a
 // second after the paste, the paste did not land (no field took it, or the chord went
 // nowhere): the text then stays on the clipboard for the user to paste by hand. Also presses
@@ -81,6 +81,8 @@ public:
 
     // Tunables (tests shorten nothing: they drive the clock).
     Duration restoreDeadline = std::chrono::milliseconds(500);
+    // How long the target's reads must have stopped before the user's clipboard goes back.
+    Duration readSettle = std::chrono::milliseconds(150);
     Duration modifierWait = std::chrono::seconds(1);
     Duration keySpacing = std::chrono::milliseconds(10);
 

@@ -91,6 +91,13 @@ TEST_F(ClipboardInserterTest, PastesWithMarkersAndRestoresWhenTheTargetReads) {
 
     EXPECT_EQ(pasteboard.targetReads(), QByteArray("你好，世界"));
     test::drainEvents();
+    clock.advance(100ms);
+    // The target reads again (a terminal reads the text to check it, then to paste it): it
+    // still gets the text, and the restore waits until its reads have stopped.
+    EXPECT_EQ(pasteboard.targetReads(), QByteArray("你好，世界"));
+    clock.advance(149ms);
+    EXPECT_EQ(pasteboardText(pasteboard), "你好，世界");
+    clock.advance(1ms);
     EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("the user's copy")));
     EXPECT_FALSE(inserter.pending().has_value());
     // The deadline later finds nothing to do.
@@ -114,7 +121,7 @@ TEST_F(ClipboardInserterTest, OnlyTheTargetsReadRestores) {
     test::drainEvents();
     EXPECT_EQ(pasteboardText(pasteboard), "dictated");
     pasteboard.readBy(42);
-    test::drainEvents();
+    clock.advance(inserter.readSettle);
     EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
 }
 
@@ -149,7 +156,11 @@ TEST_F(ClipboardInserterTest, PasteFetchSaysHowEachPasteEnded) {
         test::drainEvents();
         return how;
     };
-    EXPECT_EQ(outcome([&] { pasteboard.targetReads(); }), PasteFetch::fetched);
+    EXPECT_EQ(outcome([&] {
+                  pasteboard.targetReads();
+                  clock.advance(inserter.readSettle);
+              }),
+              PasteFetch::fetched);
     EXPECT_EQ(outcome([&] { inserter.takePending(); }), PasteFetch::other);
     EXPECT_EQ(outcome([&] {
                   pasteboard.userCopies("mine");
@@ -173,7 +184,7 @@ TEST_F(ClipboardInserterTest, GoingAwayLeavesTheUsersContentsUnmarked) {
         ASSERT_EQ(pasteboardText(pasteboard), "x");
         if (readFirst) {
             pasteboard.targetReads();
-            test::drainEvents();
+            clock.advance(inserter.readSettle);
             ASSERT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
         }
         own.reset();
@@ -184,7 +195,7 @@ TEST_F(ClipboardInserterTest, GoingAwayLeavesTheUsersContentsUnmarked) {
 TEST_F(ClipboardInserterTest, EmptyClipboardIsEmptyAgainAfterwards) {
     insert("dictated");
     pasteboard.targetReads();
-    test::drainEvents();
+    clock.advance(inserter.readSettle);
     EXPECT_TRUE(pasteboard.contents().empty());
 }
 
@@ -213,7 +224,7 @@ TEST_F(ClipboardInserterTest, RapidInsertionsRestoreTheUsersOwnContents) {
     clock.advance(300ms);
     EXPECT_EQ(pasteboardText(pasteboard), "second");
     pasteboard.targetReads();
-    test::drainEvents();
+    clock.advance(inserter.readSettle);
     EXPECT_EQ(pasteboard.contents(), restored(rich));
 }
 

@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -299,6 +300,46 @@ TEST_F(PasteDesktopsX11Test, AnOwnerThatNeverAnswersAFormatStallsNothing) {
     EXPECT_LT(lag.worstMs(), 1500);
     EXPECT_EQ(clipboardText(), "the stubborn owner's text");
     EXPECT_TRUE(log.contains("image/x-never-answered"));
+}
+
+// A terminal emulator from Debian pastes with Ctrl+Shift+V (Ctrl+V would reach the shell as
+// ^V); `cat` gets the pasted line once Return follows.
+TEST_F(PasteDesktopsX11Test, TerminalsGetTheTextAndTheClipboardComesBack) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("out.txt"));
+    QProcess terminal;
+    terminal.start(QStringLiteral("xfce4-terminal"), {"--disable-server", "--title=murvo x11 terminal", "-x", "sh", "-c",
+                                                      QStringLiteral("cat > '%1'").arg(file)});
+    QString window;
+    ASSERT_TRUE(test::spinUntil([&] {
+        window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^murvo x11 terminal$"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    }, 20s)) << "the terminal did not show";
+    ASSERT_TRUE(field.command("copy the user's copy"));
+    QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
+    QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+    test::spinUntil([] { return false; }, 300ms);
+
+    const QString dictated = QStringLiteral("echo 終端機 in the terminal");
+    bool inserted = false;
+    auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
+        co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), true});
+        inserted = true;
+    });
+    ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
+    EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "the terminal never read the text";
+    test::spinUntil([] { return false; }, 300ms);
+    QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", window, "Return"});
+    QString written;
+    EXPECT_TRUE(test::spinUntil([&] {
+        QFile out(file);
+        written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+        return !written.isEmpty();
+    }, 5s));
+    EXPECT_EQ(written.trimmed(), dictated);
+    EXPECT_EQ(clipboardText(), "the user's copy");
+    terminal.kill();
+    terminal.waitForFinished(3000);
 }
 
 // The paste chord is the key that gives v under the layout and group in use.
