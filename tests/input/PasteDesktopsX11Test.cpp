@@ -253,10 +253,22 @@ TEST_F(PasteDesktopsX11Test, ClipboardManagersNeitherRestoreEarlyNorKeepTheDicta
         return items;
     };
     ASSERT_TRUE(test::spinUntil([&] { return copyqCommand({"count"}) == "0"; }, 20s)) << "CopyQ did not start";
+    // Debian's CopyQ (6.4) skips clipboards with the password-manager hint through this
+    // automatic command, as its documentation suggests; CopyQ 8 and later skip them itself.
+    copyqCommand({"eval", "setCommands([{name: 'Ignore secrets', automatic: true, remove: true, "
+                          "input: 'x-kde-passwordManagerHint', cmd: 'copyq: ignore()'}])"});
     focusField();
 
     // The user's own copy reaches CopyQ; then its history is emptied, so anything in it
     // afterwards was recorded during the dictation.
+    // CopyQ's clipboard monitor starts a moment after its server answers, and takes what it
+    // finds then as already seen: copy something new until it records one.
+    bool monitoring = false;
+    for (int attempt = 0; attempt < 10 && !monitoring; ++attempt) {
+        ASSERT_TRUE(field.command(QStringLiteral("copy warming up %1").arg(attempt)));
+        monitoring = test::spinUntil([&] { return copyqCommand({"count"}).toInt() > 0; }, 2s);
+    }
+    ASSERT_TRUE(monitoring) << "CopyQ never recorded a copy";
     ASSERT_TRUE(field.command("copy the user's own copy"));
     ASSERT_TRUE(test::spinUntil([&] { return history().contains("the user's own copy"); }, 10s))
         << "CopyQ never saw an ordinary copy: " << history().join('|').toStdString();
