@@ -123,9 +123,16 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, PasteTarge
 void ClipboardInserter::onContentsRead(qint64 changeCount) {
     if (!armedCount_ || *armedCount_ != changeCount) return;
     // The target has its text, but may read it again (a terminal reads it to check it, then
-    // to paste it): restore once its reads have stopped for a moment. This also keeps the
+    // to paste it): restore once its reads have stopped for a moment, and no later than the
+    // deadline after its first read, for a program that keeps reading. This also keeps the
     // restore out of the selection request being answered now.
-    restoreTimer_ = clock_.singleShot(readSettle, [this, changeCount] {
+    const MonoTime now = clock_.monotonicNow();
+    if (!firstReadAt_ || firstReadCount_ != changeCount) {
+        firstReadAt_ = now;
+        firstReadCount_ = changeCount;
+    }
+    const Duration wait = std::clamp<Duration>(*firstReadAt_ + restoreDeadline - now, Duration::zero(), readSettle);
+    restoreTimer_ = clock_.singleShot(wait, [this, changeCount] {
         restoreIfStill(changeCount, "Clipboard changed by user during restore window, skipping restore");
         settle(changeCount, PasteFetch::fetched);
     });

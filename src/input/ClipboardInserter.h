@@ -111,6 +111,9 @@ private:
     std::optional<qint64> armedCount_;
     // The latest paste's change count, and how it ended once it has.
     qint64 latestCount_ = 0;
+    // When the target first read the text of that change count.
+    std::optional<MonoTime> firstReadAt_;
+    qint64 firstReadCount_ = 0;
     std::optional<PasteFetch> latestFetch_;
     Job<void> lastInsertion_;
     Job<bool> lastReturn_;

@@ -100,10 +100,25 @@ TEST_F(ClipboardInserterTest, PastesWithMarkersAndRestoresWhenTheTargetReads) {
     clock.advance(1ms);
     EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("the user's copy")));
     EXPECT_FALSE(inserter.pending().has_value());
+    EXPECT_FALSE(inserter.pending().has_value());
     // The deadline later finds nothing to do.
     const int writes = pasteboard.writes;
     clock.advance(1s);
     EXPECT_EQ(pasteboard.writes, writes);
+}
+
+// A target that keeps reading does not keep the user's clipboard away for long.
+TEST_F(ClipboardInserterTest, ATargetThatKeepsReadingGetsTheClipboardBackAtTheDeadline) {
+    pasteboard.write(textSnapshot("before"));
+    insert("dictated");
+    for (int i = 0; i < 4; ++i) {
+        pasteboard.targetReads();
+        clock.advance(100ms);
+    }
+    EXPECT_EQ(pasteboardText(pasteboard), "dictated");
+    pasteboard.targetReads();
+    clock.advance(100ms);
+    EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
 }
 
 TEST_F(ClipboardInserterTest, TerminalsGetCtrlShiftV) {
