@@ -621,7 +621,7 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
         // stays on the clipboard with the notice instead of the old clipboard coming back.
         auto settling = d_.inserter->pasteWentUnread();
         const bool unread = co_await settling;
-        if (unread && !token.isCancelled()) orchestrator.keepNotice(JobNotice::copyFallback(insertText));
+        if (unread && !token.isCancelled()) orchestrator.keepNotice(JobNotice::copyFallbackNoField(insertText));
     }
 
     auto task18 = orchestrator.submitAfterInsert(flow, insertText, frontApp, insertedAt, isRewrite, token);

@@ -1597,5 +1597,9 @@ ideas into things?</translation>
         <source>保持登入</source>
         <translation>Stay Signed In</translation>
     </message>
+    <message>
+        <source>目前沒有可輸入的欄位，文字已複製</source>
+        <translation>No text field here; the text is copied</translation>
+    </message>
 </context>
 </TS>

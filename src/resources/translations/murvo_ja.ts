@@ -1597,5 +1597,9 @@
         <source>保持登入</source>
         <translation>ログインしたままにする</translation>
     </message>
+    <message>
+        <source>目前沒有可輸入的欄位，文字已複製</source>
+        <translation>入力欄がないため、テキストをコピーしました</translation>
+    </message>
 </context>
 </TS>

@@ -1597,5 +1597,9 @@
         <source>保持登入</source>
         <translation>로그인 유지</translation>
     </message>
+    <message>
+        <source>目前沒有可輸入的欄位，文字已複製</source>
+        <translation>입력할 수 있는 칸이 없어 텍스트를 복사했습니다</translation>
+    </message>
 </context>
 </TS>

@@ -1597,5 +1597,9 @@
         <source>保持登入</source>
         <translation>保持登录</translation>
     </message>
+    <message>
+        <source>目前沒有可輸入的欄位，文字已複製</source>
+        <translation>当前没有可输入的栏位，文字已复制</translation>
+    </message>
 </context>
 </TS>
