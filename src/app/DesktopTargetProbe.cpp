@@ -37,6 +37,17 @@ std::optional<TargetApp> DesktopTargetProbe::currentActiveApp() {
     return TargetApp{app->bundleID, app->displayName, app->pid, std::nullopt};
 }
 
+PasteTarget DesktopTargetProbe::pasteTarget() {
+    PasteTarget target;
+    const auto app = murvo::currentActiveApp(lookup_);
+    if (!app) return target;
+    target.terminal = app->isTerminal;
+    // The active window is the application's unless this program's own window is active.
+    const auto window = lookup_.windows.activeWindow();
+    if (window && (window->pid == app->pid || (window->pid == 0 && lookup_.ownPid != app->pid))) target.window = window->id;
+    return target;
+}
+
 std::optional<FrontApplication> DesktopTargetProbe::frontmostApplication() {
     const auto window = lookup_.windows.activeWindow();
     if (!window || window->pid <= 0) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/ActiveApp.h"
+#include "input/ClipboardInserter.h"
 #include "pipeline/TargetAppProbe.h"
 
 namespace murvo {
@@ -25,6 +26,10 @@ public:
     QCoro::Task<std::optional<QString>> browserURL(QString bundleID) override;
     QCoro::Task<std::optional<QString>> captureScreenText(TargetApp app) override;
     void recordScreenTextUsage(const QString& bundleID, const QString& displayName) override;
+
+    // Where a paste goes now: the front application's active window, and whether that
+    // application is a terminal (which pastes with Ctrl+Shift+V).
+    PasteTarget pasteTarget();
 
     // An element's identity: its bus and path.
     static AccessibleRef accessibleRef(const AXRef& ref);

@@ -290,7 +290,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.shell = std::make_unique<ProgramShellServices>(*p.updates->manager, *p.windows, *p.permissions);
     Accessibility& ax = desktopAccessibility();
     p.clipboardInserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), p.keyboard->tap(), clock);
-    p.inserter = std::make_unique<ClipboardTextInserter>(*p.clipboardInserter);
+    p.inserter = std::make_unique<ClipboardTextInserter>(
+        *p.clipboardInserter, [probe = p.targetProbe.get()] { return probe->pasteTarget(); });
     p.insertProbe = std::make_unique<AccessibilityInsertProbe>(ax, clock);
     p.transcription = std::make_unique<TranscriptionService>(*p.speechClient);
     p.polishing = std::make_unique<PolishService>(*p.speechClient);

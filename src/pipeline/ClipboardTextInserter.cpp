@@ -4,12 +4,13 @@
 
 namespace murvo {
 
-ClipboardTextInserter::ClipboardTextInserter(ClipboardInserter& inserter, std::function<bool()> frontIsTerminal)
-    : inserter_(inserter), frontIsTerminal_(std::move(frontIsTerminal)) {}
+ClipboardTextInserter::ClipboardTextInserter(ClipboardInserter& inserter, std::function<PasteTarget()> frontTarget)
+    : inserter_(inserter), frontTarget_(std::move(frontTarget)) {}
 
 QCoro::Task<void> ClipboardTextInserter::insertViaClipboard(QString text) {
-    const bool terminal = frontIsTerminal_ && frontIsTerminal_();
-    co_await inserter_.insertViaClipboard(std::move(text), terminal);
+    const PasteTarget target = frontTarget_ ? frontTarget_() : PasteTarget{};
+    auto inserting = inserter_.insertViaClipboard(std::move(text), target);
+    co_await inserting;
 }
 
 std::optional<TextInserter::PendingRestore> ClipboardTextInserter::takePendingRestore() {
@@ -20,6 +21,16 @@ std::optional<TextInserter::PendingRestore> ClipboardTextInserter::takePendingRe
 
 void ClipboardTextInserter::restoreAfterHold(const PasteboardSnapshot& snapshot, qint64 changeCount, bool keep) {
     inserter_.restoreAfterHold(snapshot, changeCount, keep);
+}
+
+}  // namespace murvo
+
+namespace murvo {
+
+QCoro::Task<bool> ClipboardTextInserter::pasteWentUnread() {
+    auto settling = inserter_.pasteFetch();
+    const PasteFetch how = co_await settling;
+    co_return how == PasteFetch::unfetched;
 }
 
 }  // namespace murvo

@@ -610,6 +610,12 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
             settle(!cancelled);
             if (!cancelled) orchestrator.keepNotice(JobNotice::copyFallback(insertText));
         }
+    } else {
+        // The same target: nothing read the text when no field had the focus, and then it
+        // stays on the clipboard with the notice instead of the old clipboard coming back.
+        auto settling = d_.inserter->pasteWentUnread();
+        const bool unread = co_await settling;
+        if (unread && !token.isCancelled()) orchestrator.keepNotice(JobNotice::copyFallbackNoField(insertText));
     }
 
     auto task18 = orchestrator.submitAfterInsert(flow, insertText, frontApp, insertedAt, isRewrite, token);

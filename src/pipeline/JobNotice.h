@@ -7,16 +7,18 @@ namespace murvo {
 // The message a finished or failed dictation job leaves for the user. The pipeline keeps at
 // most one, chosen by priority, and shows it when it falls idle.
 struct JobNotice {
-    enum class Kind { noSpeech, lowVolume, error, copyFallback, copyFallbackUnsure, accessibility };
+    enum class Kind { noSpeech, lowVolume, error, copyFallback, copyFallbackUnsure, copyFallbackNoField, accessibility };
 
     Kind kind = Kind::noSpeech;
-    QString text;  // error: the message; the two copy fallbacks: the dictated text
+    QString text;  // error: the message; the copy fallbacks: the dictated text
 
     static JobNotice noSpeech() { return {Kind::noSpeech, {}}; }
     static JobNotice lowVolume() { return {Kind::lowVolume, {}}; }
     static JobNotice error(QString message) { return {Kind::error, std::move(message)}; }
     static JobNotice copyFallback(QString text) { return {Kind::copyFallback, std::move(text)}; }
     static JobNotice copyFallbackUnsure(QString text) { return {Kind::copyFallbackUnsure, std::move(text)}; }
+    // Nothing in the front window took the paste (no text field had the focus).
+    static JobNotice copyFallbackNoField(QString text) { return {Kind::copyFallbackNoField, std::move(text)}; }
     static JobNotice accessibility() { return {Kind::accessibility, {}}; }
 
     // Only the order matters: a notice replaces a kept one of lower or equal priority.
@@ -29,6 +31,7 @@ struct JobNotice {
             return 0;
         case Kind::copyFallback:
         case Kind::copyFallbackUnsure:
+        case Kind::copyFallbackNoField:
             return 1;
         case Kind::accessibility:
             return 3;

@@ -826,6 +826,9 @@ void RecordingOrchestrator::presentNotice(const JobNotice& notice) {
     case JobNotice::Kind::copyFallbackUnsure:
         showCopyFallbackPrompt(notice.text, true);
         return;
+    case JobNotice::Kind::copyFallbackNoField:
+        showCopyFallbackPrompt(notice.text, false, text("目前沒有可輸入的欄位，文字已複製"));
+        return;
     case JobNotice::Kind::accessibility:
         showAccessibilityPrompt();
         return;
@@ -881,11 +884,13 @@ void RecordingOrchestrator::showAccessibilityPrompt() {
     isShowingAccessibilityPrompt_ = true;
 }
 
-void RecordingOrchestrator::showCopyFallbackPrompt(const QString& dictated, bool unsure) {
+void RecordingOrchestrator::showCopyFallbackPrompt(const QString& dictated, bool unsure, const QString& titleText) {
     isShowingAccessibilityPrompt_ = false;
     setBlockingPrompt(false);
     QPointer<RecordingOrchestrator> self(this);
-    const QString title = unsure ? text("已切換 App，文字已複製，不確定是否已貼上") : text("已切換 App，文字已複製");
+    const QString title = !titleText.isEmpty() ? titleText
+                          : unsure             ? text("已切換 App，文字已複製，不確定是否已貼上")
+                                               : text("已切換 App，文字已複製");
     showPrompt(title, dictated, text("複製"), [self, dictated] {
         if (self) self->pasteboard_.writePlainText(dictated);
     });

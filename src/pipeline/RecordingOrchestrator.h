@@ -179,7 +179,7 @@ public:
     void showSignInPrompt();
     void showUpdatePrompt();
     void showAccessibilityPrompt();
-    void showCopyFallbackPrompt(const QString& text, bool unsure);
+    void showCopyFallbackPrompt(const QString& text, bool unsure, const QString& title = {});
 
     void armKeyHandlers();
     void disarmKeyHandlers();

@@ -25,6 +25,9 @@ public:
     virtual std::optional<PendingRestore> takePendingRestore() = 0;
     // Puts a taken snapshot back, unless `keep` or the user changed the clipboard since.
     virtual void restoreAfterHold(const PasteboardSnapshot& snapshot, qint64 changeCount, bool keep) = 0;
+    // Waits (briefly) until the latest paste is settled; true when the target never read the
+    // text, so the paste did not land and the text was left on the clipboard.
+    virtual QCoro::Task<bool> pasteWentUnread() { co_return false; }
 };
 
 }  // namespace murvo

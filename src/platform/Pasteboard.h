@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -25,13 +27,17 @@ public:
 
     // Rises with every change of the contents, ours and other programs' alike.
     virtual qint64 changeCount() const = 0;
-    // Every type whose data can be read; types that cannot be read are left out.
-    virtual PasteboardSnapshot snapshot() = 0;
-    // Replaces the contents; an empty snapshot clears the pasteboard.
-    virtual void write(const PasteboardSnapshot& contents) = 0;
+    // Every type whose data can be read; types that cannot be read, or that the owner does
+    // not answer in time, are left out. The reads never block the calling thread.
+    virtual QCoro::Task<PasteboardSnapshot> snapshot() = 0;
+    // Replaces the contents; an empty snapshot clears the pasteboard. With `readerWindow`, only
+    // reads by the program that owns that window are reported (contentsRead); clipboard
+    // managers and other programs read too, and their reads say nothing about the paste.
+    virtual void write(const PasteboardSnapshot& contents, std::uint64_t readerWindow = 0) = 0;
 
 signals:
-    // Another program read data of the contents this program wrote last (with that change count).
+    // The expected reader (any program when none was named) read data of the contents this
+    // program wrote last (with that change count).
     void contentsRead(qint64 changeCount);
 };
 

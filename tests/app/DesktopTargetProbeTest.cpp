@@ -50,6 +50,26 @@ TEST_F(DesktopTargetProbeTest, TheTargetIsNeverThisProgramButTheFrontmostMayBe) 
     EXPECT_EQ(probe.ownProcessId(), ownPid);
 }
 
+// A paste goes to the front application's window; terminals paste with Ctrl+Shift+V.
+TEST_F(DesktopTargetProbeTest, PasteTargetNamesTheWindowAndWhetherItIsATerminal) {
+    PasteTarget target = probe.pasteTarget();
+    EXPECT_EQ(target.window, 2u);
+    EXPECT_FALSE(target.terminal);
+
+    windows.windows.push_back(
+        DesktopWindow{3, 300, "xfce4-terminal", "Xfce4-terminal", {}, {}, "Terminal", QRect(0, 0, 800, 600)});
+    windows.active = 3;
+    target = probe.pasteTarget();
+    EXPECT_EQ(target.window, 3u);
+    EXPECT_TRUE(target.terminal);
+
+    // This program's own window in front: the paste goes to the application behind it, whose
+    // window is not known from the active window.
+    windows.active = 1;
+    target = probe.pasteTarget();
+    EXPECT_EQ(target.window, 0u);
+}
+
 TEST_F(DesktopTargetProbeTest, FocusIsReportedByElementIdentity) {
     const FocusSnapshot focus = test::await(probe.captureFocus(editorPid, false));
     EXPECT_EQ(focus.window, DesktopTargetProbe::accessibleRef(ax.ref("w")));

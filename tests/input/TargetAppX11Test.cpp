@@ -9,6 +9,7 @@
 #include "input/PasteLanding.h"
 #include "platform/SerialExecutor.h"
 
+#include "KeyFieldProgram.h"
 #include "TestSupport.h"
 
 #include <QClipboard>
@@ -23,49 +24,6 @@ using namespace murvo;
 using namespace std::chrono_literals;
 
 namespace {
-
-class TextFieldProgram {
-public:
-    ~TextFieldProgram() {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-
-    bool start() {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-            while (process.canReadLine()) {
-                const QString line = QString::fromUtf8(process.readLine()).chopped(1);
-                if (line.startsWith("ready ")) {
-                    windowId = line.section(' ', 1, 1).toULongLong();
-                    pid = line.section(' ', 2, 2).toInt();
-                } else if (line.startsWith("text ")) {
-                    text = line.mid(5);
-                } else if (line.startsWith("combo ")) {
-                    combos << line.mid(6);
-                } else if (line.startsWith("done ")) {
-                    ++done;
-                }
-            }
-        });
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(MURVO_KEYFIELD), {});
-        return test::spinUntil([this] { return windowId != 0; }, 10s);
-    }
-
-    // Sends one command and waits until the program has carried it out.
-    bool command(const QString& line) {
-        const int before = done;
-        process.write((line + '\n').toUtf8());
-        return test::spinUntil([&] { return done > before; }, 5s);
-    }
-
-    QProcess process;
-    std::uint64_t windowId = 0;
-    std::int32_t pid = 0;
-    QString text;
-    QStringList combos;
-    int done = 0;
-};
 
 template <typename F>
 auto onAccessibilityThread(F work) {
@@ -98,7 +56,7 @@ protected:
         if (tap) tap->stop();
     }
 
-    TextFieldProgram field;
+    test::TextFieldProgram field;
     std::unique_ptr<KeyboardTap> tap;
 };
 
@@ -210,7 +168,7 @@ TEST_F(TargetAppX11Test, TrackerFollowsTheActiveWindow) {
     QSignalSpy activations(&desktopWindowSystem(), &WindowSystem::activeWindowChanged);
     tracker.start();
 
-    TextFieldProgram second;
+    test::TextFieldProgram second;
     ASSERT_TRUE(second.start());
     QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(second.windowId)});
     ASSERT_TRUE(test::spinUntil([&] { return activations.count() > 0; }, 5s)) << "no activation seen";

@@ -19,6 +19,7 @@ const QString kNoSpeech = QStringLiteral("notice:沒有聽到說話內容:neutra
 QString errorNotice(const QString& text) { return QStringLiteral("notice:%1:error:3000").arg(text); }
 const QString kCopyFallback = QStringLiteral("prompt:已切換 App，文字已複製");
 const QString kCopyFallbackUnsure = QStringLiteral("prompt:已切換 App，文字已複製，不確定是否已貼上");
+const QString kCopyFallbackNoField = QStringLiteral("prompt:目前沒有可輸入的欄位，文字已複製");
 const QString kRewriteFailed = QStringLiteral("改寫失敗，原文未變更");
 const QString kCannotRewrite = QStringLiteral("伺服器尚未支援改寫，原文未變更");
 const QString kSelectionTooLong = QStringLiteral("選取文字超過 1000 字，無法改寫");
@@ -490,9 +491,11 @@ TEST_F(DictationJobTest, FocusAtThePasteDecidesTheClipboard) {
         QString notice;
         std::vector<bool> restores;  // keep flags
         bool checked;
+        bool unread = false;  // nothing read the pasted text
     };
     const Case cases[] = {
         {"same field", false, PasteLanding::notLanded, {}, {}, false},
+        {"same window, no field took the paste", false, PasteLanding::notLanded, kCopyFallbackNoField, {}, false, true},
         {"other app, landed", true, PasteLanding::landed, {}, {false}, true},
         {"other app, not landed", true, PasteLanding::notLanded, kCopyFallback, {true}, true},
         {"other app, unreadable", true, PasteLanding::unreadable, kCopyFallbackUnsure, {true}, true},
@@ -502,6 +505,7 @@ TEST_F(DictationJobTest, FocusAtThePasteDecidesTheClipboard) {
         service().reset();
         auto rig = makeRig();
         rig->insertProbe.landing = c.landing;
+        rig->inserter.unread = c.unread;
         rig->insertProbe.valueBefore = QStringLiteral("already typed");
         scriptDictate({dictateReply("polished", "hello", QStringLiteral("Hello."))});
         rig->dictate();

@@ -72,6 +72,9 @@ public:
     }
     std::optional<PendingRestore> takePendingRestore() override { return std::exchange(pending, std::nullopt); }
     void restoreAfterHold(const PasteboardSnapshot&, qint64, bool keep) override { restores.push_back(keep); }
+    // Whether the target never read the pasted text (the text stayed on the clipboard).
+    bool unread = false;
+    QCoro::Task<bool> pasteWentUnread() override { co_return unread; }
 
     QStringList texts() const {
         QStringList out;

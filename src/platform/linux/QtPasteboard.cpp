@@ -1,18 +1,78 @@
 // The general pasteboard as the X11 CLIPBOARD, through QClipboard. The data this program
 // offers is a mime-data object that notes when another program fetches it, which is how the
-// inserter knows that the target has read the pasted text.
+// inserter knows that the target has read the pasted text. Clipboard managers fetch every new
+// selection too, so a fetch counts only when its requestor window belongs to the X client of
+// the window the text was meant for (an X client's windows share its resource-id base). Qt
+// hides the requestor; a native event filter sees each selection request just before Qt
+// answers it.
 #include "platform/Pasteboard.h"
 
 #include "platform/Log.h"
+#include "platform/SerialExecutor.h"
+#include "platform/linux/X11ClipboardReader.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QCoro/QCoroFuture>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <functional>
 
 namespace murvo {
 
 namespace {
+
+MURVO_LOG_CATEGORY(lc, "Pasteboard")
+
+// A foreign owner's format that does not answer within this is left out of the snapshot, and
+// the whole snapshot gives up after the budget: the dictation waits for it.
+constexpr std::chrono::milliseconds kFormatWait{250};
+constexpr std::chrono::milliseconds kSnapshotBudget{1000};
+
+// The requestor window of the selection request Qt is answering right now (0 outside one).
+class SelectionRequestWatcher final : public QAbstractNativeEventFilter {
+public:
+    SelectionRequestWatcher() {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            if (xcb_connection_t* connection = x11->connection()) clientMask_ = xcb_get_setup(connection)->resource_id_mask;
+        }
+        qGuiApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
+        requestor_ = reinterpret_cast<const xcb_selection_request_event_t*>(event)->requestor;
+        // Qt answers the request right after this filter; forget it once that is done.
+        if (!resetQueued_) {
+            resetQueued_ = true;
+            QTimer::singleShot(0, qGuiApp, [this] {
+                requestor_ = 0;
+                resetQueued_ = false;
+            });
+        }
+        return false;
+    }
+
+    std::uint32_t requestor() const { return requestor_; }
+    // Whether two windows were made by the same X client.
+    bool sameClient(std::uint64_t a, std::uint64_t b) const {
+        if (clientMask_ == 0 || a == 0 || b == 0) return false;
+        return (a & ~std::uint64_t(clientMask_)) == (b & ~std::uint64_t(clientMask_));
+    }
+
+private:
+    std::uint32_t requestor_ = 0;
+    std::uint32_t clientMask_ = 0;
+    bool resetQueued_ = false;
+};
 
 class TrackedMimeData final : public QMimeData {
 public:
@@ -51,7 +111,7 @@ private:
 
 class QtPasteboard final : public Pasteboard {
 public:
-    QtPasteboard() {
+    QtPasteboard() : reader_(QStringLiteral("clipboard snapshot")) {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
             if (mode != QClipboard::Clipboard || writing_) return;
             if (!QGuiApplication::clipboard()->ownsClipboard()) ++changeCount_;
@@ -60,22 +120,32 @@ public:
 
     qint64 changeCount() const override { return changeCount_; }
 
-    PasteboardSnapshot snapshot() override {
+    QCoro::Task<PasteboardSnapshot> snapshot() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-        if (!data) return {};
-        if (auto* own = dynamic_cast<const TrackedMimeData*>(data); own && clipboard->ownsClipboard()) {
-            return own->contents();
+        if (clipboard->ownsClipboard()) {
+            // Our own data: read in process, the X server would only hand the request back to us.
+            const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+            if (!data) co_return PasteboardSnapshot{};
+            if (auto* own = dynamic_cast<const TrackedMimeData*>(data)) co_return own->contents();
+            PasteboardSnapshot result;
+            for (const QString& type : data->formats()) {
+                const QByteArray bytes = data->data(type);
+                if (!bytes.isNull()) result.entries.emplace_back(type, bytes);
+            }
+            co_return result;
         }
-        PasteboardSnapshot result;
-        for (const QString& type : data->formats()) {
-            const QByteArray bytes = data->data(type);
-            if (!bytes.isNull()) result.entries.emplace_back(type, bytes);
+        // Another program's data: every format is a round trip to it, and one that never
+        // answers must not hold the main thread, where the keyboard grabs are answered.
+        auto reading = reader_.run([] { return readClipboardSelection(kFormatWait, kSnapshotBudget); });
+        const ClipboardRead read = co_await reading;
+        if (!read.skipped.isEmpty()) {
+            qCWarning(lc()).noquote() << "Clipboard snapshot left out formats the owner did not answer in time:"
+                                      << read.skipped.join(QStringLiteral(", "));
         }
-        return result;
+        co_return read.snapshot;
     }
 
-    void write(const PasteboardSnapshot& contents) override {
+    void write(const PasteboardSnapshot& contents, std::uint64_t readerWindow) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         writing_ = true;
         ++changeCount_;
@@ -84,8 +154,14 @@ public:
         } else {
             const qint64 count = changeCount_;
             QPointer<QtPasteboard> self(this);
+            SelectionRequestWatcher* watcher = &watcher_;
             // Fetches arrive while the desktop's selection requests are handled; report them after.
-            auto onRead = [self, count] {
+            auto onRead = [self, count, watcher, readerWindow] {
+                const std::uint32_t requestor = watcher->requestor();
+                if (readerWindow != 0 && !watcher->sameClient(requestor, readerWindow)) {
+                    qCDebug(lc()) << "Clipboard read by another client" << Qt::hex << requestor << "; not the target";
+                    return;
+                }
                 QMetaObject::invokeMethod(
                     self.data(), [self, count] { if (self) emit self->contentsRead(count); }, Qt::QueuedConnection);
             };
@@ -95,6 +171,8 @@ public:
     }
 
 private:
+    SelectionRequestWatcher watcher_;
+    SerialExecutor reader_;
     qint64 changeCount_ = 0;
     bool writing_ = false;
 };

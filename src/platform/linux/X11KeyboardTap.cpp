@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/linux/X11KeyLayout.h"
 
 #include <QSocketNotifier>
 
@@ -271,12 +272,12 @@ void X11KeyboardTap::postKey(KeyCode code, bool down) {
         qCWarning(lc()) << "Cannot post key" << toInt(code) << ": the keyboard tap is not running";
         return;
     }
-    auto key = toX11KeyCode(code);
+    Display* display = connection_->display;
+    auto key = postingKeyCode(display, code);
     if (!key) {
         qCWarning(lc()) << "Cannot post key" << toInt(code) << ": no X key at that place";
         return;
     }
-    Display* display = connection_->display;
     const unsigned int x = static_cast<unsigned int>(*key);
     std::vector<Grab> lifted;
     for (const Grab& g : grabbed_) {

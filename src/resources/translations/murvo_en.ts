@@ -1843,5 +1843,9 @@ ideas into things?</translation>
         <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
         <translation>Sound from just before you press the hotkey is captured too, so the first word is never cut off. Only the last second of sound is kept in memory, never saved or uploaded. Bluetooth headsets are not kept on standby, so music does not drop to low-quality mono.</translation>
     </message>
+    <message>
+        <source>目前沒有可輸入的欄位，文字已複製</source>
+        <translation>No text field here; the text is copied</translation>
+    </message>
 </context>
 </TS>

@@ -1843,5 +1843,9 @@
         <source>按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。</source>
         <translation>按下快捷键前的声音也能收进来，第一个字不会被吃掉。声音只暂存在内存最近 1 秒，不存档也不上传。蓝牙耳机不待命，避免音乐变成单声道低音质。</translation>
     </message>
+    <message>
+        <source>目前沒有可輸入的欄位，文字已複製</source>
+        <translation>当前没有可输入的栏位，文字已复制</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/linux/X11KeyTable.h"
+
+#include <X11/Xlib.h>
+
+namespace murvo {
+
+// The X key to post for a model key. V, Return, Left Shift and Left Ctrl are found by the
+// keysym they give under the current layout and group, so a paste chord says Ctrl+V on Dvorak
+// too; a group without a v falls back to the first group that has one (applications match
+// shortcuts against it). Every other key is positional (toX11KeyCode).
+std::optional<X11KeyCode> postingKeyCode(Display* display, KeyCode code);
+
+}  // namespace murvo
