@@ -174,6 +174,11 @@ int MurvoService::bind(int port) {
 
 bool MurvoService::serve() { return server_.listen_after_bind(); }
 
+void MurvoService::serve(httplib::Stream& stream) {
+    bool closed = false;
+    server_.process_request(stream, true, closed, nullptr);
+}
+
 void MurvoService::stop() { server_.stop(); }
 
 MurvoService::Config MurvoService::config() const {

@@ -23,6 +23,12 @@
 
 namespace murvo {
 
+// The library's server, its request processing also open to a request held in memory.
+class Listener : public httplib::Server {
+public:
+    using httplib::Server::process_request;
+};
+
 struct ServiceOptions {
     std::string dataDir;
     std::int64_t accessLifetimeSeconds = 3600;
@@ -42,6 +48,8 @@ public:
     // Serves until stop(); answers false when serving failed.
     bool serve();
     void stop();
+    // Answers the one request that `stream` holds as if it had come over a connection.
+    void serve(httplib::Stream& stream);
 
     // One request as the handlers see it.
     struct Call {
@@ -100,7 +108,7 @@ private:
     ReleaseFeed releases_;
     RequestLog log_;
     ReplyScript script_;
-    httplib::Server server_;
+    Listener server_;
 
     mutable std::mutex configMutex_;
     Config config_;

@@ -33,8 +33,10 @@ bool peerIsThisUser(const QLocalSocket& socket) {
     return credentials.uid == ::geteuid();
 }
 
-// The request ends at its empty line; nullopt while it is still incomplete.
-std::optional<QStringList> parseRequest(const QByteArray& buffer) {
+
+}  // namespace
+
+std::optional<QStringList> parseSingleInstanceRequest(const QByteArray& buffer) {
     qsizetype end = -1;
     if (buffer.startsWith('\n')) {
         end = 0;
@@ -49,8 +51,6 @@ std::optional<QStringList> parseRequest(const QByteArray& buffer) {
     }
     return urls;
 }
-
-}  // namespace
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)) {}
@@ -148,7 +148,7 @@ void SingleInstance::accept() {
                 socket->abort();
                 return;
             }
-            const auto urls = parseRequest(request->data);
+            const auto urls = parseSingleInstanceRequest(request->data);
             if (!urls) return;
             request->answered = true;
             socket->write("ok\n");

@@ -5,11 +5,16 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
 
 namespace murvo {
+
+// The URLs of one hand-over request, which ends at its empty line; nullopt while the
+// request is still incomplete.
+std::optional<QStringList> parseSingleInstanceRequest(const QByteArray& buffer);
 
 // Keeps the program to one running instance per user. A later launch hands its opened
 // URLs (its program arguments) to the running instance over a local socket in

@@ -63,6 +63,8 @@ std::optional<QJsonValue> encode(const QVariant& value) {
         }
         return object;
     }
+    // A null read from the file inside a list or dictionary is written back as null.
+    case QMetaType::Nullptr: return QJsonValue(QJsonValue::Null);
     default: return std::nullopt;
     }
 }
@@ -89,6 +91,7 @@ QVariant decode(const QJsonValue& value) {
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) map.insert(it.key(), decode(it.value()));
         return map;
     }
+    case QJsonValue::Null: return QVariant::fromValue(nullptr);
     default: return {};
     }
 }
@@ -144,7 +147,10 @@ void UserDefaults::load() {
     file.close();
     if (error.error == QJsonParseError::NoError && document.isObject()) {
         const QJsonObject object = document.object();
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) stored_.insert(it.key(), decode(it.value()));
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            // A key stored as null has no value.
+            if (!it.value().isNull()) stored_.insert(it.key(), decode(it.value()));
+        }
         return;
     }
     loadError_ = error.error != QJsonParseError::NoError
@@ -239,7 +245,9 @@ bool UserDefaults::synchronize() {
         writeScheduled_ = false;
         if (!dirty_) return true;
         QJsonObject object;
-        for (auto it = stored_.cbegin(); it != stored_.cend(); ++it) object.insert(it.key(), *encode(it.value()));
+        for (auto it = stored_.cbegin(); it != stored_.cend(); ++it) {
+            if (auto encoded = encode(it.value())) object.insert(it.key(), *encoded);
+        }
         bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
         dirty_ = false;
     }

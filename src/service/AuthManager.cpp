@@ -14,6 +14,7 @@
 #include "service/HttpSession.h"
 #include "service/MurvoAPIClient.h"
 #include "service/ServiceAddress.h"
+#include "service/ServiceReplies.h"
 
 #include <QCoroFuture>
 #include <QJsonDocument>
@@ -52,12 +53,6 @@ QString randomState() {
     QString text;
     for (quint32 word : words) text += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
     return text;
-}
-
-std::optional<QString> nonEmptyString(const QJsonObject& object, const char* key) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isString() || value.toString().isEmpty()) return std::nullopt;
-    return value.toString();
 }
 
 constexpr std::chrono::milliseconds kProfileTimeout{60'000};
@@ -547,32 +542,30 @@ QCoro::Task<void> AuthManager::fetchProfile(Secret token, bool allowRenewal) {
         qCCritical(lc()).noquote() << "Failed to fetch profile: HTTP" << response.status;
         co_return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(response.body);
-    if (!document.isObject()) co_return;
+    const std::optional<ProfileResponse> profile = ProfileResponse::decode(response.body);
+    if (!profile) co_return;
     if (lastAppliedProfileSeq_ >= seq) {
         qCInfo(lc()).noquote() << QStringLiteral("Profile response #%1 arrived after #%2 — discarded").arg(seq).arg(lastAppliedProfileSeq_);
         co_return;
     }
     lastAppliedProfileSeq_ = seq;
 
-    const QJsonObject profile = document.object();
     std::vector<Write> writes;
-    if (auto email = nonEmptyString(profile, "email")) {
-        writes.push_back({APIKeyType::userEmail, *email});
-        setUserEmail(email);
+    if (profile->email) {
+        writes.push_back({APIKeyType::userEmail, *profile->email});
+        setUserEmail(profile->email);
     }
-    if (auto name = nonEmptyString(profile, "name")) {
-        writes.push_back({APIKeyType::userName, *name});
-        setUserName(name);
+    if (profile->name) {
+        writes.push_back({APIKeyType::userName, *profile->name});
+        setUserName(profile->name);
     }
-    if (auto image = nonEmptyString(profile, "image")) {
-        writes.push_back({APIKeyType::userImage, *image});
-        setUserImage(image);
+    if (profile->image) {
+        writes.push_back({APIKeyType::userImage, *profile->image});
+        setUserImage(profile->image);
     }
     deps_.keychain->enqueueWrites(std::move(writes));
-    const QJsonValue minimum = profile.value(QStringLiteral("minimumAppVersion"));
     if (deps_.checkMinimumVersion) {
-        deps_.checkMinimumVersion(minimum.isString() ? std::optional(minimum.toString()) : std::nullopt);
+        deps_.checkMinimumVersion(profile->minimumAppVersion);
     }
     setProfileFetchedAt(deps_.clock->wallNow());
     qCInfo(lc()) << "Profile fetched and cached (name:" << redacted(userName_.value_or(QStringLiteral("nil")))

@@ -139,6 +139,44 @@ DictateResponse DictateResponse::decode(const QByteArray& json) {
     return r;
 }
 
+namespace {
+
+std::optional<QString> nonEmptyString(const QJsonObject& object, const char* key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isString() || value.toString().isEmpty()) return std::nullopt;
+    return value.toString();
+}
+
+}  // namespace
+
+std::optional<ProfileResponse> ProfileResponse::decode(const QByteArray& json) {
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject()) return std::nullopt;
+    const QJsonObject profile = document.object();
+    ProfileResponse r;
+    r.email = nonEmptyString(profile, "email");
+    r.name = nonEmptyString(profile, "name");
+    r.image = nonEmptyString(profile, "image");
+    const QJsonValue minimum = profile.value(QStringLiteral("minimumAppVersion"));
+    if (minimum.isString()) r.minimumAppVersion = minimum.toString();
+    return r;
+}
+
+TokenResponse TokenResponse::decode(const QByteArray& json) {
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonObject object = document.isObject() ? document.object() : QJsonObject();
+    const QJsonValue codeValue = object.value(QStringLiteral("code"));
+    TokenResponse r;
+    r.code = codeValue.isString() ? codeValue.toString() : QStringLiteral("unknown");
+    const auto access = nonEmptyString(object, "access_token");
+    const auto refresh = nonEmptyString(object, "refresh_token");
+    const QJsonValue expires = object.value(QStringLiteral("access_expires_at"));
+    if (access && refresh && expires.isDouble()) {
+        r.tokens = Tokens{*access, *refresh, expires.toDouble()};
+    }
+    return r;
+}
+
 DictateNetTiming DictateNetTiming::from(qint64 buildMs, const HttpTimings& timings) {
     DictateNetTiming net;
     net.buildMs = buildMs;

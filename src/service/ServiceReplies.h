@@ -104,4 +104,27 @@ struct DictateResponse {
     static DictateResponse decode(const QByteArray& json);
 };
 
+// The profile reply (/api/v1/me), read leniently: a member that is absent, empty or of
+// another type gives no value, and the reply is used only when it is a JSON object.
+struct ProfileResponse {
+    std::optional<QString> email;
+    std::optional<QString> name;
+    std::optional<QString> image;
+    std::optional<QString> minimumAppVersion;
+    static std::optional<ProfileResponse> decode(const QByteArray& json);
+};
+
+// A token reply (sign-in exchange and renewal): the tokens are taken only when both are
+// non-empty strings and the expiry (seconds since the epoch) is a number.
+struct TokenResponse {
+    struct Tokens {
+        QString accessToken;
+        QString refreshToken;
+        double accessExpiresAt = 0;
+    };
+    std::optional<Tokens> tokens;
+    QString code;  // the error code the body names, "unknown" when it names none
+    static TokenResponse decode(const QByteArray& json);
+};
+
 }  // namespace murvo

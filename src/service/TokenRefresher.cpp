@@ -1,5 +1,7 @@
 #include "service/TokenRefresher.h"
 
+#include "service/ServiceReplies.h"
+
 #include "service/AuthManager.h"
 #include "service/HttpSession.h"
 #include "platform/Log.h"
@@ -207,29 +209,21 @@ QCoro::Task<TokenRefresher::FetchResult> TokenRefresher::fetchTokens(QString pat
     }
     if (transportFailed || response.status <= 0) co_return FetchResult{};
 
-    const QJsonDocument document = QJsonDocument::fromJson(response.body);
-    const QJsonObject object = document.isObject() ? document.object() : QJsonObject();
-    const QJsonValue codeValue = object.value(QStringLiteral("code"));
-    const QString code = codeValue.isString() ? codeValue.toString() : QStringLiteral("unknown");
-
+    const TokenResponse reply = TokenResponse::decode(response.body);
     FetchResult result;
     if (response.status == 401) {
         result.kind = FetchResult::Kind::rejected;
-        result.code = code;
+        result.code = reply.code;
     } else if (response.status == 200) {
-        const QJsonValue access = object.value(QStringLiteral("access_token"));
-        const QJsonValue refresh = object.value(QStringLiteral("refresh_token"));
-        const QJsonValue expires = object.value(QStringLiteral("access_expires_at"));
-        const auto expiry = expires.isDouble() ? expiryFromSeconds(expires.toDouble()) : std::nullopt;
-        if (access.isString() && !access.toString().isEmpty() && refresh.isString() && !refresh.toString().isEmpty() &&
-            expiry) {
+        const auto expiry = reply.tokens ? expiryFromSeconds(reply.tokens->accessExpiresAt) : std::nullopt;
+        if (expiry) {
             result.kind = FetchResult::Kind::tokens;
-            result.tokens = Tokens{Secret(access.toString()), Secret(refresh.toString()), *expiry};
+            result.tokens = Tokens{Secret(reply.tokens->accessToken), Secret(reply.tokens->refreshToken), *expiry};
         }
     } else if (response.status >= 400 && response.status <= 499) {
         result.kind = FetchResult::Kind::clientError;
         result.status = response.status;
-        result.code = code;
+        result.code = reply.code;
     }
     co_return result;
 }

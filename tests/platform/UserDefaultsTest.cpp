@@ -157,6 +157,36 @@ TEST(UserDefaultsTest, ADamagedFileIsReportedAndKeptAside) {
     EXPECT_EQ(UserDefaults(path).integerValue("retentionDays"), 90);
 }
 
+TEST(UserDefaultsTest, NullsInTheFileSurviveTheNextWrite) {
+    // Another version or a hand edit may leave nulls; the next write used to put another
+    // value's bytes in their place.
+    test::TempFolder folder;
+    const QString path = filePath(folder);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"gone": null, "retentionDays": 30, "list": [1, null, {"k": null}], "map": {"a": null}})");
+    }
+    QVariantMap written;
+    {
+        UserDefaults defaults(path);
+        EXPECT_FALSE(defaults.hasStoredValue("gone"));  // a key stored as null has no value
+        defaults.setValue("speechLanguage", "ja");
+        ASSERT_TRUE(defaults.synchronize());
+        written = defaults.persistentDomain();
+    }
+    UserDefaults reopened(path);
+    EXPECT_TRUE(reopened.loadError().isEmpty());
+    EXPECT_EQ(reopened.persistentDomain(), written);
+    EXPECT_EQ(reopened.integerValue("retentionDays"), 30);
+    const QVariantList list = reopened.arrayValue("list");
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.at(1).typeId(), QMetaType::Nullptr);
+    EXPECT_EQ(list.at(2).toMap().value("k").typeId(), QMetaType::Nullptr);
+    EXPECT_EQ(reopened.dictionaryValue("map").value("a").typeId(), QMetaType::Nullptr);
+}
+
 TEST(UserDefaultsTest, AnUnwritableFolderIsReportedAndTheValueKeptInMemory) {
     test::TempFolder folder;
     const QString blocker = folder.path(QStringLiteral("not-a-folder"));

@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 #include "platform/Updater.h"
 #include "platform/linux/ReleaseArchive.h"
+#include "platform/linux/ReleaseFeedReply.h"
 #include "platform/linux/ReleaseSignature.h"
 
 #include <QDir>
@@ -76,22 +77,16 @@ private:
 
     void feedArrived(QNetworkReply* reply) {
         if (const QString error = replyError(reply); !error.isEmpty()) return abort(error);
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-        const QJsonObject feed = doc.object();
-        const QString version = feed.value(QStringLiteral("version")).toString().trimmed();
-        if (!doc.isObject()) return abort(QStringLiteral("the update feed is not a JSON object"));
-        // The version names the staging folder: a plain name only.
-        static const QRegularExpression plainVersion(QStringLiteral("^[0-9A-Za-z][0-9A-Za-z._+-]{0,63}$"));
-        if (!version.isEmpty() && !plainVersion.match(version).hasMatch()) {
-            return abort(QStringLiteral("the update feed names an invalid version"));
-        }
+        const auto decoded = ReleaseFeedReply::decode(reply->readAll());
+        if (const QString* refused = std::get_if<QString>(&decoded)) return abort(*refused);
+        const ReleaseFeedReply& feed = std::get<ReleaseFeedReply>(decoded);
+        const QString& version = feed.version;
         if (version.isEmpty() || compareVersions(version, options_.runningVersion) <= 0) {
             if (delegate_) delegate_->updaterFoundNoUpdate();
             return finish(std::nullopt);
         }
-        const QUrl archiveURL = reply->url().resolved(QUrl(feed.value(QStringLiteral("archive")).toString()));
-        const QByteArray signature =
-            QByteArray::fromBase64(feed.value(QStringLiteral("signature")).toString().toLatin1());
+        const QUrl archiveURL = reply->url().resolved(QUrl(feed.archive));
+        const QByteArray& signature = feed.signature;
         // Already staged: offered again as it is, without a new download.
         if (version == stagedVersion_ && QFileInfo::exists(stagedFolder_)) return ready();
         if (delegate_) delegate_->updaterFoundUpdate(version);
