@@ -4,6 +4,7 @@
 #include "app/AuthManagerAccount.h"
 #include "app/CaptureRecorder.h"
 #include "app/ClipboardTextPasteboard.h"
+#include "app/CrashReporting.h"
 #include "app/DesktopAudioControls.h"
 #include "app/DesktopTargetProbe.h"
 #include "app/HoldControlAdapter.h"
@@ -194,6 +195,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.audioRecorder = std::make_unique<AudioRecorder>(hub);
     p.recorder = std::make_unique<CaptureRecorder>(*p.audioRecorder);
     p.audio = std::make_unique<DesktopAudioControls>(hub, devices, SoundEffectPlayer::shared(), SystemVolumeManager::shared());
+    if (env.crashReporter) reportAudioStartFailures(hub, *env.crashReporter);
 
     // The keyboard: the hotkey manager owns the desktop's tap and the monitor on it.
     p.keyboard = std::make_unique<ProgramKeyboard>();
@@ -245,6 +247,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     UpdateProgramOptions updateOptions;
     updateOptions.defaults = &defaults;
     updateOptions.isMainWindowVisible = [&p] { return p.windows && p.windows->isMainWindowVisible(); };
+    updateOptions.isOnboardingWindowVisible = [&p] { return p.windows && p.windows->isOnboardingWindowVisible(); };
     p.updates = makeUpdateProgram(std::move(updateOptions));
     p.launchAtLogin = std::make_unique<LaunchAtLogin>();
     ProgramWindowSources windowSources;

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/LocalCrashReporter.h"
 #include "service/AuthManager.h"
 #include "service/MurvoAPIClient.h"
 #include "ui/demo/DemoUi.h"
@@ -39,6 +40,9 @@
 #include "ui/settings/LaunchAtLogin.h"
 #include "ui/settings/SettingsMicrophoneState.h"
 #include "ui/settings/SettingsViewModel.h"
+
+#include <QDesktopServices>
+#include <QDir>
 
 namespace murvo {
 
@@ -129,6 +133,11 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.startStandby = [hub = in.hub] { hub->startStandby(); };
         system.stopStandby = [hub = in.hub] { hub->teardown(); };
         system.makeHotkeyRecorder = [](QObject* owner) { return new HotkeyRecorderViewModel(owner); };
+        system.diagnosticsFolder = LocalCrashReporter::standardReportFolder();
+        system.openDiagnosticsFolder = [folder = system.diagnosticsFolder] {
+            QDir().mkpath(folder);
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        };
         return new SettingsViewModel(*in.defaults, *in.clock, *in.notifications, SyncMarker::shared(), *in.launchAtLogin,
                                      qobject_cast<SettingsMicrophoneState*>(kept), std::move(system), parent);
     };

@@ -52,11 +52,16 @@ std::optional<QStringList> parseRequest(const QByteArray& buffer) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)) {}
+SingleInstance::SingleInstance(QString socketPath, QString version, QObject* parent)
+    : QObject(parent), socketPath_(std::move(socketPath)), version_(std::move(version)) {}
 
-SingleInstance::~SingleInstance() {
-    if (server_) server_->close();  // removes the socket file
+SingleInstance::~SingleInstance() { stopListening(); }
+
+void SingleInstance::stopListening() {
+    if (!server_) return;
+    server_->close();  // removes the socket file
+    delete server_;
+    server_ = nullptr;
 }
 
 QString SingleInstance::defaultSocketPath() {
@@ -116,10 +121,12 @@ SingleInstance::Outcome SingleInstance::forward(QLocalSocket& socket, const QStr
         }
         answer += socket.readAll();
     }
-    if (!answer.startsWith("ok\n")) {
+    const QByteArray line = answer.left(answer.indexOf('\n'));
+    if (line != "ok" && !line.startsWith("ok ")) {
         error_ = QStringLiteral("the running instance refused the request");
         return Outcome::ForwardFailed;
     }
+    runningVersion_ = QString::fromUtf8(line.mid(3)).trimmed().left(64);
     return Outcome::Forwarded;
 }
 
@@ -151,7 +158,7 @@ void SingleInstance::accept() {
             const auto urls = parseRequest(request->data);
             if (!urls) return;
             request->answered = true;
-            socket->write("ok\n");
+            socket->write(version_.isEmpty() ? QByteArray("ok\n") : "ok " + version_.toUtf8() + '\n');
             socket->flush();
             socket->disconnectFromServer();
             qCInfo(lc()) << "Another launch handed over" << urls->size() << "URL(s)";

@@ -333,6 +333,12 @@ Control {
                     }
                 }
             }
+
+            // 10. Diagnostics.
+            DiagnosticsSection {
+                Layout.fillWidth: true
+                model: root.model
+            }
         }
     }
 
