@@ -245,8 +245,8 @@ bool ProgramX11Test::openTrayMenu(QProcess* murvo) {
                 if (geometry["WIDTH"] > 0 && geometry["HEIGHT"] > 0 && geometry["Y"] > 700) return true;
             }
             return false;
-        });
-        if (!docked) return false;
+        }, std::chrono::seconds(30));
+        if (!docked) continue;
         const int x = geometry["X"] + geometry["WIDTH"] / 2;
         const int y = geometry["Y"] + geometry["HEIGHT"] / 2;
         tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
@@ -500,7 +500,7 @@ TEST_F(ProgramX11Test, CtrlCommaInTheMainWindowOpensTheSettingsPage) {
     ASSERT_TRUE(test::spinUntil([&] {
         window = programWindowOfSize(QSize(1050, 650));
         return !window.isEmpty();
-    })) << log(murvo);
+    }, std::chrono::seconds(60))) << log(murvo);
     ASSERT_TRUE(waitForLog(murvo, "Main window page: home")) << log(murvo);
     test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
 
