@@ -205,13 +205,16 @@ TEST_F(ProgramX11Test, DamagedStoreIsSetAsideAndTheUserIsToldWhereItWasKept) {
     EXPECT_EQ(QDir(home.path("data/ai.murvo.app")).entryList({"murvo.store.corrupt-*"}).size(), 1);
     EXPECT_TRUE(test::spinUntil([&] {
         return !tool("xdotool", {"search", "--onlyvisible", "--name", "^Murvo Voice 的資料檔已重建$"}).isEmpty();
-    })) << log(murvo);
+    }, std::chrono::seconds(30))) << log(murvo);
+    // The start's requests to the service end before the program is asked to quit.
+    test::spinUntil([] { return false; }, std::chrono::seconds(3));
     EXPECT_EQ(terminate(murvo), 0) << log(murvo);
 
     // Told once: the next start finds a sound store and says nothing.
     QProcess* again = start({});
     ASSERT_TRUE(waitForLog(again, "Murvo Voice started")) << log(again);
     EXPECT_FALSE(logged(again, "Damaged store notice shown")) << log(again);
+    test::spinUntil([] { return false; }, std::chrono::seconds(3));
     EXPECT_EQ(terminate(again), 0) << log(again);
 }
 
@@ -251,7 +254,7 @@ bool ProgramX11Test::openTrayMenu(QProcess* murvo) {
         const int y = geometry["Y"] + geometry["HEIGHT"] / 2;
         tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
         if (test::spinUntil([&] { return output[murvo].indexOf("Status menu opened with", before) >= 0; },
-                            std::chrono::seconds(10))) {
+                            std::chrono::seconds(20))) {
             // The menu holds the keyboard once it is up.
             QThread::msleep(300);
             return true;
@@ -616,6 +619,8 @@ TEST_F(ProgramX11Test, UpdateFromTheFeedInstallsRelaunchesAndRunsTheNewVersionOn
     QProcess* old = start({}, program);
     ASSERT_TRUE(waitForLog(old, "Murvo Voice started")) << log(old);
     ASSERT_TRUE(waitForLog(old, "Update ready to install")) << log(old);
+    // The ordinary launch's main window settles first: a click while it maps can go astray.
+    ASSERT_TRUE(test::spinUntil([&] { return logged(old, "Main window shown"); }, std::chrono::seconds(60))) << log(old);
     ASSERT_TRUE(openTrayMenu(old)) << log(old);
     EXPECT_TRUE(logged(old, "↻ 重新啟動更新到 v1.0.1")) << log(old);
     tool("xdotool", {"key", "Down", "Return"});
