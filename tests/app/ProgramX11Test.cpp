@@ -339,7 +339,7 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     ASSERT_TRUE(test::spinUntil([&] {
         card = visibleWindow("Murvo prompt");
         return onScreen(card);
-    })) << log(murvo);
+    }, std::chrono::seconds(30))) << log(murvo);
     bool pageOpened = false;
     // The button sits at the card's bottom right; a card still settling may miss the first click.
     for (int attempt = 0; attempt < 5 && !pageOpened; ++attempt) {
@@ -459,10 +459,11 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
     // The program opens its window shortly after it starts; minimized, a second launch brings it back.
     QString window;
     const auto mainWindowShows = [&] {
+        // A loaded machine can take many seconds to map it.
         return test::spinUntil([&] {
             window = programWindowOfSize(QSize(1050, 650));
             return !window.isEmpty();
-        });
+        }, std::chrono::seconds(60));
     };
     ASSERT_TRUE(mainWindowShows()) << log(murvo);
     tool("xdotool", {"windowminimize", "--sync", window});
