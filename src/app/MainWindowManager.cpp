@@ -167,6 +167,10 @@ void MainWindowManager::showUpdateWindow() {
 
 bool MainWindowManager::isMainWindowVisible() const { return window_ && window_->isVisible(); }
 
+bool MainWindowManager::isOnboardingWindow(const QWindow* window) const {
+    return window && onboardingWindow_ && window == onboardingWindow_.data();
+}
+
 bool MainWindowManager::isOnboardingWindowVisible() const { return onboardingWindow_ && onboardingWindow_->isVisible(); }
 
 void MainWindowManager::showMainWindow() {

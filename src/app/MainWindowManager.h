@@ -127,6 +127,7 @@ public:
     // WindowPort
     void showMainWindow() override;
     void showUpdateWindow() override;
+    bool isOnboardingWindow(const QWindow* window) const override;
 
     // Onboarding is complete: its window closes, the standby stream starts when asked for, and
     // the main window opens.
@@ -141,7 +142,7 @@ public:
     QQuickView* onboardingWindow() const { return onboardingWindow_; }
     MainContentModel* content() const { return content_; }
     bool isMainWindowVisible() const;
-    bool isOnboardingWindowVisible() const;
+    bool isOnboardingWindowVisible() const override;
     KitUi& kit() { return kit_; }
 
     // Where a window of `size` sits centred in `area`.

@@ -24,6 +24,7 @@
 #include "data/RetentionManager.h"
 #include "data/SettingsKeys.h"
 #include "data/UiLocalization.h"
+#include "input/KeyShortcut.h"
 #include "pipeline/SpeechLanguage.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
@@ -33,6 +34,7 @@
 #include "platform/CrashReporter.h"
 #include "platform/BackgroundPermissionProbe.h"
 #include "platform/PermissionProbe.h"
+#include "platform/Updater.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakePermissionProbe.h"
 #include "ui/main/SidebarTab.h"
@@ -42,10 +44,17 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
+#include <QWindow>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,7 +68,21 @@ MURVO_LOG_CATEGORY(lc, "MurvoApp")
 // Long enough for every callback route, short enough to keep one log line readable.
 constexpr qsizetype kLoggedURLLength = 80;
 
+// Longer than quitting takes (its drains are bounded well below it).
+constexpr qint64 kReplacedProgramWaitMs = 60'000;
+
 }  // namespace
+
+QString silentInputShortcutLabel(UserDefaults& defaults) {
+    const KeyShortcut shortcut = KeyShortcut::load(QString::fromLatin1(keys::silentInputShortcut), KeyShortcut::silentInputDefault(),
+                                                   defaults, NotificationCenter::defaultCenter());
+    // This desktop never reports Fn: a shortcut with it never fires.
+    if (shortcut.keyCode == keycodes::fn) return {};
+    for (KeyCode code : shortcut.modifierKeyCodes) {
+        if (code == keycodes::fn) return {};
+    }
+    return shortcut.displayText();
+}
 
 QString loggableURL(const QUrl& url) {
     return url
@@ -85,6 +108,7 @@ MurvoApp::Environment MurvoApp::Environment::standard() {
     env.version = bundleShortVersion().value_or(QString());
     env.bundleIdentifier = murvo::bundleIdentifier();
     env.quit = [] { QCoreApplication::quit(); };
+    env.silentInputShortcut = [] { return silentInputShortcutLabel(UserDefaults::standard()); };
     return env;
 }
 
@@ -229,7 +253,11 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
              deps.windows = env_.windows;
              deps.version = env_.version;
              deps.bundleIdentifier = env_.bundleIdentifier;
-             deps.silentInputShortcut = env_.silentInputShortcut;
+             // A label only while the keyboard is watched: otherwise the shortcut does nothing.
+             deps.silentInputShortcut = [this]() -> QString {
+                 if (!env_.silentInputShortcut || env_.hotkeys->hotkeyUnavailable()) return {};
+                 return env_.silentInputShortcut();
+             };
              deps.quit = env_.quit;
              statusItemController_ = std::make_unique<StatusItemController>(std::move(deps));
              statusItemController_->setViewModel(menuBarViewModel_.get());
@@ -284,6 +312,9 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
              settingsAction_->setMenuRole(QAction::PreferencesRole);
              connect(settingsAction_.get(), &QAction::triggered, this, &MurvoApp::openSettings);
              retitleSettingsCommand();
+             // The windows are Qt Quick views that no widget action reaches: the key is taken
+             // where every window's key events pass.
+             if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
              return true;
          }},
     };
@@ -310,6 +341,7 @@ bool MurvoApp::openModelStore() {
         fatalError_ = QStringLiteral("Failed to create ModelContainer: ") + result.error;
         return false;
     }
+    damagedStoreSetAside_ = result.setAside;
     auto container = ModelContainer::open(storePath_, *env_.clock);
     if (!container) {
         fatalError_ = QStringLiteral("Failed to create ModelContainer: ") + container.error().message;
@@ -350,6 +382,20 @@ void MurvoApp::handleLaterLaunch(const QStringList& arguments) {
 
 void MurvoApp::showMainWindow() { env_.windows->showMainWindow(); }
 
+bool MurvoApp::eventFilter(QObject* watched, QEvent* event) {
+    // A key goes to its window first and then to the item in focus: the window's turn is enough.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || !settingsAction_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Comma || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    // Onboarding leads to the settings at its own pace.
+    if (env_.windows->isOnboardingWindow(static_cast<QWindow*>(watched))) return false;
+    if (!key->isAutoRepeat()) {
+        qCInfo(lc()) << "Settings command from the keyboard";
+        settingsAction_->trigger();
+    }
+    return true;
+}
+
 void MurvoApp::openSettings() {
     showMainWindow();
     env_.notifications->post(QString::fromLatin1(notifications::sidebarSwitchTab), QVariant::fromValue(SidebarTab::settings));
@@ -383,9 +429,42 @@ void quitOnTerminationSignals(QCoreApplication& app) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// Started by an update in place of a program that is still quitting: wait until it has ended,
+// so this one becomes the running instance. A program that does not end is not waited for long.
+void waitForReplacedProgram() {
+    const QByteArray variable = qgetenv(kRelaunchAfterPidVariable);
+    qunsetenv(kRelaunchAfterPidVariable);
+    bool valid = false;
+    const qint64 pid = variable.toLongLong(&valid);
+    if (!valid || pid <= 1 || pid == QCoreApplication::applicationPid()) return;
+    qCInfo(lc()) << "Waiting for the replaced Murvo Voice to end";
+    QElapsedTimer waited;
+    waited.start();
+    // An ended program its parent has not yet reaped still answers kill(): it counts as ended.
+    const auto running = [pid] {
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype end = text.lastIndexOf(')');
+        return end < 0 || text.mid(end + 2, 1) != "Z";
+    };
+    while (running()) {
+        if (waited.hasExpired(kReplacedProgramWaitMs)) {
+            qCWarning(lc()) << "The replaced Murvo Voice is still running; starting anyway";
+            return;
+        }
+        QThread::msleep(50);
+    }
+    qCInfo(lc()) << "The replaced Murvo Voice has ended after" << waited.elapsed() << "ms";
+}
+
 }  // namespace
 
 int runMurvo(int argc, char** argv) {
+    // A log line written after whoever read our standard error went away (the program an update
+    // started keeps its predecessor's) must not end the program.
+    ::signal(SIGPIPE, SIG_IGN);
     installLogFormat();
     QApplication app(argc, argv);
     QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
@@ -398,11 +477,13 @@ int runMurvo(int argc, char** argv) {
     const QStringList urls = QApplication::arguments().mid(1);
     const bool launchedAtLogin = urls.contains(QString::fromLatin1(LaunchAtLogin::kBackgroundArgument));
 
-    SingleInstance instance(SingleInstance::defaultSocketPath());
+    waitForReplacedProgram();
+    SingleInstance instance(SingleInstance::defaultSocketPath(), bundleShortVersion().value_or(QString()));
     // Generous: a running instance answers once its own start-up has finished.
     switch (instance.start(urls, std::chrono::seconds(15))) {
     case SingleInstance::Outcome::Forwarded:
-        qCInfo(lc()) << "Handed" << urls.size() << "URL(s) to the running Murvo Voice";
+        qCInfo(lc()).noquote() << "Handed" << urls.size() << "URL(s) to the running Murvo Voice"
+                               << instance.runningVersion();
         return 0;
     case SingleInstance::Outcome::ForwardFailed:
         qCCritical(lc()).noquote() << "Murvo Voice is running but did not take the URLs:" << instance.errorString();
@@ -424,6 +505,12 @@ int runMurvo(int argc, char** argv) {
     MurvoApp murvo(std::move(environment));
     if (!murvo.construct()) {
         qCCritical(lc()).noquote() << murvo.fatalError();
+        // Started from the launcher, nobody reads standard error: the user is told before the end.
+        QMessageBox failure(QMessageBox::Critical, uiText("Murvo Voice 無法啟動"),
+                            storeFailureNotice(murvo.storePath(), murvo.fatalError()), QMessageBox::Ok);
+        failure.setObjectName(QStringLiteral("storeFailureNotice"));
+        qCInfo(lc()) << "Store failure shown to the user";
+        failure.exec();
         return 1;
     }
     composition.attach(murvo);
@@ -441,6 +528,16 @@ int runMurvo(int argc, char** argv) {
 
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
+    std::unique_ptr<QMessageBox> damagedStore;
+    if (!murvo.damagedStoreSetAside().isEmpty()) {
+        // Said once: the start that set the damaged store aside is the only one that finds it.
+        damagedStore = std::make_unique<QMessageBox>(QMessageBox::Warning, uiText("Murvo Voice 的資料檔已重建"),
+                                                     damagedStoreNotice(murvo.damagedStoreSetAside()), QMessageBox::Ok);
+        damagedStore->setObjectName(QStringLiteral("damagedStoreNotice"));
+        damagedStore->setWindowModality(Qt::NonModal);
+        damagedStore->show();
+        qCInfo(lc()) << "Damaged store notice shown";
+    }
     // URLs this launch was started with are handled once the event loop runs.
     runLater(&murvo, [&delegate, urls] {
         for (const auto& url : urls) {
@@ -450,6 +547,9 @@ int runMurvo(int argc, char** argv) {
 
     qCInfo(lc()) << "Murvo Voice started";
     const int status = app.exec();
+    // From here on a later launch (or the updated program) starts on its own instead of handing
+    // itself to an instance that is ending.
+    instance.stopListening();
     QCoro::waitFor(delegate.applicationWillTerminate());
     qCInfo(lc()) << "Murvo Voice stopped";
     return status;

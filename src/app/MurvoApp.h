@@ -112,6 +112,8 @@ public:
 
     // "<data home>/ai.murvo.app/murvo.store", known once construction placed it.
     const QString& storePath() const { return storePath_; }
+    // Where a damaged store was set aside at this start; empty when none was.
+    const QString& damagedStoreSetAside() const { return damagedStoreSetAside_; }
     // The model store, once the "modelContainer" step opened it.
     ModelContainer* modelContainer() const { return modelContainer_.get(); }
 
@@ -140,6 +142,10 @@ public:
     StatusItemController* statusItemController() const { return statusItemController_.get(); }
     PermissionManager* permissionManager() const { return permissionManager_.get(); }
 
+protected:
+    // Ctrl+, in any window of the program but onboarding runs the settings command.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A callback URL of the program's scheme (the sign-in callback).
     void callbackURLOpened(const QUrl& url);
@@ -160,6 +166,7 @@ private:
     std::vector<Step> steps_;
     QString storePath_;
     QString fatalError_;
+    QString damagedStoreSetAside_;
     std::unique_ptr<QAction> settingsAction_;
     struct StandIns;
     std::unique_ptr<StandIns> standIns_;
@@ -170,6 +177,10 @@ private:
     std::unique_ptr<StatusItemController> statusItemController_;
     std::unique_ptr<ModelContainer> modelContainer_;
 };
+
+// The silent-input shortcut as the tray names it ("Shift+Alt+Space"); empty when it cannot fire
+// on this desktop.
+QString silentInputShortcutLabel(UserDefaults& defaults);
 
 // The log form of a URL: scheme, host and path only. The query and fragment can carry
 // tokens and never reach the log.

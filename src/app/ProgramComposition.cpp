@@ -4,6 +4,7 @@
 #include "app/AuthManagerAccount.h"
 #include "app/CaptureRecorder.h"
 #include "app/ClipboardTextPasteboard.h"
+#include "app/CrashReporting.h"
 #include "app/DesktopAudioControls.h"
 #include "app/DesktopTargetProbe.h"
 #include "app/HoldControlAdapter.h"
@@ -204,6 +205,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.audio = std::make_unique<DesktopAudioControls>(hub, devices, SoundEffectPlayer::shared(), SystemVolumeManager::shared());
     // Loaded now, off the main thread, so the first dictation's start sound does not wait for it.
     SoundEffectPlayer::shared().preloadInBackground();
+    if (env.crashReporter) reportAudioStartFailures(hub, *env.crashReporter);
 
     // The keyboard: the hotkey manager owns the desktop's tap and the monitor on it.
     p.keyboard = std::make_unique<ProgramKeyboard>();
@@ -256,6 +258,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     UpdateProgramOptions updateOptions;
     updateOptions.defaults = &defaults;
     updateOptions.isMainWindowVisible = [&p] { return p.windows && p.windows->isMainWindowVisible(); };
+    updateOptions.isOnboardingWindowVisible = [&p] { return p.windows && p.windows->isOnboardingWindowVisible(); };
     p.updates = makeUpdateProgram(std::move(updateOptions));
     p.launchAtLogin = std::make_unique<LaunchAtLogin>();
     ProgramWindowSources windowSources;

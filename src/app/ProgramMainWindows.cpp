@@ -19,6 +19,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
+#include "platform/linux/LocalCrashReporter.h"
 #include "service/AuthManager.h"
 #include "service/MurvoAPIClient.h"
 #include "ui/demo/DemoUi.h"
@@ -44,6 +45,9 @@
 #include "ui/settings/LaunchAtLogin.h"
 #include "ui/settings/SettingsMicrophoneState.h"
 #include "ui/settings/SettingsViewModel.h"
+
+#include <QDesktopServices>
+#include <QDir>
 
 namespace murvo {
 
@@ -162,6 +166,11 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
             if (panels->hasNotificationSettings())
                 system.openNotificationSettings = [panels] { panels->openNotificationSettings(); };
         }
+        system.diagnosticsFolder = LocalCrashReporter::standardReportFolder();
+        system.openDiagnosticsFolder = [folder = system.diagnosticsFolder] {
+            QDir().mkpath(folder);
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        };
         return new SettingsViewModel(*in.defaults, *in.clock, *in.notifications, SyncMarker::shared(), *in.launchAtLogin,
                                      qobject_cast<SettingsMicrophoneState*>(kept), std::move(system), parent);
     };

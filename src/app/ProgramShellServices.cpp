@@ -17,6 +17,10 @@ void ProgramShellServices::installAndRelaunch(bool userInitiated) { updates_.ins
 
 void ProgramShellServices::triggerBackgroundCheck() { updates_.checkInBackground(); }
 
+bool ProgramShellServices::canUpdateItself() const { return updates_.canUpdateItself(); }
+
+QString ProgramShellServices::manualUpdateText() const { return murvo::manualUpdateText(); }
+
 void ProgramShellServices::showMainWindow() { windows_.showMainWindow(); }
 
 MicrophoneAuthorization ProgramShellServices::microphoneAuthorization() const {

@@ -18,6 +18,8 @@ public:
     bool isReadyToInstall() const override;
     void installAndRelaunch(bool userInitiated) override;
     void triggerBackgroundCheck() override;
+    bool canUpdateItself() const override;
+    QString manualUpdateText() const override;
     void showMainWindow() override;
     MicrophoneAuthorization microphoneAuthorization() const override;
     QCoro::Task<bool> requestMicrophoneAccess() override;

@@ -33,7 +33,6 @@ bool peerIsThisUser(const QLocalSocket& socket) {
     return credentials.uid == ::geteuid();
 }
 
-
 }  // namespace
 
 std::optional<QStringList> parseSingleInstanceRequest(const QByteArray& buffer) {
@@ -52,11 +51,16 @@ std::optional<QStringList> parseSingleInstanceRequest(const QByteArray& buffer) 
     return urls;
 }
 
-SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)) {}
+SingleInstance::SingleInstance(QString socketPath, QString version, QObject* parent)
+    : QObject(parent), socketPath_(std::move(socketPath)), version_(std::move(version)) {}
 
-SingleInstance::~SingleInstance() {
-    if (server_) server_->close();  // removes the socket file
+SingleInstance::~SingleInstance() { stopListening(); }
+
+void SingleInstance::stopListening() {
+    if (!server_) return;
+    server_->close();  // removes the socket file
+    delete server_;
+    server_ = nullptr;
 }
 
 QString SingleInstance::defaultSocketPath() {
@@ -116,10 +120,12 @@ SingleInstance::Outcome SingleInstance::forward(QLocalSocket& socket, const QStr
         }
         answer += socket.readAll();
     }
-    if (!answer.startsWith("ok\n")) {
+    const QByteArray line = answer.left(answer.indexOf('\n'));
+    if (line != "ok" && !line.startsWith("ok ")) {
         error_ = QStringLiteral("the running instance refused the request");
         return Outcome::ForwardFailed;
     }
+    runningVersion_ = QString::fromUtf8(line.mid(3)).trimmed().left(64);
     return Outcome::Forwarded;
 }
 
@@ -151,7 +157,7 @@ void SingleInstance::accept() {
             const auto urls = parseSingleInstanceRequest(request->data);
             if (!urls) return;
             request->answered = true;
-            socket->write("ok\n");
+            socket->write(version_.isEmpty() ? QByteArray("ok\n") : "ok " + version_.toUtf8() + '\n');
             socket->flush();
             socket->disconnectFromServer();
             qCInfo(lc()) << "Another launch handed over" << urls->size() << "URL(s)";

@@ -21,7 +21,8 @@ std::optional<QStringList> parseSingleInstanceRequest(const QByteArray& buffer);
 // $XDG_RUNTIME_DIR that only the user can reach, and then exits.
 //
 // The exchange is one request per connection: each URL in its encoded form on a line of
-// its own, then an empty line; the running instance answers "ok" and closes.
+// its own, then an empty line; the running instance answers "ok", a space and its version
+// (older instances answer "ok" alone) on one line, and closes.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +38,8 @@ public:
     };
 
     // `socketPath` is the socket's full path; its folder must exist.
-    explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
+    // `version` is told to later launches.
+    explicit SingleInstance(QString socketPath, QString version = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // "$XDG_RUNTIME_DIR/ai.murvo.app.socket", or empty without a usable runtime folder.
@@ -47,6 +49,11 @@ public:
     Outcome start(const QStringList& urls, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     const QString& errorString() const { return error_; }
+    // After Forwarded: the running instance's version (empty when it did not say).
+    const QString& runningVersion() const { return runningVersion_; }
+
+    // The program is ending: later launches no longer reach it and start on their own.
+    void stopListening();
 
 signals:
     // A later launch's URLs, in their order; empty when it was started without any.
@@ -57,7 +64,9 @@ private:
     void accept();
 
     QString socketPath_;
+    QString version_;
     QString error_;
+    QString runningVersion_;
     QLocalServer* server_ = nullptr;
 };
 

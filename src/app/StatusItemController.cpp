@@ -128,12 +128,15 @@ void StatusItemController::rebuildMenu() {
             font.setPointSize(item.fontSize);
             action->setFont(font);
         }
-        if (!item.shortcut.isEmpty()) action->setShortcut(QKeySequence(item.shortcut));
         if (item.command != StatusMenuItem::Command::None) {
             connect(action, &QAction::triggered, this, [this, command = item.command] { perform(command); });
         }
     }
-    qCInfo(lc()) << "Status menu opened with" << items.size() << "entries";
+    QStringList titles;
+    for (const StatusMenuItem& item : items) {
+        if (item.kind == StatusMenuItem::Kind::Action) titles << item.title;
+    }
+    qCInfo(lc()).noquote() << "Status menu opened with" << items.size() << "entries:" << titles.join(QStringLiteral(" | "));
     emit menuRebuilt();
 }
 

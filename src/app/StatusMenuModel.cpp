@@ -9,11 +9,11 @@ namespace {
 StatusMenuItem separator() { return {}; }
 
 StatusMenuItem info(const QString& title, int fontSize) {
-    return {StatusMenuItem::Kind::Info, title, StatusMenuItem::Command::None, false, {}, fontSize};
+    return {StatusMenuItem::Kind::Info, title, StatusMenuItem::Command::None, false, fontSize};
 }
 
-StatusMenuItem action(const QString& title, StatusMenuItem::Command command, const QString& shortcut = {}) {
-    return {StatusMenuItem::Kind::Action, title, command, true, shortcut, 0};
+StatusMenuItem action(const QString& title, StatusMenuItem::Command command) {
+    return {StatusMenuItem::Kind::Action, title, command, true, 0};
 }
 
 StatusMenuItem updateItem(const UpdateMenuEntry& entry) {
@@ -25,7 +25,7 @@ StatusMenuItem updateItem(const UpdateMenuEntry& entry) {
     case UpdateMenuEntry::Action::Disabled:
         break;
     }
-    return {StatusMenuItem::Kind::Action, entry.title, StatusMenuItem::Command::None, false, {}, 0};
+    return {StatusMenuItem::Kind::Action, entry.title, StatusMenuItem::Command::None, false, 0};
 }
 
 // A title with an inserted name is looked up by its literal parts; the name goes in after.
@@ -62,17 +62,21 @@ std::vector<StatusMenuItem> buildStatusMenu(const StatusMenuInput& input) {
         if (block.pid) {
             items.push_back(action(blockedPrefix() + block.appName + uiText("，前往處理"), Command::ResolveSecureInput));
         } else {
-            items.push_back({StatusMenuItem::Kind::Action, secureInputHintTitle(block), Command::None, false, {}, 0});
+            items.push_back({StatusMenuItem::Kind::Action, secureInputHintTitle(block), Command::None, false, 0});
         }
         items.push_back(separator());
     }
 
-    items.push_back(action(uiText("靜音輸入") + QStringLiteral("  ") + input.silentInputShortcut, Command::StartSilentInput));
+    // Only a shortcut that works from anywhere is named: the open and quit items have none on
+    // this desktop, and a silent-input shortcut that cannot fire here gets no label.
+    QString silentTitle = uiText("靜音輸入");
+    if (!input.silentInputShortcut.isEmpty()) silentTitle += QStringLiteral("  ") + input.silentInputShortcut;
+    items.push_back(action(silentTitle, Command::StartSilentInput));
     items.push_back(separator());
-    items.push_back(action(uiText("打開 ") + input.productName, Command::OpenMainWindow, QStringLiteral("Ctrl+,")));
+    items.push_back(action(uiText("打開 ") + input.productName, Command::OpenMainWindow));
     if (!input.updateEntry.pinnedToTop) items.push_back(updateItem(input.updateEntry));
     items.push_back(separator());
-    items.push_back(action(uiText("結束 ") + input.productName, Command::Quit, QStringLiteral("Ctrl+Q")));
+    items.push_back(action(uiText("結束 ") + input.productName, Command::Quit));
     return items;
 }
 

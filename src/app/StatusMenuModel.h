@@ -20,7 +20,6 @@ struct StatusMenuItem {
     QString title;
     Command command = Command::None;
     bool enabled = false;
-    QString shortcut;  // "Ctrl+," for the open item, "Ctrl+Q" for quit
     int fontSize = 0;  // information lines only
 
     friend bool operator==(const StatusMenuItem&, const StatusMenuItem&) = default;
@@ -34,7 +33,8 @@ struct StatusMenuInput {
     PipelineState pipelineState;
     UpdateMenuEntry updateEntry;
     std::optional<SecureInputBlock> secureInput;
-    QString silentInputShortcut;  // the shortcut's key labels joined
+    // The silent-input shortcut's key names ("Shift+Alt+Space"); empty when it cannot fire.
+    QString silentInputShortcut;
 };
 
 // The menu for one opening, items in order. Texts are localized here, except the update

@@ -1,5 +1,7 @@
 #include "app/StoreStartup.h"
 
+#include "data/UiLocalization.h"
+
 #include "platform/Log.h"
 
 #include <QDir>
@@ -209,6 +211,7 @@ StoreOpenResult StoreStartup::openStore(const QString& storePath, const StoreOpe
 
     StoreOpenResult fresh = opener(storePath);
     if (fresh.status == StoreOpenResult::Status::Damaged) fresh.status = StoreOpenResult::Status::Failed;
+    fresh.setAside = aside;
     return fresh;
 }
 
@@ -242,6 +245,16 @@ QString StoreStartup::unusedName(const QString& base) const {
         for (const auto& suffix : companionSuffixes()) taken = taken || fileExists(candidate + suffix);
         if (!taken) return candidate;
     }
+}
+
+QString damagedStoreNotice(const QString& setAside) {
+    return uiText("Murvo Voice 的資料檔已損壞，已改用新的空白資料檔。舊的資料檔保留在：") + QStringLiteral("\n") +
+           QDir::toNativeSeparators(setAside);
+}
+
+QString storeFailureNotice(const QString& storePath, const QString& fatalError) {
+    return uiText("Murvo Voice 無法開啟它的資料檔，必須結束。請確認這個資料夾存在且可以寫入：") + QStringLiteral("\n") +
+           QDir::toNativeSeparators(QFileInfo(storePath).absolutePath()) + QStringLiteral("\n\n") + fatalError;
 }
 
 }  // namespace murvo

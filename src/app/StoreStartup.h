@@ -20,9 +20,16 @@ struct StoreOpenResult {
     };
     Status status = Status::Failed;
     QString error;
+    // Where a damaged store was set aside before a fresh one was opened; empty otherwise.
+    QString setAside;
 
-    static StoreOpenResult opened() { return {Status::Opened, {}}; }
+    static StoreOpenResult opened() { return {Status::Opened, {}, {}}; }
 };
+
+// What the user is told, in the interface language: a damaged store was set aside (once, at the
+// start that did it), or the store cannot be opened at all and the program must end.
+QString damagedStoreNotice(const QString& setAside);
+QString storeFailureNotice(const QString& storePath, const QString& fatalError);
 
 // Opens (creating when missing) the store at a path and says whether it is usable.
 using StoreOpener = std::function<StoreOpenResult(const QString& path)>;

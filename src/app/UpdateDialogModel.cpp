@@ -29,7 +29,8 @@ QString UpdateDialogModel::title() const {
     case Kind::UpToDate: return uiText("已是最新版本");
     case Kind::Error: return uiText("無法檢查更新");
     case Kind::InstallFailed: return uiText("無法完成更新");
-    case Kind::Idle: break;
+    // Idle while open: no check could start. Say why instead of showing an empty dialog.
+    case Kind::Idle: return manager_.canUpdateItself() ? uiText("目前無法檢查更新") : uiText("這個安裝不會自行更新");
     }
     return {};
 }
@@ -43,6 +44,7 @@ QString UpdateDialogModel::detail() const {
     case Kind::UpToDate: return uiText("%1 %2 是目前最新的版本。").arg(displayName(), currentVersion());
     case Kind::Error:
     case Kind::InstallFailed: return state.text;
+    case Kind::Idle: return manager_.canUpdateItself() ? uiText("更新程式正忙或無法連線，請稍後再試。") : manualUpdateText();
     default: return {};
     }
 }
@@ -76,6 +78,7 @@ UpdateDialogModel::Action UpdateDialogModel::action() const {
     case Kind::ReadyToInstall: return Action::Restart;
     case Kind::Error:
     case Kind::InstallFailed: return Action::Retry;
+    case Kind::Idle: return manager_.canUpdateItself() ? Action::Retry : Action::Dismiss;
     case Kind::UpToDate: return Action::Dismiss;
     default: return Action::None;
     }

@@ -187,7 +187,7 @@ void UpdateManager::idleTick() {
     AutoInstallInputs in;
     in.recordingIdle = idleAccumulator_;
     in.userIdle = deps_.userIdleSeconds ? deps_.userIdleSeconds() : 0.0;
-    in.hasModalWindow = deps_.hasBlockingWindow && deps_.hasBlockingWindow();
+    in.hasModalWindow = hasBlockingWindow();
     in.mainWindowVisible = mainWindowVisible();
     in.readyAge = readyAt_ ? double(readyAt_->msecsTo(deps_.clock->wallNow())) / 1000.0 : 0.0;
     in.failedBefore = failedInstallVersion_ && *failedInstallVersion_ == state_.text;

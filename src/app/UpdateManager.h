@@ -75,6 +75,9 @@ public:
     bool isIdleDetectionRunning() const { return idleTimer_ != nullptr; }
     bool isWatchdogRunning() const { return watchdog_ != nullptr; }
     bool isUpdaterAttached() const { return attached_ != nullptr; }
+    // False on an install that does not replace itself (a package, a build tree): a newer
+    // version comes only from the package manager or a new build.
+    bool canUpdateItself() const override { return updater_ != nullptr; }
 
     // The force-update gate, given the profile's minimum version.
     void checkForceUpdate(const std::optional<QString>& minimumVersion);
@@ -86,6 +89,8 @@ public:
     void stopIdleDetection();
     void idleTick();
     void writeRelaunchMarkers();
+    // A window the user is busy with (a modal one, onboarding) holds an automatic install back.
+    bool hasBlockingWindow() const { return deps_.hasBlockingWindow && deps_.hasBlockingWindow(); }
     // Reads and clears the relaunch marker in `defaults`.
     static bool consumeRelaunchMarker(UserDefaults& defaults);
 

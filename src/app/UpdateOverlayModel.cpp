@@ -4,9 +4,12 @@
 #include "data/UiLocalization.h"
 #include "platform/BundleInfo.h"
 
+#include <QCoreApplication>
+
 namespace murvo {
 
-UpdateOverlayModel::UpdateOverlayModel(UpdateManager& manager, QObject* parent) : QObject(parent), manager_(manager) {
+UpdateOverlayModel::UpdateOverlayModel(UpdateManager& manager, std::function<void()> quit, QObject* parent)
+    : QObject(parent), manager_(manager), quit_(std::move(quit)) {
     connect(&manager_, &UpdateManager::isUpdateRequiredChanged, this, &UpdateOverlayModel::changed);
     connect(&manager_, &UpdateManager::isReadyToInstallChanged, this, &UpdateOverlayModel::changed);
     connect(&manager_, &UpdateManager::minimumVersionChanged, this, &UpdateOverlayModel::changed);
@@ -17,6 +20,9 @@ bool UpdateOverlayModel::ready() const { return manager_.isReadyToInstall(); }
 QString UpdateOverlayModel::title() const { return uiText("有新版本可用"); }
 QString UpdateOverlayModel::waitingText() const { return uiText("正在準備更新⋯"); }
 QString UpdateOverlayModel::restartLabel() const { return uiText("重新啟動"); }
+bool UpdateOverlayModel::canUpdateItself() const { return manager_.canUpdateItself(); }
+QString UpdateOverlayModel::manualUpdateText() const { return murvo::manualUpdateText(); }
+QString UpdateOverlayModel::quitLabel() const { return uiText("結束 ") + QStringLiteral("Murvo Voice"); }
 QString UpdateOverlayModel::currentVersion() { return bundleShortVersion().value_or(QStringLiteral("—")); }
 
 QString UpdateOverlayModel::message() const {
@@ -27,7 +33,15 @@ QString UpdateOverlayModel::message() const {
 }
 
 void UpdateOverlayModel::appeared() {
-    if (!manager_.isReadyToInstall()) manager_.triggerBackgroundCheck();
+    if (!manager_.isReadyToInstall() && manager_.canUpdateItself()) manager_.triggerBackgroundCheck();
+}
+
+void UpdateOverlayModel::quit() {
+    if (quit_) {
+        quit_();
+    } else {
+        QCoreApplication::quit();
+    }
 }
 
 void UpdateOverlayModel::restart() { manager_.installAndRelaunch(true); }

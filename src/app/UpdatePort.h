@@ -21,6 +21,8 @@ public:
     virtual ~UpdatePort() = default;
     virtual bool isUpdateRequired() const = 0;
     virtual bool isReadyToInstall() const = 0;
+    // Whether this install has an updater at all (see manualUpdateText()).
+    virtual bool canUpdateItself() const { return true; }
     virtual UpdateMenuEntry menuEntry() const = 0;
     // Hands the updater over at launch; checks in the background.
     virtual void attachUpdater() = 0;
@@ -32,11 +34,15 @@ public:
     virtual void setOrchestratorStateProvider(PipelineStateProvider provider) = 0;
 };
 
+// How an install without an updater gets a newer version, in the interface language.
+QString manualUpdateText();
+
 // Until the updater exists: no update is required and nothing waits to be installed.
 class NoUpdates final : public UpdatePort {
 public:
     bool isUpdateRequired() const override { return false; }
     bool isReadyToInstall() const override { return false; }
+    bool canUpdateItself() const override { return false; }
     UpdateMenuEntry menuEntry() const override;
     void attachUpdater() override {}
     void checkInBackground() override {}

@@ -30,16 +30,15 @@ QString defaultInstallDir() {
 
 QString builtInUpdatePublicKey() { return QStringLiteral(MURVO_UPDATE_PUBLIC_KEY); }
 
+QUrl builtInUpdateFeedURL() { return serviceURL(QStringLiteral("api/v1/releases/linux")); }
+
 std::unique_ptr<UpdateProgram> makeUpdateProgram(UpdateProgramOptions options) {
     auto program = std::make_unique<UpdateProgram>();
     UserDefaults& defaults = options.defaults ? *options.defaults : UserDefaults::standard();
-    const QString feedKey = QString::fromLatin1(updateKeys::feedURL);
-    const QString keyKey = QString::fromLatin1(updateKeys::publicKey);
-    defaults.registerDefaults({{feedKey, serviceURL(QStringLiteral("api/v1/releases/linux")).toString()},
-                               {keyKey, builtInUpdatePublicKey()}});
 
     const QString installDir = options.installDir.isEmpty() ? defaultInstallDir() : options.installDir;
-    const QByteArray publicKey = QByteArray::fromBase64(defaults.stringValue(keyKey).toLatin1());
+    const QByteArray publicKey =
+        options.publicKey.isEmpty() ? QByteArray::fromBase64(builtInUpdatePublicKey().toLatin1()) : options.publicKey;
     const auto running = bundleShortVersion();
     if (installDir.isEmpty()) {
         qCInfo(lc()) << "No release installation folder: updates are left to the system's packages";
@@ -49,7 +48,7 @@ std::unique_ptr<UpdateProgram> makeUpdateProgram(UpdateProgramOptions options) {
         qCWarning(lc()) << "Unable to read CFBundleShortVersionString: updates are off";
     } else {
         ReleaseUpdaterOptions updater;
-        updater.feedURL = QUrl(defaults.stringValue(feedKey));
+        updater.feedURL = options.feedURL.isEmpty() ? builtInUpdateFeedURL() : options.feedURL;
         updater.publicKey = publicKey;
         updater.runningVersion = *running;
         updater.installDir = installDir;
@@ -71,8 +70,14 @@ std::unique_ptr<UpdateProgram> makeUpdateProgram(UpdateProgramOptions options) {
         if (p->window) p->window->show();
     };
     deps.isMainWindowVisible = std::move(options.isMainWindowVisible);
-    deps.hasBlockingWindow = options.hasBlockingWindow ? std::move(options.hasBlockingWindow)
-                                                       : std::function<bool()>([] { return QGuiApplication::modalWindow() != nullptr; });
+    if (options.hasBlockingWindow) {
+        deps.hasBlockingWindow = std::move(options.hasBlockingWindow);
+    } else {
+        // An install must not close onboarding under the user, nor a dialog they are answering.
+        deps.hasBlockingWindow = [onboarding = std::move(options.isOnboardingWindowVisible)] {
+            return QGuiApplication::modalWindow() != nullptr || (onboarding && onboarding());
+        };
+    }
     if (options.userIdleSeconds) {
         deps.userIdleSeconds = std::move(options.userIdleSeconds);
     } else {

@@ -6,24 +6,20 @@
 #include "platform/UserIdleProbe.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
 namespace murvo {
 
-
 class UserDefaults;
 
-// Settings the updater reads at start; each falls back to the built-in value.
-namespace updateKeys {
-// The release feed; default: "api/v1/releases/linux" under the service's address.
-inline constexpr char feedURL[] = "updateFeedURL";
-// Base64 of the raw Ed25519 key releases are signed with.
-inline constexpr char publicKey[] = "updatePublicKey";
-}  // namespace updateKeys
-
-// The key compiled in (base64; empty when the build was given none).
+// The key compiled in (base64; empty when the build was given none). Releases are trusted by this
+// key alone: nothing in the user's settings names another.
 QString builtInUpdatePublicKey();
+
+// The release feed: "api/v1/releases/linux" under the service's address.
+QUrl builtInUpdateFeedURL();
 
 // The real update manager with its release updater, notifier and dialog window.
 struct UpdateProgram {
@@ -35,11 +31,17 @@ struct UpdateProgram {
 };
 
 struct UpdateProgramOptions {
-    UserDefaults* defaults = nullptr;       // none: UserDefaults::standard()
+    UserDefaults* defaults = nullptr;       // the relaunch markers; none: UserDefaults::standard()
+    // The raw 32-byte key releases must be signed with; empty: the built-in key. Only a test
+    // composing the program gives another.
+    QByteArray publicKey;
+    QUrl feedURL;                           // empty: builtInUpdateFeedURL()
     DesktopNotifier* notifier = nullptr;    // none: the desktop's notifier
     std::function<bool()> isMainWindowVisible;
-    // A modal window or the onboarding window is open; none: a modal window of the program.
+    // A modal window or the onboarding window is open; none: a modal window of the program, or
+    // the onboarding window as `isOnboardingWindowVisible` tells.
     std::function<bool()> hasBlockingWindow;
+    std::function<bool()> isOnboardingWindowVisible;
     // Seconds since the last keyboard or pointer input; none: the X server's idle time. Where
     // neither can tell, the user counts as active, so an update installs by itself only after
     // waiting a day.

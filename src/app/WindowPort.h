@@ -1,5 +1,7 @@
 #pragma once
 
+class QWindow;
+
 namespace murvo {
 
 // The program's windows, as far as the shell opens them.
@@ -10,6 +12,9 @@ public:
     virtual void showMainWindow() = 0;
     // The update dialog that shows a check's progress.
     virtual void showUpdateWindow() = 0;
+    // The onboarding window, which the settings command and automatic installs leave alone.
+    virtual bool isOnboardingWindow(const QWindow* /*window*/) const { return false; }
+    virtual bool isOnboardingWindowVisible() const { return false; }
 };
 
 // Until the windows exist: a request is logged and nothing else happens.

@@ -868,6 +868,13 @@ void RecordingOrchestrator::showUpdatePrompt() {
         });
         return;
     }
+    // Nothing downloads on an install without an updater: the prompt says how to update it.
+    if (!shell_.canUpdateItself()) {
+        showPrompt(text("需要更新"), shell_.manualUpdateText(), text("更新"), [self] {
+            if (self) self->shell_.showMainWindow();
+        });
+        return;
+    }
     shell_.triggerBackgroundCheck();
     showPrompt(text("需要更新"), text("正在準備更新⋯"), text("更新"), [self] {
         if (self) self->shell_.showMainWindow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
 namespace murvo {
 
@@ -19,6 +20,9 @@ public:
     virtual void installAndRelaunch(bool userInitiated) = 0;
     // Looks for an update in the background; returns at once.
     virtual void triggerBackgroundCheck() = 0;
+    // Whether this install updates itself; without, the text that says how to update it.
+    virtual bool canUpdateItself() const { return true; }
+    virtual QString manualUpdateText() const { return {}; }
 
     // Brings the main window (or onboarding, while it is incomplete) forward.
     virtual void showMainWindow() = 0;

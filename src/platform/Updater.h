@@ -42,6 +42,10 @@ public:
 // character, so "1.9.2" < "1.10.0". Answers <0, 0 or >0.
 int compareVersions(const QString& a, const QString& b);
 
+// Set in the relaunched program's environment: the process id of the program it replaces, which
+// it waits for before it starts.
+inline constexpr char kRelaunchAfterPidVariable[] = "MURVO_RELAUNCH_AFTER_PID";
+
 // The release updater: reads a JSON feed ({"version","archive","signature"}), downloads the
 // archive (a .tar.gz of the installation folder), checks its Ed25519 signature, unpacks it
 // into the staging folder and, when told to install, swaps it in for the installation folder

@@ -12,7 +12,10 @@
 #include "TestSupport.h"
 #include "support/ShellFakes.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +59,7 @@ protected:
         AppDelegate::Dependencies deps;
         deps.defaults = &defaults;
         deps.clock = &clock;
-        deps.crashReporter = &reporter;
+        deps.crashReporter = reporterInUse ? reporterInUse : &reporter;
         deps.permissions = &permissions;
         deps.account = &account;
         deps.keychain = &keychain;
@@ -83,6 +86,7 @@ protected:
     }
 
     bool launchedAtLogin = false;
+    CrashReporter* reporterInUse = nullptr;
 
     std::unique_ptr<AppDelegate> launch() {
         auto delegate = makeDelegate();
@@ -91,6 +95,24 @@ protected:
         return delegate;
     }
 };
+
+// The launch starts the reporter with hang tracking: a main thread blocked past the threshold
+// leaves a hang report in the reporter's folder.
+TEST_F(AppDelegateTest, LaunchedReporterRecordsAMainThreadThatHangs) {
+    LocalCrashReporter quick(folder.path("hang-reports"), false, std::chrono::milliseconds(300));
+    reporterInUse = &quick;
+    auto delegate = launch();
+    ASSERT_TRUE(quick.isStarted());
+    EXPECT_TRUE(quick.options().appHangTracking);
+    EXPECT_EQ(quick.options().releaseName, std::optional<QString>("ai.murvo.app@1.2.3"));
+    std::this_thread::sleep_for(1000ms);
+    test::drainEvents();
+    const QStringList hangs = QDir(folder.path("hang-reports")).entryList({"hang-*.txt"});
+    ASSERT_EQ(hangs.size(), 1);
+    QFile report(QDir(folder.path("hang-reports")).filePath(hangs.first()));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains("release: ai.murvo.app@1.2.3"));
+}
 
 TEST_F(AppDelegateTest, LaunchRunsItsStepsAndNeighboursInOrder) {
     auto delegate = makeDelegate();

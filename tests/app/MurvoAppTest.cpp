@@ -5,6 +5,7 @@
 #include "data/ModelContainer.h"
 #include "data/SettingsKeys.h"
 #include "app/StatusItemController.h"
+#include "app/StatusMenuModel.h"
 #include "data/UiLocalization.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -16,7 +17,11 @@
 #include "support/ShellFakes.h"
 #include "support/StoreFiles.h"
 
+#include "input/KeyShortcut.h"
+
 #include <QAction>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -47,6 +52,8 @@ protected:
         return checkStoreWithSqlite(path);
     };
 
+    std::function<QString()> silentShortcut;
+
     void SetUp() override { QDir().mkpath(dataHome()); }
 
     QString dataHome() const { return folder.path("data"); }
@@ -66,6 +73,7 @@ protected:
         env.account = &account;
         env.updates = &updates;
         env.secureInput = &secureInput;
+        env.silentInputShortcut = silentShortcut;
         return std::make_unique<MurvoApp>(env);
     }
 
@@ -172,7 +180,21 @@ TEST_F(MurvoAppTest, ConstructionMovesTheOlderStoreAndSetsADamagedOneAside) {
     ASSERT_TRUE(construct(*next)) << next->fatalError().toStdString();
     EXPECT_TRUE(log.contains("moved it aside", "MurvoApp"));
     const auto aside = QDir(folder.path("data/ai.murvo.app")).entryList({"murvo.store.corrupt-*"});
-    EXPECT_EQ(aside.size(), 1);
+    ASSERT_EQ(aside.size(), 1);
+    // The user is told where the old file was kept, in the interface language.
+    EXPECT_EQ(next->damagedStoreSetAside(), folder.path("data/ai.murvo.app/") + aside.first());
+    EXPECT_TRUE(damagedStoreNotice(next->damagedStoreSetAside()).contains(aside.first()));
+    EXPECT_TRUE(damagedStoreNotice(next->damagedStoreSetAside()).startsWith("Murvo Voice 的資料檔已損壞"));
+    // The shared interface language follows the registered "speechLanguage".
+    UserDefaults::standard().registerDefaults({{"speechLanguage", "en"}});
+    EXPECT_TRUE(damagedStoreNotice(next->damagedStoreSetAside()).startsWith("Murvo Voice's data file was damaged"));
+    UserDefaults::standard().registerDefaults({{"speechLanguage", "zh-TW"}});
+
+    // The start after that finds a sound store: nothing to tell.
+    next.reset();
+    auto third = makeApp();
+    ASSERT_TRUE(construct(*third));
+    EXPECT_TRUE(third->damagedStoreSetAside().isEmpty());
 }
 
 TEST_F(MurvoAppTest, ConstructionOpensTheStoreAndRunsTheDataStartUpSteps) {
@@ -211,6 +233,74 @@ TEST_F(MurvoAppTest, SettingsCommandFollowsTheSpeechLanguageAndOpensTheSettingsP
     // The page is named by the tab itself: the main window ignores a bare text.
     ASSERT_EQ(posted[0].object.metaType(), QMetaType::fromType<SidebarTab>());
     EXPECT_EQ(posted[0].object.value<SidebarTab>(), SidebarTab::settings);
+}
+
+// Ctrl+, reaches the settings command from any window of the program but onboarding.
+TEST_F(MurvoAppTest, CtrlCommaInAWindowRunsTheSettingsCommandExceptInOnboarding) {
+    auto app = makeApp();
+    ASSERT_TRUE(construct(*app));
+    QWindow mainWindow;
+    QWindow onboarding;
+    windows.onboarding = &onboarding;
+    struct Case {
+        const char* name;
+        QWindow* window;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Ctrl+, in a window", &mainWindow, Qt::Key_Comma, Qt::ControlModifier, true},
+        {"Ctrl+, from the keypad", &mainWindow, Qt::Key_Comma, Qt::ControlModifier | Qt::KeypadModifier, true},
+        {"Ctrl+, in onboarding", &onboarding, Qt::Key_Comma, Qt::ControlModifier, false},
+        {"a plain comma", &mainWindow, Qt::Key_Comma, Qt::NoModifier, false},
+        {"Ctrl+Shift+,", &mainWindow, Qt::Key_Comma, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {"Ctrl+.", &mainWindow, Qt::Key_Period, Qt::ControlModifier, false},
+    };
+    for (const Case& c : cases) {
+        portCalls.calls.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QStringLiteral(","));
+        QCoreApplication::sendEvent(c.window, &press);
+        EXPECT_EQ(portCalls.count("windows.showMainWindow"), c.opens ? 1 : 0) << c.name;
+        EXPECT_EQ(press.isAccepted() && c.opens, c.opens) << c.name;
+    }
+}
+
+// The tray names the silent-input shortcut only while the keyboard is watched, and never one that
+// cannot fire on this desktop.
+TEST_F(MurvoAppTest, TrayNamesTheSilentInputShortcutOnlyWhereItWorks) {
+    struct Case {
+        const char* name;
+        std::optional<KeyShortcut> stored;
+        QString label;
+    };
+    const Case cases[] = {
+        {"nothing stored: the default", std::nullopt, "Alt+Shift+Space"},
+        {"Ctrl+Alt+D", KeyShortcut{keyCode(2), modifiers::command | modifiers::option, {}}, "Ctrl+Alt+D"},
+        {"Fn alone", KeyShortcut::fnAlone(), ""},
+    };
+    for (const Case& c : cases) {
+        if (c.stored) {
+            KeyShortcut::save(*c.stored, "silentInputShortcut", defaults, notifications);
+        } else {
+            defaults.remove("silentInputShortcut");
+        }
+        EXPECT_EQ(silentInputShortcutLabel(defaults), c.label) << c.name;
+    }
+
+    defaults.remove("silentInputShortcut");
+    silentShortcut = [this] { return silentInputShortcutLabel(defaults); };
+    auto app = makeApp();
+    ASSERT_TRUE(construct(*app));
+    const auto silentTitle = [&] {
+        for (const StatusMenuItem& item : app->statusItemController()->currentMenu()) {
+            if (item.command == StatusMenuItem::Command::StartSilentInput) return item.title;
+        }
+        return QString();
+    };
+    EXPECT_EQ(silentTitle(), "靜音輸入  Alt+Shift+Space");
+    hotkeys.unavailable = true;
+    EXPECT_EQ(silentTitle(), "靜音輸入");
 }
 
 TEST_F(MurvoAppTest, ConstructionWiresTheHotkeysToThePipelineAndGivesTheTrayItsViewModel) {

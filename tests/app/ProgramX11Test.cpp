@@ -5,9 +5,15 @@
 #include "platform/UserDefaults.h"
 #include "support/StoreFiles.h"
 
+#include "../platform/support/ReleaseFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -17,10 +23,14 @@
 
 #include <memory>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace murvo {
 namespace {
+
+QString tool(const QString& program, const QStringList& arguments);
 
 // The program itself, started on the test desktop with folders of its own.
 class ProgramX11Test : public ::testing::Test {
@@ -42,6 +52,21 @@ protected:
                 process->waitForFinished(5000);
             }
         }
+        // A program an update started is nobody's child here.
+        for (qint64 pid : programsStartedFrom(home.path("install"))) ::kill(pid_t(pid), SIGKILL);
+    }
+
+    // The running processes whose program file lies under `folder`.
+    static std::vector<qint64> programsStartedFrom(const QString& folder) {
+        std::vector<qint64> found;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number) continue;
+            const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+            if (!exe.isEmpty() && exe.startsWith(folder + u'/')) found.push_back(pid);
+        }
+        return found;
     }
 
     // The user went through onboarding earlier: the program starts to the tray alone.
@@ -54,7 +79,7 @@ protected:
         ASSERT_TRUE(defaults.synchronize());
     }
 
-    QProcess* start(const QStringList& arguments) {
+    QProcess* start(const QStringList& arguments, const QString& program = QStringLiteral(MURVO_BINARY)) {
         auto process = std::make_unique<QProcess>();
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", home.path("runtime"));
@@ -68,7 +93,7 @@ protected:
         QObject::connect(raw, &QProcess::readyReadStandardError, [this, raw] {
             output[raw] += raw->readAllStandardError();
         });
-        process->start(QStringLiteral(MURVO_BINARY), arguments);
+        process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(10000));
         processes.push_back(std::move(process));
         return raw;
@@ -84,8 +109,8 @@ protected:
     }
 
     // Runs the program to its end; answers its exit code (-1 if it did not end).
-    int run(const QStringList& arguments) {
-        QProcess* process = start(arguments);
+    int run(const QStringList& arguments, const QString& program = QStringLiteral(MURVO_BINARY)) {
+        QProcess* process = start(arguments, program);
         if (!test::spinUntil([&] { return process->state() == QProcess::NotRunning; }, std::chrono::seconds(30))) {
             return -1;
         }
@@ -101,6 +126,8 @@ protected:
         output[process] += process->readAllStandardError();
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     }
+
+    bool openTrayMenu(QProcess* murvo);
 
     std::string log(QProcess* process) const {
         const auto found = output.find(process);
@@ -144,13 +171,51 @@ TEST_F(ProgramX11Test, SecondLaunchHandsItsURLToTheRunningProgramAndExits) {
 
 TEST_F(ProgramX11Test, StoreThatCannotBeOpenedEndsTheProgramWithTheMessage) {
     // A folder where the store file belongs cannot be opened, and is not damage either.
+    finishOnboarding();  // the interface language: Chinese
     ASSERT_TRUE(QDir().mkpath(home.path("data/ai.murvo.app/murvo.store")));
     QProcess* murvo = start({});
+    // A user who started it from the launcher sees why it ends, until they close the message.
+    ASSERT_TRUE(waitForLog(murvo, "Store failure shown to the user")) << log(murvo);
+    QString window;
+    ASSERT_TRUE(test::spinUntil([&] {
+        window = tool("xdotool", {"search", "--onlyvisible", "--name", "^Murvo Voice 無法啟動$"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    })) << log(murvo);
+    test::spinUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(murvo->state(), QProcess::Running);
+    tool("xdotool", {"windowactivate", "--sync", window});
+    tool("xdotool", {"key", "--window", window, "Return"});
     ASSERT_TRUE(test::spinUntil([&] { return murvo->state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
     output[murvo] += murvo->readAllStandardError();
     EXPECT_EQ(murvo->exitCode(), 1);
     EXPECT_TRUE(logged(murvo, "Failed to create ModelContainer: ")) << log(murvo);
     EXPECT_FALSE(logged(murvo, "Murvo Voice started")) << log(murvo);
+}
+
+TEST_F(ProgramX11Test, DamagedStoreIsSetAsideAndTheUserIsToldWhereItWasKept) {
+    finishOnboarding();
+    ASSERT_TRUE(QDir().mkpath(home.path("data/ai.murvo.app")));
+    QFile damaged(home.path("data/ai.murvo.app/murvo.store"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, '\x01'));
+    damaged.close();
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Damaged store notice shown")) << log(murvo);
+    EXPECT_EQ(QDir(home.path("data/ai.murvo.app")).entryList({"murvo.store.corrupt-*"}).size(), 1);
+    EXPECT_TRUE(test::spinUntil([&] {
+        return !tool("xdotool", {"search", "--onlyvisible", "--name", "^Murvo Voice 的資料檔已重建$"}).isEmpty();
+    }, std::chrono::seconds(30))) << log(murvo);
+    // The start's requests to the service end before the program is asked to quit.
+    test::spinUntil([] { return false; }, std::chrono::seconds(3));
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
+
+    // Told once: the next start finds a sound store and says nothing.
+    QProcess* again = start({});
+    ASSERT_TRUE(waitForLog(again, "Murvo Voice started")) << log(again);
+    EXPECT_FALSE(logged(again, "Damaged store notice shown")) << log(again);
+    test::spinUntil([] { return false; }, std::chrono::seconds(3));
+    EXPECT_EQ(terminate(again), 0) << log(again);
 }
 
 // Runs a test tool and answers its standard output.
@@ -164,19 +229,15 @@ QString tool(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
-    finishOnboarding();
-    QProcess* murvo = start({});
-    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
-    ASSERT_TRUE(logged(murvo, "Status item shown; tray available: true")) << log(murvo);
-
+// Clicks the program's tray icon until its menu opens; answers whether it did.
+bool ProgramX11Test::openTrayMenu(QProcess* murvo) {
     // The icon is docked in the tray at the bottom of the screen (the main window, which an
     // ordinary launch opens, is elsewhere). The dock may still be placing it: a click that opened
     // nothing is tried again.
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const qsizetype before = output[murvo].size();
         QMap<QString, int> geometry;
-        ASSERT_TRUE(test::spinUntil([&] {
+        const bool docked = test::spinUntil([&] {
             const QStringList windows = tool("xdotool", {"search", "--onlyvisible", "--classname", "murvo"}).split('\n');
             for (const QString& window : windows) {
                 if (window.isEmpty()) continue;
@@ -187,16 +248,35 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
                 if (geometry["WIDTH"] > 0 && geometry["HEIGHT"] > 0 && geometry["Y"] > 700) return true;
             }
             return false;
-        })) << log(murvo);
+        }, std::chrono::seconds(30));
+        if (!docked) continue;
         const int x = geometry["X"] + geometry["WIDTH"] / 2;
         const int y = geometry["Y"] + geometry["HEIGHT"] / 2;
         tool("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
-        opened = test::spinUntil([&] { return logged(murvo, "Status menu opened with 9 entries"); }, std::chrono::seconds(10));
+        if (test::spinUntil([&] { return output[murvo].indexOf("Status menu opened with", before) >= 0; },
+                            std::chrono::seconds(20))) {
+            // The menu holds the keyboard once it is up.
+            QThread::msleep(300);
+            return true;
+        }
     }
-    ASSERT_TRUE(opened) << log(murvo);
+    return false;
+}
+
+TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
+    finishOnboarding();
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    ASSERT_TRUE(logged(murvo, "Status item shown; tray available: true")) << log(murvo);
+
+    ASSERT_TRUE(openTrayMenu(murvo)) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Status menu opened with 9 entries")) << log(murvo);
+    // The silent-input item names its global shortcut in this desktop's key names; the open and
+    // quit items name none, since no key reaches them from outside the program.
+    EXPECT_TRUE(logged(murvo, "靜音輸入  Alt+Shift+Space | ")) << log(murvo);
+    EXPECT_FALSE(logged(murvo, "Ctrl+Q")) << log(murvo);
 
     // The menu holds the keyboard: Up selects the last entry, quit.
-    QThread::msleep(300);
     tool("xdotool", {"key", "Up", "Return"});
     ASSERT_TRUE(test::spinUntil([&] { return murvo->state() == QProcess::NotRunning; }, std::chrono::seconds(30)))
         << log(murvo);
@@ -259,7 +339,7 @@ TEST_F(ProgramX11Test, SignedInThroughTheCallbackTheHeldHotkeyRecordsAndReturnsT
     ASSERT_TRUE(test::spinUntil([&] {
         card = visibleWindow("Murvo prompt");
         return onScreen(card);
-    })) << log(murvo);
+    }, std::chrono::seconds(30))) << log(murvo);
     bool pageOpened = false;
     // The button sits at the card's bottom right; a card still settling may miss the first click.
     for (int attempt = 0; attempt < 5 && !pageOpened; ++attempt) {
@@ -358,6 +438,14 @@ TEST_F(ProgramX11Test, FreshStartShowsTheOnboardingWindowWithoutQmlFaults) {
     output[murvo] += murvo->readAllStandardError();
     EXPECT_EQ(qmlProblems(output[murvo]), "");
 
+    // The settings command leaves onboarding alone.
+    tool("xdotool", {"windowactivate", "--sync", window});
+    tool("xdotool", {"key", "--window", window, "ctrl+comma"});
+    test::spinUntil([] { return false; }, std::chrono::seconds(1));
+    output[murvo] += murvo->readAllStandardError();
+    EXPECT_FALSE(logged(murvo, "Settings command from the keyboard")) << log(murvo);
+    EXPECT_TRUE(programWindowOfSize(QSize(1050, 650)).isEmpty());
+
     EXPECT_EQ(terminate(murvo), 0) << log(murvo);
     EXPECT_EQ(qmlProblems(output[murvo]), "");
 }
@@ -371,10 +459,11 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
     // The program opens its window shortly after it starts; minimized, a second launch brings it back.
     QString window;
     const auto mainWindowShows = [&] {
+        // A loaded machine can take many seconds to map it.
         return test::spinUntil([&] {
             window = programWindowOfSize(QSize(1050, 650));
             return !window.isEmpty();
-        });
+        }, std::chrono::seconds(60));
     };
     ASSERT_TRUE(mainWindowShows()) << log(murvo);
     tool("xdotool", {"windowminimize", "--sync", window});
@@ -404,6 +493,27 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
 
     EXPECT_EQ(terminate(murvo), 0) << log(murvo);
     EXPECT_EQ(qmlProblems(output[murvo]), "");
+}
+
+// Ctrl+, in the main window opens its settings page.
+TEST_F(ProgramX11Test, CtrlCommaInTheMainWindowOpensTheSettingsPage) {
+    finishOnboarding();
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    QString window;
+    ASSERT_TRUE(test::spinUntil([&] {
+        window = programWindowOfSize(QSize(1050, 650));
+        return !window.isEmpty();
+    }, std::chrono::seconds(60))) << log(murvo);
+    ASSERT_TRUE(waitForLog(murvo, "Main window page: home")) << log(murvo);
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
+
+    tool("xdotool", {"windowactivate", "--sync", window});
+    tool("xdotool", {"key", "--clearmodifiers", "ctrl+comma"});
+    EXPECT_TRUE(waitForLog(murvo, "Main window page: settings")) << log(murvo);
+    EXPECT_TRUE(logged(murvo, "Settings command from the keyboard")) << log(murvo);
+
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
 }
 
 // No secret store, no sound server and no session bus (so no accessibility bus either): the
@@ -568,6 +678,117 @@ INSTANTIATE_TEST_SUITE_P(Languages, OnboardingWalkX11Test, ::testing::Values("zh
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == 'z' ? "TraditionalChinese" : "English");
                          });
+// A release installation of the program as the updater finds it: the program, its Info.json naming
+// `version`, and the release marker. The program is the build's, without its debug sections (the
+// same code, a fraction of the size to pack and download).
+bool makeReleaseFolder(const QString& folder, const QString& version) {
+    if (!QDir().mkpath(folder + "/bin")) return false;
+    QProcess copy;
+    copy.start("objcopy", {"--strip-debug", QStringLiteral(MURVO_BINARY), folder + "/bin/murvo"});
+    if (!copy.waitForFinished(120000) || copy.exitCode() != 0) return false;
+    QFile info(folder + "/bin/Info.json");
+    if (!info.open(QIODevice::WriteOnly)) return false;
+    info.write(QJsonDocument(QJsonObject{{"CFBundleShortVersionString", version}}).toJson());
+    info.close();
+    QFile marker(folder + "/.murvo-release");
+    return marker.open(QIODevice::WriteOnly);
+}
+
+// The folder packed as a release archive (tar, gzip-compressed).
+QByteArray packRelease(const QString& folder) {
+    QProcess tar;
+    tar.start("tar", {"-C", folder, "--use-compress-program=gzip -1", "-cf", "-", "."});
+    if (!tar.waitForFinished(120000) || tar.exitCode() != 0) return {};
+    return tar.readAllStandardOutput();
+}
+
+// Offers a release through the stand-in service's control API.
+bool offerRelease(const QString& service, const QString& version, const QByteArray& archive, const QByteArray& signature) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(service + "/__control/release"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const QByteArray body = QJsonDocument(QJsonObject{{"version", version},
+                                                      {"archiveBase64", QString::fromLatin1(archive.toBase64())},
+                                                      {"signature", QString::fromLatin1(signature.toBase64())}})
+                                .toJson(QJsonDocument::Compact);
+    std::unique_ptr<QNetworkReply> reply(network.put(request, body));
+    if (!test::spinUntil([&] { return reply->isFinished(); }, std::chrono::seconds(60))) return false;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+}
+
+void withdrawRelease(const QString& service) {
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.deleteResource(QNetworkRequest(QUrl(service + "/__control/release"))));
+    test::spinUntil([&] { return reply->isFinished(); }, std::chrono::seconds(10));
+}
+
+// The whole update cycle on the desktop: a release installation of 1.0.0 finds 1.0.1 on the
+// service's feed, downloads and verifies it; chosen from the tray it is installed and the program
+// comes back as 1.0.1, one instance only. A release signed by another key installs nothing.
+TEST_F(ProgramX11Test, UpdateFromTheFeedInstallsRelaunchesAndRunsTheNewVersionOnce) {
+    const QString service = qEnvironmentVariable("MURVO_API_BASE_URL");
+    if (service.isEmpty()) GTEST_SKIP() << "needs the stand-in service (MURVO_SERVICE_BIN)";
+    finishOnboarding();
+    const QString install = home.path("install/murvo");
+    const QString program = install + "/bin/murvo";
+    ASSERT_TRUE(makeReleaseFolder(install, "1.0.0"));
+    ASSERT_TRUE(makeReleaseFolder(home.path("release"), "1.0.1"));
+    const QByteArray archive = packRelease(home.path("release"));
+    ASSERT_FALSE(archive.isEmpty());
+    struct Withdraw {
+        QString service;
+        ~Withdraw() { withdrawRelease(service); }
+    } withdraw{service};
+
+    // Signed by a key this build does not trust: downloaded, refused, nothing staged or installed.
+    const test::ReleaseKey stranger;
+    ASSERT_TRUE(offerRelease(service, "1.0.1", archive, stranger.signRelease("1.0.1", archive)));
+    QProcess* refused = start({}, program);
+    ASSERT_TRUE(waitForLog(refused, "Update download failed")) << log(refused);
+    EXPECT_TRUE(logged(refused, "the update's signature is not valid")) << log(refused);
+    EXPECT_FALSE(logged(refused, "Update ready to install")) << log(refused);
+    EXPECT_EQ(terminate(refused), 0) << log(refused);
+    EXPECT_FALSE(QFileInfo::exists(install + ".staging/1.0.1"));
+    QFile keptInfo(install + "/bin/Info.json");
+    ASSERT_TRUE(keptInfo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(keptInfo.readAll().contains("1.0.0"));
+
+    // Signed by the build's key: staged, then installed from the tray's pinned entry.
+    ASSERT_TRUE(offerRelease(service, "1.0.1", archive, test::ReleaseKey::testBuild().signRelease("1.0.1", archive)));
+    QProcess* old = start({}, program);
+    ASSERT_TRUE(waitForLog(old, "Murvo Voice started")) << log(old);
+    ASSERT_TRUE(waitForLog(old, "Update ready to install")) << log(old);
+    // The ordinary launch's main window settles first: a click while it maps can go astray.
+    ASSERT_TRUE(test::spinUntil([&] { return logged(old, "Main window shown"); }, std::chrono::seconds(60))) << log(old);
+    ASSERT_TRUE(openTrayMenu(old)) << log(old);
+    EXPECT_TRUE(logged(old, "↻ 重新啟動更新到 v1.0.1")) << log(old);
+    tool("xdotool", {"key", "Down", "Return"});
+    ASSERT_TRUE(test::spinUntil([&] { return old->state() == QProcess::NotRunning; }, std::chrono::seconds(60))) << log(old);
+    output[old] += old->readAllStandardError();
+    EXPECT_TRUE(logged(old, "Installing update and relaunching")) << log(old);
+    EXPECT_EQ(old->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(old->exitCode(), 0) << log(old);
+
+    // The new version took the program's place and is the running instance.
+    QFile installedInfo(install + "/bin/Info.json");
+    ASSERT_TRUE(installedInfo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(installedInfo.readAll().contains("1.0.1"));
+    EXPECT_TRUE(QFileInfo::exists(install + ".previous/bin/murvo"));
+    ASSERT_TRUE(test::spinUntil([&] { return QFileInfo::exists(home.path("runtime/ai.murvo.app.socket")); },
+                                std::chrono::seconds(60)));
+    QProcess* later = start({}, program);
+    ASSERT_TRUE(test::spinUntil([&] { return later->state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
+    output[later] += later->readAllStandardError();
+    EXPECT_EQ(later->exitCode(), 0) << log(later);
+    EXPECT_TRUE(logged(later, "Handed 0 URL(s) to the running Murvo Voice 1.0.1")) << log(later);
+    EXPECT_FALSE(logged(later, "Murvo Voice starting")) << log(later);
+
+    // Exactly one instance runs, and it ends cleanly when asked.
+    const auto running = programsStartedFrom(home.path("install"));
+    ASSERT_EQ(running.size(), 1u);
+    ::kill(pid_t(running.front()), SIGTERM);
+    EXPECT_TRUE(test::spinUntil([&] { return programsStartedFrom(home.path("install")).empty(); }, std::chrono::seconds(30)));
+}
 
 }  // namespace
 }  // namespace murvo

@@ -25,12 +25,15 @@ protected:
 
     // A later launch in its own thread: its hand-over blocks until the running instance,
     // served by this thread's event loop, answers.
+    QString laterSawVersion;
+
     SingleInstance::Outcome launchLater(const QStringList& urls) {
         std::atomic<bool> done{false};
         SingleInstance::Outcome outcome{};
         std::thread launch([&] {
             SingleInstance later(socketPath());
             outcome = later.start(urls, std::chrono::seconds(5));
+            laterSawVersion = later.runningVersion();
             done = true;
         });
         test::spinUntil([&] { return done.load(); });
@@ -108,6 +111,20 @@ TEST_F(SingleInstanceTest, UnfinishedOrOversizedRequestsDeliverNothing) {
     // The instance still serves well-formed requests.
     EXPECT_EQ(launchLater({"murvo://auth/callback"}), SingleInstance::Outcome::Forwarded);
     EXPECT_TRUE(test::spinUntil([&] { return received.count() == 1; }));
+}
+
+// A later launch learns which version runs; once the running instance stops listening (it is
+// quitting, or about to be replaced by an update), a later launch starts on its own.
+TEST_F(SingleInstanceTest, LaterLaunchLearnsTheRunningVersionAndAQuittingInstanceIsNotReached) {
+    SingleInstance running(socketPath(), QStringLiteral("1.4.2"));
+    ASSERT_EQ(running.start({}), SingleInstance::Outcome::Primary);
+    EXPECT_EQ(launchLater({}), SingleInstance::Outcome::Forwarded);
+    EXPECT_EQ(laterSawVersion, "1.4.2");
+
+    running.stopListening();
+    EXPECT_FALSE(QFileInfo::exists(socketPath()));
+    EXPECT_EQ(launchLater({}), SingleInstance::Outcome::Primary);
+    running.stopListening();  // a second time changes nothing
 }
 
 TEST_F(SingleInstanceTest, NoSocketPathMeansRunningAlone) {

@@ -36,7 +36,6 @@ QStringList describe(const std::vector<StatusMenuItem>& items) {
         case StatusMenuItem::Kind::Action: {
             QString line = (item.enabled ? "[x] " : "[ ] ") + item.title;
             if (item.command != StatusMenuItem::Command::None) line += QStringLiteral(" (%1)").arg(commands[int(item.command)]);
-            if (!item.shortcut.isEmpty()) line += " " + item.shortcut;
             lines << line;
             break;
         }
@@ -53,14 +52,14 @@ TEST(StatusMenuModelTest, MenuForEachState) {
         StatusMenuInput input;
         QStringList expected;
     };
-    const QStringList tail{"[x] 靜音輸入  ⌥⇧Space (startSilentInput)", "-", "[x] 打開 Murvo Voice (openMainWindow) Ctrl+,",
-                           "[x] 檢查更新… (checkForUpdates)", "-", "[x] 結束 Murvo Voice (quit) Ctrl+Q"};
+    const QStringList tail{"[x] 靜音輸入  Alt+Shift+Space (startSilentInput)", "-", "[x] 打開 Murvo Voice (openMainWindow)",
+                           "[x] 檢查更新… (checkForUpdates)", "-", "[x] 結束 Murvo Voice (quit)"};
     const auto base = [](PipelineState state) {
         StatusMenuInput input;
         input.version = "0.1.0";
         input.pipelineState = std::move(state);
         input.updateEntry = kCheck;
-        input.silentInputShortcut = "⌥⇧Space";
+        input.silentInputShortcut = "Alt+Shift+Space";
         return input;
     };
     auto recording = base({PipelineState::Kind::Recording, {}, {}});
@@ -95,11 +94,11 @@ TEST(StatusMenuModelTest, MenuForEachState) {
         {"prompt", prompt, QStringList{"i11 需要更新", "i10 v0.1.0", "-"} + tail},
         {"beta without version", beta, QStringList{"i11 就緒", "i10 v? BETA", "-"} + tail},
         {"update pinned to the top", pinned,
-         {"[x] ↻ 重新啟動更新到 v2.0 (install)", "-", "i11 就緒", "i10 v0.1.0", "-", "[x] 靜音輸入  ⌥⇧Space (startSilentInput)",
-          "-", "[x] 打開 Murvo Voice (openMainWindow) Ctrl+,", "-", "[x] 結束 Murvo Voice (quit) Ctrl+Q"}},
+         {"[x] ↻ 重新啟動更新到 v2.0 (install)", "-", "i11 就緒", "i10 v0.1.0", "-", "[x] 靜音輸入  Alt+Shift+Space (startSilentInput)",
+          "-", "[x] 打開 Murvo Voice (openMainWindow)", "-", "[x] 結束 Murvo Voice (quit)"}},
         {"update check running", checking,
-         {"i11 就緒", "i10 v0.1.0", "-", "[x] 靜音輸入  ⌥⇧Space (startSilentInput)", "-",
-          "[x] 打開 Murvo Voice (openMainWindow) Ctrl+,", "[ ] 正在檢查更新…", "-", "[x] 結束 Murvo Voice (quit) Ctrl+Q"}},
+         {"i11 就緒", "i10 v0.1.0", "-", "[x] 靜音輸入  Alt+Shift+Space (startSilentInput)", "-",
+          "[x] 打開 Murvo Voice (openMainWindow)", "[ ] 正在檢查更新…", "-", "[x] 結束 Murvo Voice (quit)"}},
         {"secure input, holder known", blockedKnown,
          QStringList{"i11 就緒", "i10 v0.1.0", "-", "[x] ⚠️ 快捷鍵暫時失效：Vault，前往處理 (resolveSecureInput)", "-"} + tail},
         {"secure input, no process id", blockedNoPid,
@@ -126,8 +125,8 @@ TEST(StatusMenuModelTest, TitlesFollowTheInterfaceLanguage) {
     const QStringList english = describe(buildStatusMenu(input));
     standard.registerDefaults({{"speechLanguage", "zh-TW"}});
     EXPECT_EQ(english, (QStringList{"i11 Ready", "i10 v1.0", "-", "[x] Silent Input  Alt+Shift+Space (startSilentInput)", "-",
-                                    "[x] Open Murvo Voice (openMainWindow) Ctrl+,", "[x] Check for Updates… (checkForUpdates)",
-                                    "-", "[x] Quit Murvo Voice (quit) Ctrl+Q"}));
+                                    "[x] Open Murvo Voice (openMainWindow)", "[x] Check for Updates… (checkForUpdates)",
+                                    "-", "[x] Quit Murvo Voice (quit)"}));
 }
 
 class StatusItemControllerTest : public ::testing::Test {
@@ -165,7 +164,7 @@ protected:
         deps.windows = &windows;
         deps.bundleIdentifier = bundle;
         deps.version = "0.1.0";
-        deps.silentInputShortcut = [] { return QStringLiteral("⌥⇧Space"); };
+        deps.silentInputShortcut = [] { return QStringLiteral("Alt+Shift+Space"); };
         deps.quit = [this] { ++quits; };
         return std::make_unique<StatusItemController>(deps);
     }
@@ -233,7 +232,7 @@ TEST_F(StatusItemControllerTest, MenuIsRebuiltAtEachOpeningAndItsItemsAct) {
         ADD_FAILURE() << "no item " << title.toStdString();
     };
     log.calls.clear();
-    trigger("靜音輸入  ⌥⇧Space");
+    trigger("靜音輸入  Alt+Shift+Space");
     trigger("打開 Murvo Voice");
     trigger("檢查更新…");
     trigger("結束 Murvo Voice");

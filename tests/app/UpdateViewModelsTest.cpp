@@ -173,7 +173,8 @@ TEST_F(UpdateViewModelsTest, DialogContentForEveryState) {
         {UpdateCheckState::upToDate(), "已是最新版本", "Murvo Voice 1.4.0 是目前最新的版本。", false, 6, "知道了"},
         {UpdateCheckState::error("offline"), "無法檢查更新", "offline", false, 6, "重試"},
         {UpdateCheckState::installFailed("disk full"), "無法完成更新", "disk full", false, 6, "重試"},
-        {UpdateCheckState::idle(), "", "", false, 6, ""},
+        // Open while no check could start (the updater busy or its feed refused): said so.
+        {UpdateCheckState::idle(), "目前無法檢查更新", "更新程式正忙或無法連線，請稍後再試。", false, 6, "重試"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -278,10 +279,10 @@ TEST_F(UpdateViewModelsTest, DialogWindowShowsTheStateAndResetsAFinishedOutcomeO
     EXPECT_EQ(manager->updateCheckState(), UpdateCheckState::idle());
     test::drainEvents();
 
-    // Opened again in idle: an empty card with only the close button.
+    // Opened again while no check runs: it says so instead of showing an empty card.
     dialog.show();
     ASSERT_TRUE(dialog.window());
-    EXPECT_EQ(textOf(dialog.window(), "updateTitle"), QString());
+    EXPECT_EQ(textOf(dialog.window(), "updateTitle"), QStringLiteral("目前無法檢查更新"));
     EXPECT_TRUE(UpdateWindow::isDark(QStringLiteral("深色")));
     EXPECT_FALSE(UpdateWindow::isDark(QStringLiteral("淺色")));
 }
@@ -322,6 +323,55 @@ TEST_F(UpdateViewModelsTest, BannerAndOverlayViewsFollowTheirModels) {
     EXPECT_EQ(child(banner, "bannerTitle", "text").toString(), QStringLiteral("重新啟動中…"));
     EXPECT_FALSE(child(banner, "bannerRestart", "visible").toBool());
     EXPECT_FALSE(child(banner, "bannerSubtitle", "visible").toBool());
+}
+
+// A package or build-tree install has no updater: the gate says plainly that this version is no
+// longer supported and how to update, shows no spinner and offers to quit; the update dialog says
+// the same instead of an empty card.
+TEST_F(UpdateViewModelsTest, WithoutAnUpdaterTheGateAndTheDialogSayHowToUpdate) {
+    UpdateManager::Dependencies deps;
+    deps.clock = &clock;
+    deps.defaults = &defaults;
+    deps.notifications = &center;
+    UpdateManager packaged(nullptr, deps);
+    packaged.attachUpdater();
+    EXPECT_FALSE(packaged.canUpdateItself());
+    int quits = 0;
+    UpdateOverlayModel overlayModel(packaged, [&] { ++quits; });
+    packaged.checkForceUpdate(QStringLiteral("1.10.0"));
+    ASSERT_TRUE(overlayModel.visible());
+    EXPECT_FALSE(overlayModel.canUpdateItself());
+    EXPECT_EQ(overlayModel.manualUpdateText(), manualUpdateText());
+    EXPECT_TRUE(manualUpdateText().contains(QStringLiteral("套件管理員")));
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Murvo/Update/qml/ForceUpdateOverlay.qml")));
+    std::unique_ptr<QObject> overlay(
+        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&overlayModel)}}));
+    ASSERT_TRUE(overlay) << component.errorString().toStdString();
+    const auto child = [&](const char* name) { return overlay->findChild<QObject*>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(child("overlaySpinner"));
+    EXPECT_FALSE(child("overlaySpinner")->property("visible").toBool());
+    EXPECT_FALSE(child("overlayWaiting")->property("visible").toBool());
+    EXPECT_EQ(child("overlayMessage")->property("text").toString(),
+              QStringLiteral("目前版本 1.4.0 已不再支援，請更新至 1.10.0 以繼續使用 Murvo Voice。"));
+    ASSERT_TRUE(child("overlayManualUpdate"));
+    EXPECT_TRUE(child("overlayManualUpdate")->property("visible").toBool());
+    EXPECT_EQ(child("overlayManualUpdate")->property("text").toString(), manualUpdateText());
+    ASSERT_TRUE(child("overlayQuit"));
+    EXPECT_TRUE(child("overlayQuit")->property("visible").toBool());
+    EXPECT_EQ(child("overlayQuit")->property("text").toString(), QStringLiteral("結束 Murvo Voice"));
+    QMetaObject::invokeMethod(child("overlayQuit"), "clicked");
+    EXPECT_EQ(quits, 1);
+
+    // "Check for Updates…" on this install: the dialog says there is no updater and how to update.
+    packaged.checkForUpdatesManually();
+    EXPECT_EQ(packaged.updateCheckState(), UpdateCheckState::idle());
+    UpdateDialogModel dialog(packaged);
+    EXPECT_EQ(dialog.title(), QStringLiteral("這個安裝不會自行更新"));
+    EXPECT_EQ(dialog.detail(), manualUpdateText());
+    EXPECT_FALSE(dialog.busy());
+    EXPECT_EQ(dialog.actionLabel(), QStringLiteral("知道了"));
 }
 
 }  // namespace

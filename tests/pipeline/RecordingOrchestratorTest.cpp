@@ -313,6 +313,17 @@ TEST(RecordingOrchestratorTest, GatePromptsBlockTheHotkeyAndRunTheirAction) {
     EXPECT_EQ(ready.shell.backgroundChecks, 0);
     ready.panel.promptAction();
     EXPECT_EQ(ready.shell.installs, std::vector<bool>{true});
+
+    // An install without an updater: no check, no "preparing" that never ends; the prompt says how
+    // to update, and its action leads to the main window's explanation.
+    PipelineHarness manual;
+    manual.shell.updateRequired = true;
+    manual.shell.updatesItself = false;
+    manual.pressHotkey();
+    EXPECT_EQ(manual.shell.backgroundChecks, 0);
+    EXPECT_EQ(manual.orchestrator->state(), RecordingState::prompt("需要更新", "用套件管理員更新", "更新"));
+    manual.panel.promptAction();
+    EXPECT_EQ(manual.shell.mainWindowShows, 1);
 }
 
 // A prompt shown while jobs run takes Esc for itself; once it is closed, Esc cancels the jobs

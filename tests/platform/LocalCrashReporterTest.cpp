@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include <csignal>
 #include <optional>
@@ -85,6 +87,80 @@ TEST(LocalCrashReporterTest, AudioContextGoesOnTheScopeOnlyWhenGiven) {
     CrashScope with;
     setAudioContext(with, QVariantMap{{"component", "AudioStreamHub"}, {"attemptedDeviceIDs", "3,7"}});
     EXPECT_EQ(with.contexts.value("audio").value("attemptedDeviceIDs"), "3,7");
+}
+
+// A main thread that does not turn its event loop past the threshold leaves one hang report; a
+// responsive one leaves none, and tracking stays off unless asked for.
+TEST(LocalCrashReporterTest, MainThreadBlockedPastTheThresholdLeavesOneHangReport) {
+    test::TempFolder folder;
+    LocalCrashReporter reporter(folder.path("reports"), false, std::chrono::milliseconds(400));
+    reporter.start([](CrashReporterOptions& options) {
+        options.appHangTracking = true;
+        options.releaseName = "ai.murvo.app@1.2";
+    });
+    reporter.addBreadcrumb(BreadcrumbLevel::Info, "update", "before the hang");
+    const auto hangs = [&] { return QDir(folder.path("reports")).entryList({"hang-*.txt"}); };
+
+    // Responsive for well over the threshold: nothing.
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(hangs().isEmpty());
+
+    // Blocked for three times the threshold: one report, however many ticks passed.
+    QThread::msleep(1200);
+    test::drainEvents();
+    ASSERT_EQ(hangs().size(), 1);
+    QFile file(QDir(folder.path("reports")).filePath(hangs().first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("hang: the main thread did not turn its event loop for ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("release: ai.murvo.app@1.2"));
+    EXPECT_TRUE(text.contains("[update] before the hang"));
+
+    // Answering again re-arms it: a second hang is a second report.
+    test::spinUntil([] { return false; }, std::chrono::milliseconds(500));
+    QThread::msleep(1000);
+    test::drainEvents();
+    EXPECT_EQ(hangs().size(), 2);
+
+    test::TempFolder quiet;
+    LocalCrashReporter untracked(quiet.path("reports"), false, std::chrono::milliseconds(100));
+    untracked.start({});
+    QThread::msleep(400);
+    test::drainEvents();
+    EXPECT_TRUE(QDir(quiet.path("reports")).entryList({"hang-*.txt"}).isEmpty());
+}
+
+// The folder keeps a bounded number of reports of bounded size, and no tokens.
+TEST(LocalCrashReporterTest, ReportsStayBoundedAndCarryNoTokens) {
+    test::TempFolder folder;
+    LocalCrashReporter reporter(folder.path("reports"), false);
+    reporter.start({});
+    // A breadcrumb too long for one report, and values that are secrets.
+    reporter.addBreadcrumb(BreadcrumbLevel::Info, "audio.hub", QString(200 * 1024, QLatin1Char('x')));
+    reporter.addBreadcrumb(BreadcrumbLevel::Info, "auth",
+                           "callback murvo://auth/callback?token=tok-SECRET&refresh=ref-SECRET&email=a%40b.c");
+    reporter.setContext("request", {{"Authorization", "Bearer bear-SECRET"}, {"refresh_token", "json-SECRET"}});
+    for (int i = 0; i < LocalCrashReporter::kMaxReports + 5; ++i) {
+        reporter.captureMessage(QString("renewal failed %1, jwt eyJhbGciOi.eyJzdWIiOiJ4.c2lnbmF0dXJl").arg(i),
+                                [](CrashScope& scope) { scope.tags.insert("auth_code", "401"); });
+        QThread::msleep(5);  // distinct modification times
+    }
+    const QFileInfoList kept = QDir(folder.path("reports")).entryInfoList({"capture-*.txt"}, QDir::Files, QDir::Time);
+    ASSERT_EQ(kept.size(), LocalCrashReporter::kMaxReports);
+    for (const QFileInfo& info : kept) {
+        EXPECT_LE(info.size(), LocalCrashReporter::kMaxReportBytes) << info.fileName().toStdString();
+        QFile file(info.absoluteFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_FALSE(text.contains("SECRET")) << text.right(600).toStdString();
+        EXPECT_FALSE(text.contains("c2lnbmF0dXJl"));
+        EXPECT_TRUE(text.contains("scope tag auth_code: 401"));
+        EXPECT_TRUE(text.contains("email=a%40b.c"));  // what is no secret stays readable
+    }
+    // The newest survive.
+    QFile newest(kept.first().absoluteFilePath());
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(newest.readAll().startsWith("message: renewal failed 24,"));
 }
 
 void crashWithAReporter(const QString& folder) {

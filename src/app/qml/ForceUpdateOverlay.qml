@@ -80,11 +80,38 @@ Item {
                 onClicked: overlay.model.restart()
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
+            // Nothing will arrive on an install without an updater: it says how to update and
+            // offers a way out instead of waiting.
             Column {
-                visible: !overlay.model.ready
+                visible: !overlay.model.ready && !overlay.model.canUpdateItself
+                width: parent.width
+                spacing: 12
+                Text {
+                    objectName: "overlayManualUpdate"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: overlay.model.manualUpdateText
+                    font.pixelSize: 12
+                }
+                Button {
+                    objectName: "overlayQuit"
+                    width: parent.width
+                    height: 36
+                    text: overlay.model.quitLabel
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    onClicked: overlay.model.quit()
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                }
+            }
+            Column {
+                objectName: "overlayWaitingRow"
+                visible: !overlay.model.ready && overlay.model.canUpdateItself
                 width: parent.width
                 spacing: 8
                 BusyIndicator {
+                    objectName: "overlaySpinner"
                     running: parent.visible
                     width: 20
                     height: 20

@@ -2,14 +2,25 @@
 
 #include "platform/Breadcrumbs.h"
 
+#include "platform/Log.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <atomic>
+#include <condition_variable>
+#include <thread>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
@@ -83,11 +94,213 @@ QString valuesText(const QVariantMap& values) {
 
 }  // namespace
 
-LocalCrashReporter::LocalCrashReporter(QString reportFolder, bool processWide)
-    : folder_(std::move(reportFolder)), processWide_(processWide) {}
+// Sends the folder's reports, one at a time, to the data-source name's endpoint, and moves each
+// one the endpoint took into "sent/". Lives on the main thread.
+//
+// The data-source name is an address whose user part is the project's key:
+//   https://<key>@<host>[:port]/<path>
+// A report is POSTed as text to the address without its user part, the key in the header
+// "X-Murvo-Report-Key". Only https is used, or http on loopback.
+class ReportSender final : public QObject {
+public:
+    ReportSender(LocalCrashReporter& reporter, const QString& dataSourceName) : reporter_(reporter) {
+        const QUrl dsn(dataSourceName);
+        key_ = dsn.userName().toUtf8();
+        endpoint_ = dsn.adjusted(QUrl::RemoveUserInfo);
+        network_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+
+    bool usable() const {
+        if (!endpoint_.isValid() || endpoint_.host().isEmpty()) return false;
+        if (endpoint_.scheme() == QStringLiteral("https")) return true;
+        if (endpoint_.scheme() != QStringLiteral("http")) return false;
+        QHostAddress address;
+        return endpoint_.host() == QStringLiteral("localhost") || (address.setAddress(endpoint_.host()) && address.isLoopback());
+    }
+
+    void sendPending() {
+        if (busy_ || !usable()) return;
+        const QStringList pending = reporter_.pendingReports();
+        if (pending.isEmpty()) return;
+        const QString path = pending.first();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        QNetworkRequest request(endpoint_);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain; charset=utf-8"));
+        request.setRawHeader("X-Murvo-Report-Key", key_);
+        request.setRawHeader("X-Murvo-Report-Name", QFileInfo(path).fileName().toUtf8());
+        request.setTransferTimeout(30'000);
+        busy_ = true;
+        QNetworkReply* reply = network_.post(request, file.readAll());
+        connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
+            reply->deleteLater();
+            busy_ = false;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+                // Kept for the next start; the folder stays bounded meanwhile.
+                qCWarning(logCategory("CrashReporter")) << "A report was not taken:" << status << reply->errorString();
+                return;
+            }
+            const QString sent = QFileInfo(path).dir().filePath(QStringLiteral("sent"));
+            QDir().mkpath(sent);
+            QFile::remove(QDir(sent).filePath(QFileInfo(path).fileName()));
+            QFile::rename(path, QDir(sent).filePath(QFileInfo(path).fileName()));
+            sendPending();
+        });
+    }
+
+private:
+    LocalCrashReporter& reporter_;
+    QByteArray key_;
+    QUrl endpoint_;
+    QNetworkAccessManager network_;
+    bool busy_ = false;
+};
+
+// Asks the main thread to answer a heartbeat; a heartbeat unanswered for the threshold is a hang,
+// reported once until the main thread answers again.
+struct LocalCrashReporter::HangWatchdog {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    // Shared with the heartbeats queued on the main thread, which may run after the watchdog ended.
+    std::shared_ptr<std::atomic<bool>> answered = std::make_shared<std::atomic<bool>>(true);
+    std::unique_ptr<QObject> context;  // on the main thread: where heartbeats are answered
+};
+
+LocalCrashReporter::LocalCrashReporter(QString reportFolder, bool processWide, std::chrono::milliseconds hangThreshold)
+    : folder_(std::move(reportFolder)), processWide_(processWide), hangThreshold_(hangThreshold) {}
 
 LocalCrashReporter::~LocalCrashReporter() {
+    stopHangWatchdog();
+    watchdog_.reset();
+    delete sender_.data();
     if (processWide_ && isStarted()) setBreadcrumbSink({});
+}
+
+void LocalCrashReporter::startHangWatchdog() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (watchdog_ || !app || QThread::currentThread() != app->thread()) return;
+    watchdog_ = std::make_unique<HangWatchdog>();
+    HangWatchdog* w = watchdog_.get();
+    w->context = std::make_unique<QObject>();
+    // Quitting drains on purpose; by then nobody waits for the event loop.
+    QObject::connect(app, &QCoreApplication::aboutToQuit, w->context.get(), [this] { stopHangWatchdog(); });
+    const auto threshold = hangThreshold_;
+    const auto tick = std::max(std::chrono::milliseconds(20), threshold / 8);
+    w->thread = std::thread([this, w, threshold, tick] {
+        using SteadyClock = std::chrono::steady_clock;
+        SteadyClock::time_point askedAt = SteadyClock::now();
+        bool reported = false;
+        std::unique_lock lock(w->mutex);
+        while (!w->wake.wait_for(lock, tick, [w] { return w->stopping; })) {
+            const auto now = SteadyClock::now();
+            if (w->answered->load()) {
+                reported = false;
+                w->answered->store(false);
+                askedAt = now;
+                QMetaObject::invokeMethod(w->context.get(), [answered = w->answered] { answered->store(true); },
+                                          Qt::QueuedConnection);
+                continue;
+            }
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - askedAt);
+            if (!reported && waited >= threshold) {
+                reported = true;
+                QByteArray text;
+                {
+                    std::lock_guard reportLock(mutex_);
+                    text = QByteArray("hang: the main thread did not turn its event loop for ") +
+                           QByteArray::number(qint64(waited.count())) + " ms\n" + renderLocked();
+                }
+                writeReport(QStringLiteral("hang"), text);
+                sendPendingLater();
+            }
+        }
+    });
+}
+
+// Ends the watchdog's thread; its context goes with the reporter.
+void LocalCrashReporter::stopHangWatchdog() {
+    if (!watchdog_) return;
+    {
+        std::lock_guard lock(watchdog_->mutex);
+        watchdog_->stopping = true;
+    }
+    watchdog_->wake.notify_all();
+    if (watchdog_->thread.joinable()) watchdog_->thread.join();
+}
+
+QByteArray LocalCrashReporter::scrubbed(QByteArray text) {
+    static const QRegularExpression keyed(
+        QStringLiteral(R"((?i)([A-Za-z_-]*(?:token|password|passwd|secret|api_?key|authorization|refresh))(\\?["']?\s*[:=]\s*\\?["']?)(?:Bearer\s+)?[^\s"'&,;}\\]+)"));
+    static const QRegularExpression bearer(QStringLiteral(R"((?i)\bBearer\s+[A-Za-z0-9._~+/=-]+)"));
+    static const QRegularExpression jwt(QStringLiteral(R"(\beyJ[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]*)"));
+    QString value = QString::fromUtf8(text);
+    value.replace(keyed, QStringLiteral("\\1\\2<redacted>"));
+    value.replace(bearer, QStringLiteral("Bearer <redacted>"));
+    value.replace(jwt, QStringLiteral("<redacted>"));
+    return value.toUtf8();
+}
+
+QString LocalCrashReporter::writeReport(const QString& prefix, const QByteArray& raw) {
+    QByteArray text = scrubbed(raw);
+    if (text.size() > kMaxReportBytes) {
+        // The head names what happened, the tail holds the newest breadcrumbs.
+        const qsizetype head = kMaxReportBytes / 4;
+        static const QByteArray cut("\n[… cut to fit the report size …]\n");
+        text = text.left(head) + cut + text.right(kMaxReportBytes - head - cut.size());
+    }
+    QDir().mkpath(folder_);
+    QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    int number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        number = ++captureCount_;
+    }
+    const QString path = QDir(folder_).filePath(QStringLiteral("%1-%2-%3-%4.txt")
+                                                    .arg(prefix)
+                                                    .arg(QCoreApplication::applicationPid())
+                                                    .arg(QDateTime::currentMSecsSinceEpoch())
+                                                    .arg(number));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(text);
+    file.close();
+    pruneFolder(folder_);
+    return path;
+}
+
+void LocalCrashReporter::pruneFolder(const QString& folder) const {
+    QDir dir(folder);
+    // Newest first: everything past the limit goes.
+    const QFileInfoList reports = dir.entryInfoList({QStringLiteral("crash-*.txt"), QStringLiteral("capture-*.txt"),
+                                                     QStringLiteral("hang-*.txt")},
+                                                    QDir::Files, QDir::Time);
+    for (qsizetype i = kMaxReports; i < reports.size(); ++i) QFile::remove(reports[i].absoluteFilePath());
+}
+
+QStringList LocalCrashReporter::pendingReports() const {
+    QStringList paths;
+    const QFileInfoList reports = QDir(folder_).entryInfoList(
+        {QStringLiteral("crash-*.txt"), QStringLiteral("capture-*.txt"), QStringLiteral("hang-*.txt")}, QDir::Files,
+        QDir::Time | QDir::Reversed);
+    for (const QFileInfo& info : reports) paths << info.absoluteFilePath();
+    return paths;
+}
+
+void LocalCrashReporter::sendPendingLater() {
+    QPointer<QObject> sender;
+    {
+        std::lock_guard lock(mutex_);
+        sender = sender_;
+    }
+    if (sender) {
+        QMetaObject::invokeMethod(sender, [sender] {
+            if (sender) static_cast<ReportSender*>(sender.data())->sendPending();
+        }, Qt::QueuedConnection);
+    }
 }
 
 QString LocalCrashReporter::standardReportFolder() {
@@ -95,7 +308,7 @@ QString LocalCrashReporter::standardReportFolder() {
 }
 
 void LocalCrashReporter::start(const std::function<void(CrashReporterOptions&)>& configure) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (started_) return;
     if (configure) configure(options_);
     started_ = true;
@@ -121,6 +334,22 @@ void LocalCrashReporter::start(const std::function<void(CrashReporterOptions&)>&
             addBreadcrumb(BreadcrumbLevel::Info, crumb.category, message);
         });
     }
+    lock.unlock();
+    // Reports of earlier runs (a crash's among them) are kept bounded and sent now.
+    pruneFolder(folder_);
+    pruneFolder(QDir(folder_).filePath(QStringLiteral("sent")));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!options_.dataSourceName.isEmpty() && app && QThread::currentThread() == app->thread()) {
+        auto* sender = new ReportSender(*this, options_.dataSourceName);
+        sender->setParent(app);  // goes with the application, whatever outlives it
+        if (!sender->usable()) qCWarning(logCategory("CrashReporter")) << "Report address refused: reports stay local";
+        {
+            std::lock_guard senderLock(mutex_);
+            sender_ = sender;
+        }
+        sendPendingLater();
+    }
+    if (options_.appHangTracking) startHangWatchdog();
 }
 
 bool LocalCrashReporter::isStarted() const {
@@ -170,7 +399,6 @@ void LocalCrashReporter::writeCapture(const char* kind, const QString& text,
                                       const std::function<void(CrashScope&)>& configure) {
     CrashScope scope;
     if (configure) configure(scope);
-    std::lock_guard lock(mutex_);
     QByteArray report = QByteArray(kind) + ": " + text.toUtf8() + "\n";
     for (auto it = scope.tags.cbegin(); it != scope.tags.cend(); ++it) {
         report += "scope tag " + it.key().toUtf8() + ": " + it.value().toUtf8() + "\n";
@@ -178,18 +406,17 @@ void LocalCrashReporter::writeCapture(const char* kind, const QString& text,
     for (auto it = scope.contexts.cbegin(); it != scope.contexts.cend(); ++it) {
         report += "scope context " + it.key().toUtf8() + ": " + valuesText(it.value()).toUtf8() + "\n";
     }
-    report += renderLocked();
-    QDir().mkpath(folder_);
-    const QString path = QDir(folder_).filePath(QStringLiteral("capture-%1-%2-%3.txt")
-                                                    .arg(QCoreApplication::applicationPid())
-                                                    .arg(QDateTime::currentMSecsSinceEpoch())
-                                                    .arg(++captureCount_));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(report);
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        std::lock_guard lock(mutex_);
+        report += renderLocked();
+    }
+    const QString path = writeReport(QStringLiteral("capture"), report);
+    if (path.isEmpty()) return;
+    {
+        std::lock_guard lock(mutex_);
         captured_ << path;
     }
+    sendPendingLater();
 }
 
 std::vector<CrashBreadcrumb> LocalCrashReporter::breadcrumbs() const {
@@ -242,7 +469,7 @@ QByteArray LocalCrashReporter::renderLocked() const {
 void LocalCrashReporter::publishLocked() {
     if (!processWide_ || !started_) return;
     // Write into the buffer the handler is not reading, then switch it over.
-    const QByteArray text = renderLocked();
+    const QByteArray text = scrubbed(renderLocked());
     const int next = publishedBuffer.load() == 0 ? 1 : 0;
     // Keep the newest part when the text outgrows the buffer: breadcrumbs come last.
     const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()), kBufferSize);

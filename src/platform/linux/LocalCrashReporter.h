@@ -2,7 +2,12 @@
 
 #include "platform/CrashReporter.h"
 
+#include <QPointer>
+#include <QStringList>
+
+#include <chrono>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,15 +17,24 @@ namespace murvo {
 // kept in memory; after each change they are rendered into a ready-made text, so the crash
 // handler only has to write bytes. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
 // writes "crash-<pid>-<start time>.txt" into the report folder; captured errors and
-// messages are written there as "capture-..." files. Nothing is sent anywhere while the
-// data-source name is empty, and no sender exists yet.
+// messages are written there as "capture-..." files, and, with hang tracking on, a main
+// thread that does not turn its event loop for the hang threshold as a "hang-..." file.
+//
+// The folder keeps the newest kMaxReports reports, each at most kMaxReportBytes; anything
+// that looks like a token is blanked out before it is written. With a data-source name the
+// reports are sent (see ReportSender) and moved to "sent/", which is bounded the same way.
 class LocalCrashReporter final : public CrashReporter {
 public:
     static constexpr std::size_t kMaxBreadcrumbs = 100;
+    static constexpr int kMaxReports = 20;
+    static constexpr qsizetype kMaxReportBytes = 64 * 1024;
+    // The main thread has not turned its event loop for this long: a hang.
+    static constexpr std::chrono::milliseconds kHangThreshold{2000};
 
     // `processWide`: whether start() takes over the crash signals and the breadcrumbs left
     // anywhere in the program (only one reporter in a process should).
-    LocalCrashReporter(QString reportFolder, bool processWide);
+    LocalCrashReporter(QString reportFolder, bool processWide,
+                       std::chrono::milliseconds hangThreshold = kHangThreshold);
     ~LocalCrashReporter() override;
 
     // "$XDG_DATA_HOME/ai.murvo.app/crash-reports".
@@ -47,11 +61,22 @@ public:
     const QString& reportFolder() const { return folder_; }
     // Files written by captures so far.
     QStringList capturedReports() const;
+    // Reports waiting in the folder (not yet sent), oldest first.
+    QStringList pendingReports() const;
+
+    // The report text with token-like values blanked out.
+    static QByteArray scrubbed(QByteArray text);
 
 private:
     QByteArray renderLocked() const;
     void publishLocked();
     void writeCapture(const char* kind, const QString& text, const std::function<void(CrashScope&)>& configure);
+    // Writes one bounded, scrubbed report; answers its path (empty when it could not be written).
+    QString writeReport(const QString& prefix, const QByteArray& text);
+    void pruneFolder(const QString& folder) const;
+    void startHangWatchdog();
+    void stopHangWatchdog();
+    void sendPendingLater();
 
     QString folder_;
     bool processWide_;
@@ -64,6 +89,10 @@ private:
     QMap<QString, QString> tags_;
     QStringList captured_;
     int captureCount_ = 0;
+    std::chrono::milliseconds hangThreshold_;
+    struct HangWatchdog;
+    std::unique_ptr<HangWatchdog> watchdog_;
+    QPointer<QObject> sender_;  // the ReportSender, a child of the application on the main thread
 };
 
 }  // namespace murvo

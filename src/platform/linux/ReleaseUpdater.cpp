@@ -4,6 +4,7 @@
 #include "platform/linux/ReleaseFeedReply.h"
 #include "platform/linux/ReleaseSignature.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -13,6 +14,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 namespace murvo {
@@ -142,7 +144,14 @@ private:
         }
         if (delegate_) delegate_->updaterWillRelaunch();
         const QString program = QDir(options_.installDir).filePath(options_.relaunchProgram);
-        if (!QProcess::startDetached(program, {})) {
+        // The new program waits for this one to end before it takes the single-instance place:
+        // otherwise it would hand itself over to the instance that is quitting, and exit.
+        QProcess relaunch;
+        relaunch.setProgram(program);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kRelaunchAfterPidVariable), QString::number(QCoreApplication::applicationPid()));
+        relaunch.setProcessEnvironment(environment);
+        if (!relaunch.startDetached()) {
             const QString message = QStringLiteral("the updated program did not start");
             qCWarning(lc()) << "The updated program did not start:" << program;
             if (delegate_) delegate_->updaterAborted(message);

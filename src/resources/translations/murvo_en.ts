@@ -1760,14 +1760,6 @@ ideas into things?</translation>
         <translation>Network error: %1</translation>
     </message>
     <message>
-        <source>登入已過期，請重新登入</source>
-        <translation>Your sign-in has expired; please sign in again</translation>
-    </message>
-    <message>
-        <source>請求太頻繁，請稍後再試</source>
-        <translation>Too many requests; try again later</translation>
-    </message>
-    <message>
         <source>伺服器回傳空結果</source>
         <translation>The server returned an empty result</translation>
     </message>
@@ -1846,6 +1838,52 @@ ideas into things?</translation>
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>No text field here; the text is copied</translation>
+        <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
+        <translation>This installation does not update itself: update Murvo Voice with your system's package manager, or rebuild it from newer source code.</translation>
+    </message>
+    <message>
+        <source>目前無法檢查更新</source>
+        <translation>Can't Check for Updates Right Now</translation>
+    </message>
+    <message>
+        <source>這個安裝不會自行更新</source>
+        <translation>This Installation Doesn't Update Itself</translation>
+    </message>
+    <message>
+        <source>更新程式正忙或無法連線，請稍後再試。</source>
+        <translation>The updater is busy or can't connect. Please try again later.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已損壞，已改用新的空白資料檔。舊的資料檔保留在：</source>
+        <translation>Murvo Voice's data file was damaged, so a new, empty one is used. The old data file was kept at:</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法開啟它的資料檔，必須結束。請確認這個資料夾存在且可以寫入：</source>
+        <translation>Murvo Voice can't open its data file and has to quit. Make sure this folder exists and can be written to:</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法啟動</source>
+        <translation>Murvo Voice Can't Start</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已重建</source>
+        <translation>Murvo Voice's Data File Was Rebuilt</translation>
+    </message>
+    <message>
+        <source>診斷</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>當機與停頓報告</source>
+        <translation>Crash and Hang Reports</translation>
+    </message>
+    <message>
+        <source>保存在：</source>
+        <translation>Kept in: </translation>
+    </message>
+    <message>
+        <source>打開資料夾</source>
+        <translation>Open Folder</translation>
     </message>
 </context>
 </TS>

@@ -1760,14 +1760,6 @@
         <translation>ネットワークエラー：%1</translation>
     </message>
     <message>
-        <source>登入已過期，請重新登入</source>
-        <translation>ログインの有効期限が切れました。もう一度ログインしてください</translation>
-    </message>
-    <message>
-        <source>請求太頻繁，請稍後再試</source>
-        <translation>リクエストが多すぎます。しばらくしてから再試行してください</translation>
-    </message>
-    <message>
         <source>伺服器回傳空結果</source>
         <translation>サーバーから空の結果が返されました</translation>
     </message>
@@ -1846,6 +1838,52 @@
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>入力欄がないため、テキストをコピーしました</translation>
+        <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
+        <translation>このインストールは自動で更新されません。システムのパッケージマネージャーで Murvo Voice を更新するか、新しいソースコードから再ビルドしてください。</translation>
+    </message>
+    <message>
+        <source>目前無法檢查更新</source>
+        <translation>現在アップデートを確認できません</translation>
+    </message>
+    <message>
+        <source>這個安裝不會自行更新</source>
+        <translation>このインストールは自動で更新されません</translation>
+    </message>
+    <message>
+        <source>更新程式正忙或無法連線，請稍後再試。</source>
+        <translation>アップデーターが処理中か、接続できません。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已損壞，已改用新的空白資料檔。舊的資料檔保留在：</source>
+        <translation>Murvo Voice のデータファイルが破損していたため、新しい空のデータファイルを使用しています。古いデータファイルの保存先：</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法開啟它的資料檔，必須結束。請確認這個資料夾存在且可以寫入：</source>
+        <translation>Murvo Voice はデータファイルを開けないため終了します。このフォルダが存在し、書き込みできることを確認してください：</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法啟動</source>
+        <translation>Murvo Voice を起動できません</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已重建</source>
+        <translation>Murvo Voice のデータファイルを作り直しました</translation>
+    </message>
+    <message>
+        <source>診斷</source>
+        <translation>診断</translation>
+    </message>
+    <message>
+        <source>當機與停頓報告</source>
+        <translation>クラッシュとフリーズのレポート</translation>
+    </message>
+    <message>
+        <source>保存在：</source>
+        <translation>保存先：</translation>
+    </message>
+    <message>
+        <source>打開資料夾</source>
+        <translation>フォルダを開く</translation>
     </message>
 </context>
 </TS>

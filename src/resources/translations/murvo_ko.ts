@@ -1760,14 +1760,6 @@
         <translation>네트워크 오류: %1</translation>
     </message>
     <message>
-        <source>登入已過期，請重新登入</source>
-        <translation>로그인이 만료되었습니다. 다시 로그인하세요</translation>
-    </message>
-    <message>
-        <source>請求太頻繁，請稍後再試</source>
-        <translation>요청이 너무 많습니다. 잠시 후 다시 시도하세요</translation>
-    </message>
-    <message>
         <source>伺服器回傳空結果</source>
         <translation>서버가 빈 결과를 반환했습니다</translation>
     </message>
@@ -1846,6 +1838,52 @@
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>입력할 수 있는 칸이 없어 텍스트를 복사했습니다</translation>
+        <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
+        <translation>이 설치는 스스로 업데이트되지 않습니다. 시스템의 패키지 관리자로 Murvo Voice를 업데이트하거나 새 소스 코드로 다시 빌드하세요.</translation>
+    </message>
+    <message>
+        <source>目前無法檢查更新</source>
+        <translation>지금은 업데이트를 확인할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>這個安裝不會自行更新</source>
+        <translation>이 설치는 스스로 업데이트되지 않습니다</translation>
+    </message>
+    <message>
+        <source>更新程式正忙或無法連線，請稍後再試。</source>
+        <translation>업데이트 프로그램이 사용 중이거나 연결할 수 없습니다. 잠시 후 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已損壞，已改用新的空白資料檔。舊的資料檔保留在：</source>
+        <translation>Murvo Voice의 데이터 파일이 손상되어 새 빈 데이터 파일을 사용합니다. 이전 데이터 파일은 다음 위치에 보관되었습니다:</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法開啟它的資料檔，必須結束。請確認這個資料夾存在且可以寫入：</source>
+        <translation>Murvo Voice가 데이터 파일을 열 수 없어 종료해야 합니다. 이 폴더가 있고 쓸 수 있는지 확인하세요:</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法啟動</source>
+        <translation>Murvo Voice를 시작할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已重建</source>
+        <translation>Murvo Voice 데이터 파일을 다시 만들었습니다</translation>
+    </message>
+    <message>
+        <source>診斷</source>
+        <translation>진단</translation>
+    </message>
+    <message>
+        <source>當機與停頓報告</source>
+        <translation>충돌 및 멈춤 보고서</translation>
+    </message>
+    <message>
+        <source>保存在：</source>
+        <translation>보관 위치: </translation>
+    </message>
+    <message>
+        <source>打開資料夾</source>
+        <translation>폴더 열기</translation>
     </message>
 </context>
 </TS>

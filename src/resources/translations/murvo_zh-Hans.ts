@@ -1760,14 +1760,6 @@
         <translation>网络错误：%1</translation>
     </message>
     <message>
-        <source>登入已過期，請重新登入</source>
-        <translation>登录已过期，请重新登录</translation>
-    </message>
-    <message>
-        <source>請求太頻繁，請稍後再試</source>
-        <translation>请求太频繁，请稍后再试</translation>
-    </message>
-    <message>
         <source>伺服器回傳空結果</source>
         <translation>服务器返回空结果</translation>
     </message>
@@ -1846,6 +1838,52 @@
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>当前没有可输入的栏位，文字已复制</translation>
+        <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
+        <translation>此安装不会自行更新：请用系统的软件包管理器更新 Murvo Voice，或用新版源代码重新构建。</translation>
+    </message>
+    <message>
+        <source>目前無法檢查更新</source>
+        <translation>目前无法检查更新</translation>
+    </message>
+    <message>
+        <source>這個安裝不會自行更新</source>
+        <translation>此安装不会自行更新</translation>
+    </message>
+    <message>
+        <source>更新程式正忙或無法連線，請稍後再試。</source>
+        <translation>更新程序正忙或无法连接，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已損壞，已改用新的空白資料檔。舊的資料檔保留在：</source>
+        <translation>Murvo Voice 的数据文件已损坏，已改用新的空白数据文件。旧的数据文件保存在：</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法開啟它的資料檔，必須結束。請確認這個資料夾存在且可以寫入：</source>
+        <translation>Murvo Voice 无法打开它的数据文件，必须退出。请确认此文件夹存在且可以写入：</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 無法啟動</source>
+        <translation>Murvo Voice 无法启动</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 的資料檔已重建</source>
+        <translation>Murvo Voice 的数据文件已重建</translation>
+    </message>
+    <message>
+        <source>診斷</source>
+        <translation>诊断</translation>
+    </message>
+    <message>
+        <source>當機與停頓報告</source>
+        <translation>崩溃与卡顿报告</translation>
+    </message>
+    <message>
+        <source>保存在：</source>
+        <translation>保存在：</translation>
+    </message>
+    <message>
+        <source>打開資料夾</source>
+        <translation>打开文件夹</translation>
     </message>
 </context>
 </TS>

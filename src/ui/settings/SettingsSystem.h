@@ -47,6 +47,9 @@ struct SettingsSystem {
     std::function<LocalizationBundle()> bundle;
     // The service's web domain named in the install-ping row (empty: the service address's host).
     QString serviceDomain;
+    // Where crash and hang reports are kept, and what opens that folder for the user.
+    QString diagnosticsFolder;
+    std::function<void()> openDiagnosticsFolder;
 };
 
 }  // namespace murvo

@@ -63,6 +63,7 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(bool showInDock READ showInDock WRITE setShowInDock NOTIFY settingsChanged)
     Q_PROPERTY(bool usagePingEnabled READ usagePingEnabled WRITE setUsagePingEnabled NOTIFY settingsChanged)
     Q_PROPERTY(QString serviceDomain READ serviceDomain CONSTANT)
+    Q_PROPERTY(QString diagnosticsFolder READ diagnosticsFolder CONSTANT)
     // History.
     Q_PROPERTY(bool saveAudioRecording READ saveAudioRecording WRITE setSaveAudioRecording NOTIFY settingsChanged)
     Q_PROPERTY(int retentionDays READ retentionDays WRITE setRetentionDays NOTIFY settingsChanged)
@@ -157,6 +158,10 @@ public:
     bool usagePingEnabled() const;
     void setUsagePingEnabled(bool enabled);
     QString serviceDomain() const { return system_.serviceDomain; }
+    QString diagnosticsFolder() const { return system_.diagnosticsFolder; }
+    Q_INVOKABLE void openDiagnosticsFolder() {
+        if (system_.openDiagnosticsFolder) system_.openDiagnosticsFolder();
+    }
 
     bool saveAudioRecording() const;
     void setSaveAudioRecording(bool save);

@@ -174,6 +174,10 @@ public:
     explicit FakeWindows(CallLog& log) : log_(log) {}
     void showMainWindow() override { log_.add("windows.showMainWindow"); }
     void showUpdateWindow() override { log_.add("windows.showUpdateWindow"); }
+    bool isOnboardingWindow(const QWindow* window) const override { return window && window == onboarding; }
+    bool isOnboardingWindowVisible() const override { return onboardingVisible; }
+    const QWindow* onboarding = nullptr;
+    bool onboardingVisible = false;
 
 private:
     CallLog& log_;

@@ -146,7 +146,10 @@ public:
         co_return grantMicrophone;
     }
     void showAccessibilityTrustPrompt() override { ++accessibilityTrustPrompts; }
+    bool canUpdateItself() const override { return updatesItself; }
+    QString manualUpdateText() const override { return QStringLiteral("用套件管理員更新"); }
 
+    bool updatesItself = true;
     bool updateRequired = false;
     bool readyToInstall = false;
     MicrophoneAuthorization microphone = MicrophoneAuthorization::authorized;

@@ -30,6 +30,14 @@ public:
         key_.reset(key);
     }
 
+    // The key the test build trusts (MURVO_TEST_RELEASE_KEY): releases it signs install in the
+    // program under test.
+    static ReleaseKey testBuild() {
+        const QByteArray seed = QByteArray::fromBase64("HfDOWteW+FNJ8uf10hUqHzEyjhsMGK99mPUpaDO20c0=");
+        return ReleaseKey(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr,
+                                                       reinterpret_cast<const unsigned char*>(seed.constData()), 32));
+    }
+
     QByteArray publicKey() const {
         QByteArray raw(32, '\0');
         size_t size = 32;
@@ -54,6 +62,8 @@ public:
     }
 
 private:
+    explicit ReleaseKey(EVP_PKEY* key) { key_.reset(key); }
+
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_{nullptr, &EVP_PKEY_free};
 };
 

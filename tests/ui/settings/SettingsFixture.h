@@ -55,6 +55,8 @@ struct SettingsFixture {
         s.applyDockVisibility = [this](bool show) { calls << QStringLiteral("dock:%1").arg(show); };
         s.bundle = [] { return LocalizationBundle(); };
         s.serviceDomain = QStringLiteral("murvo.example");
+        s.diagnosticsFolder = QStringLiteral("/home/user/.local/share/ai.murvo.app/crash-reports");
+        s.openDiagnosticsFolder = [this] { calls << QStringLiteral("openDiagnosticsFolder"); };
         return s;
     }
 

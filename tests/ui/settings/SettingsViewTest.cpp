@@ -86,7 +86,7 @@ TEST_F(SettingsViewTest, SectionsInOrderAndShownState) {
         if (!child->objectName().isEmpty()) names << child->objectName();
     EXPECT_EQ(names, (QStringList{"shortcutsSection", "hotkeyProtectionSection", "languageInputSection",
                                   "systemVolumeSection", "appearanceSection", "capsuleSection", "systemSection",
-                                  "historySection", "permissionsSection"}));
+                                  "historySection", "permissionsSection", "diagnosticsSection"}));
     double lastY = -1;
     for (QQuickItem* child : sections->childItems()) {
         if (child->objectName().isEmpty()) continue;
@@ -108,6 +108,20 @@ TEST_F(SettingsViewTest, SectionsInOrderAndShownState) {
     drainEvents();
     EXPECT_FALSE(model->isShown());
     EXPECT_FALSE(model->isPermissionTimerRunning());
+}
+
+// Crash and hang reports can be found from the page: the folder is named and opens.
+TEST_F(SettingsViewTest, DiagnosticsNameTheReportFolderAndOpenIt) {
+    ASSERT_TRUE(loadPage());
+    QQuickItem* row = item("diagnosticsFolderRow");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->property("detail").toString(),
+              QStringLiteral("保存在：/home/user/.local/share/ai.murvo.app/crash-reports"));
+    QQuickItem* open = itemIn(row, "openDiagnosticsFolder");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->property("text").toString(), QStringLiteral("打開資料夾"));
+    QMetaObject::invokeMethod(open, "clicked");
+    EXPECT_TRUE(calls.contains(QStringLiteral("openDiagnosticsFolder")));
 }
 
 TEST_F(SettingsViewTest, TogglesReachTheDefaults) {

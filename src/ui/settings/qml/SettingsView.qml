@@ -327,6 +327,12 @@ Control {
                     }
                 }
             }
+
+            // 10. Diagnostics.
+            DiagnosticsSection {
+                Layout.fillWidth: true
+                model: root.model
+            }
         }
     }
 
