@@ -46,9 +46,11 @@ if(NOT rnnoise_wasm_ok)
 endif()
 
 file(MAKE_DIRECTORY ${RNNOISE_GEN_DIR})
-file(WRITE ${RNNOISE_GEN_DIR}/rnnoise_trap.h.in
-  "#pragma once\n#include \"wasm-rt.h\"\nvoid murvo_rnnoise_on_trap(wasm_rt_trap_t code);\n")
-configure_file(${RNNOISE_GEN_DIR}/rnnoise_trap.h.in ${RNNOISE_GEN_DIR}/rnnoise_trap.h COPYONLY)
+# Written only when its text changes: a file rewritten by every configure is an input of the
+# audio targets' automatic MOC, which then ran again on every build.
+file(CONFIGURE OUTPUT ${RNNOISE_GEN_DIR}/rnnoise_trap.h
+  CONTENT "#pragma once\n#include \"wasm-rt.h\"\nvoid murvo_rnnoise_on_trap(wasm_rt_trap_t code);\n")
+file(REMOVE ${RNNOISE_GEN_DIR}/rnnoise_trap.h.in)
 
 add_custom_command(
   OUTPUT ${RNNOISE_GEN_DIR}/rnnoise_wasm.c ${RNNOISE_GEN_DIR}/rnnoise_wasm.h

@@ -168,6 +168,12 @@ MurvoService::MurvoService(const ServiceOptions& options)
 MurvoService::~MurvoService() { stop(); }
 
 int MurvoService::bind(int port) {
+    // A port is this service's alone: without SO_REUSEPORT a second service on the fixed port
+    // fails to start instead of sharing the requests with the first.
+    server_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+    });
     if (port == 0) return server_.bind_to_any_port("127.0.0.1");
     return server_.bind_to_port("127.0.0.1", port) ? port : -1;
 }

@@ -31,7 +31,9 @@ public:
 
 struct ServiceOptions {
     std::string dataDir;
-    std::int64_t accessLifetimeSeconds = 3600;
+    // Twice the program's renewal window (it renews when 12 hours are left), so a session
+    // renews about twice a day rather than before nearly every request.
+    std::int64_t accessLifetimeSeconds = 24 * 3600;
     std::string callbackScheme = "murvo";
 };
 

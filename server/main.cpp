@@ -1,7 +1,8 @@
 // murvo-service: the stand-in Murvo service for running and testing the program locally.
 //   murvo-service --data DIR [--port N] [--port-file PATH] [--access-ttl SECONDS] [--callback-scheme NAME]
-// --port 0 (the default) picks a free port; the port is printed and, with --port-file, written
-// to that file once the service accepts connections.
+// --port defaults to the fixed port of the program's built-in local address; 0 picks a free
+// port. The port is printed and, with --port-file, written to that file once the service
+// accepts connections.
 
 #include "MurvoService.h"
 
@@ -50,7 +51,7 @@ bool writeAtomically(const std::string& path, const std::string& content) {
 
 int main(int argc, char** argv) {
     murvo::ServiceOptions options;
-    long long port = 0;
+    long long port = MURVO_LOCAL_SERVICE_PORT;
     std::string portFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -12,6 +12,7 @@
 #include "app/MenuBarViewModel.h"
 #include "app/PermissionManager.h"
 #include "app/ProgramKeyboard.h"
+#include "app/ProgramLocalService.h"
 #include "app/ProgramMainWindows.h"
 #include "app/ProgramOrchestrator.h"
 #include "app/ProgramShellServices.h"
@@ -80,6 +81,8 @@ MURVO_LOG_CATEGORY(lc, "MurvoApp")
 }  // namespace
 
 struct ProgramComposition::Parts {
+    // First in, last out: the local service outlives everything that talks to it.
+    std::unique_ptr<ProgramLocalService> localService;
     std::unique_ptr<UpdateProgram> updates;
     // Before the windows, whose pages open its panels: it outlives them.
     std::unique_ptr<DesktopPanels> panels;
@@ -151,6 +154,10 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     Parts& p = *parts_;
     UserDefaults& defaults = *env.defaults;
     Clock& clock = *env.clock;
+
+    // The built-in local service answers before the first request is made.
+    p.localService = std::make_unique<ProgramLocalService>();
+    p.localService->startIfNeeded();
 
     // The secret store and the service client come first: the account reads the one and
     // lends the other its token renewal.

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <set>
 
-#ifndef MURVO_DEFAULT_API_BASE_URL
-#define MURVO_DEFAULT_API_BASE_URL "https://api.murvo.ai"
+#ifndef MURVO_LOCAL_SERVICE_PORT
+#define MURVO_LOCAL_SERVICE_PORT 47820
 #endif
 
 namespace murvo {
@@ -49,20 +49,36 @@ bool isAllowedServiceAddress(const QUrl& url) {
     return url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
 }
 
-QUrl apiBaseURL() {
+ChosenServiceAddress chooseServiceAddress() {
     const QString fromEnvironment = qEnvironmentVariable("MURVO_API_BASE_URL");
     if (!fromEnvironment.isEmpty()) {
         const QUrl url(fromEnvironment, QUrl::StrictMode);
-        if (isAllowedServiceAddress(url)) return url;
+        if (isAllowedServiceAddress(url)) return {url, ServiceAddressSource::environment};
         reportRefused(fromEnvironment, "MURVO_API_BASE_URL");
     }
     const QJsonValue configured = bundleInfo().value(QStringLiteral("MurvoAPIBaseURL"));
     if (configured.isString()) {
         const QUrl url(configured.toString(), QUrl::StrictMode);
-        if (isAllowedServiceAddress(url)) return url;
+        if (isAllowedServiceAddress(url)) return {url, ServiceAddressSource::bundleInfo};
         reportRefused(configured.toString(), "Info.json");
     }
-    return QUrl(QStringLiteral(MURVO_DEFAULT_API_BASE_URL));
+    return {builtInServiceAddress(), ServiceAddressSource::builtIn};
+}
+
+QUrl apiBaseURL() { return chooseServiceAddress().url; }
+
+QUrl builtInServiceAddress() {
+    int port = MURVO_LOCAL_SERVICE_PORT;
+    bool ok = false;
+    const int moved = qEnvironmentVariableIntValue("MURVO_LOCAL_SERVICE_PORT", &ok);
+    if (ok && moved > 0 && moved <= 65535) port = moved;
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+}
+
+quint16 localServicePort(const QUrl& address) {
+    if (address.scheme() != QLatin1String("http") || address.host() != QLatin1String("127.0.0.1")) return 0;
+    const int port = address.port();
+    return port > 0 && port <= 65535 ? static_cast<quint16>(port) : 0;
 }
 
 QUrl serviceURL(const QUrl& base, const QString& path) {

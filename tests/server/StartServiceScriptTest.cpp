@@ -1,4 +1,4 @@
-// scripts/start-service, as scripts/run and scripts/test use it.
+// scripts/start-service, as scripts/test and the tests use it.
 #include "support/ServiceHarness.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@ class ServiceAddressTest : public ::testing::Test {
 protected:
     ~ServiceAddressTest() override {
         qunsetenv("MURVO_API_BASE_URL");
+        qunsetenv("MURVO_LOCAL_SERVICE_PORT");
         setBundleInfoPathForTesting(QString());
     }
     void writeInfo(const QByteArray& json) {
@@ -30,19 +31,39 @@ protected:
 
 TEST_F(ServiceAddressTest, SourcesInOrder) {
     qunsetenv("MURVO_API_BASE_URL");
+    qunsetenv("MURVO_LOCAL_SERVICE_PORT");
     setBundleInfoPathForTesting(QString());
-    EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("https://api.murvo.ai")));
+    // The built-in default is the local stand-in service's fixed loopback address.
+    const QUrl local(QStringLiteral("http://127.0.0.1:47820"));
+    EXPECT_EQ(apiBaseURL(), local);
+    EXPECT_EQ(chooseServiceAddress().source, ServiceAddressSource::builtIn);
+    EXPECT_EQ(localServicePort(apiBaseURL()), 47820);
+    EXPECT_EQ(serviceURL(QStringLiteral("api/v1/me")), QUrl(QStringLiteral("http://127.0.0.1:47820/api/v1/me")));
 
     writeInfo(R"({"MurvoAPIBaseURL": 42})");  // not a text: the default
-    EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("https://api.murvo.ai")));
+    EXPECT_EQ(apiBaseURL(), local);
+    EXPECT_EQ(chooseServiceAddress().source, ServiceAddressSource::builtIn);
 
     writeInfo(R"({"MurvoAPIBaseURL": "https://staging.example.test/base"})");
     EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("https://staging.example.test/base")));
+    EXPECT_EQ(chooseServiceAddress().source, ServiceAddressSource::bundleInfo);
     EXPECT_EQ(serviceURL(QStringLiteral("api/v1/me")), QUrl(QStringLiteral("https://staging.example.test/base/api/v1/me")));
 
     qputenv("MURVO_API_BASE_URL", "http://127.0.0.1:8123");
     EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("http://127.0.0.1:8123")));
+    EXPECT_EQ(chooseServiceAddress().source, ServiceAddressSource::environment);
     EXPECT_EQ(serviceURL(QStringLiteral("api/v1/me")), QUrl(QStringLiteral("http://127.0.0.1:8123/api/v1/me")));
+}
+
+TEST_F(ServiceAddressTest, TestsMoveTheLocalServiceToAPortOfTheirOwn) {
+    qunsetenv("MURVO_API_BASE_URL");
+    setBundleInfoPathForTesting(QString());
+    for (const auto& [value, port] : std::vector<std::pair<const char*, int>>{
+             {"51234", 51234}, {"0", 47820}, {"70000", 47820}, {"port", 47820}, {"", 47820}}) {
+        qputenv("MURVO_LOCAL_SERVICE_PORT", value);
+        EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port))) << value;
+        EXPECT_EQ(chooseServiceAddress().source, ServiceAddressSource::builtIn) << value;
+    }
 }
 
 TEST_F(ServiceAddressTest, HttpsOrLoopbackOnly) {
@@ -82,7 +103,7 @@ TEST_F(ServiceAddressTest, HttpsOrLoopbackOnly) {
     }
     EXPECT_EQ(refusals, 1);
     writeInfo(QStringLiteral(R"({"MurvoAPIBaseURL": "http://info-%1.example.test"})").arg(unique).toUtf8());
-    EXPECT_EQ(apiBaseURL(), QUrl(QStringLiteral("https://api.murvo.ai")));
+    EXPECT_EQ(apiBaseURL(), builtInServiceAddress());
     EXPECT_TRUE(capture.contains(QStringLiteral("from Info.json")));
 }
 

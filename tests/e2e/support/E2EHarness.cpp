@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QThread>
 #include <QUrl>
 
@@ -627,12 +628,23 @@ QProcessEnvironment Session::programEnvironment() const {
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (launch_ == Launch::BuildTree) env.insert(QStringLiteral("MURVO_API_BASE_URL"), service_.baseURL());
     else env.remove(QStringLiteral("MURVO_API_BASE_URL"));
+    env.remove(QStringLiteral("MURVO_LOCAL_SERVICE_PORT"));
+    if (launch_ == Launch::RunScript) {
+        // A clean home folder; scripts/run builds the program in the tests' own build.
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("MURVO_BUILD_DIR"), QStringLiteral(MURVO_BUILD_DIR));
+        env.insert(QStringLiteral("MURVO_LOCAL_SERVICE_PORT"), QString::number(localPort_));
+        env.insert(QStringLiteral("MURVO_E2E_BROWSER_EMAIL"), QString::fromLatin1(accountEmail));
+    }
     // Tokens go to an encrypted file of this session instead of the desktop's keyring.
     env.insert(QStringLiteral("SECRET_BACKEND"), QStringLiteral("file"));
     env.insert(QStringLiteral("SECRET_FILE_TEST_PATH"), path(QStringLiteral("keyring/murvo.keyring")));
     env.insert(QStringLiteral("SECRET_FILE_TEST_PASSWORD"), QStringLiteral("e2e-keyring"));
-    // The "browser" that sign-in opens.
-    env.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    // The "browser" that sign-in opens: a recording xdg-open, or with scripts/run the desktop's
+    // own xdg-open and the test browser it is set up to use.
+    if (launch_ != Launch::RunScript) {
+        env.insert(QStringLiteral("PATH"), path(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    }
     env.insert(QStringLiteral("MURVO_E2E_OPENED_PAGES"), path(QStringLiteral("opened-pages")));
     env.insert(programVariables_);
     return env;
@@ -654,7 +666,23 @@ bool Session::writeDefaults() {
     return defaults.synchronize();
 }
 
+bool Session::registerTestBrowser() {
+    const QString apps = path(QStringLiteral("data/applications"));
+    QDir().mkpath(apps);
+    QFile entry(apps + QStringLiteral("/murvo-e2e-browser.desktop"));
+    if (!entry.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    entry.write("[Desktop Entry]\nType=Application\nName=E2E Browser\nExec=" MURVO_E2E_BROWSER
+                " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n");
+    entry.close();
+    QProcess mime;
+    mime.setProcessEnvironment(programEnvironment());
+    mime.start(QStringLiteral("xdg-mime"), {QStringLiteral("default"), QStringLiteral("murvo-e2e-browser.desktop"),
+                                            QStringLiteral("x-scheme-handler/http"), QStringLiteral("x-scheme-handler/https")});
+    return mime.waitForFinished(20000) && mime.exitStatus() == QProcess::NormalExit && mime.exitCode() == 0;
+}
+
 bool Session::writeBrowser() {
+    if (launch_ == Launch::RunScript) return registerTestBrowser();
     const QString bin = path(QStringLiteral("bin"));
     QDir().mkpath(bin);
     QFile script(bin + QStringLiteral("/xdg-open"));
@@ -674,10 +702,21 @@ QStringList Session::openedPages() const {
 
 bool Session::start() {
     if (!folder_.isValid()) return fail(QStringLiteral("no temporary folder"));
-    for (const char* sub : {"runtime", "data", "config", "cache", "state", "keyring", "service"}) {
+    for (const char* sub : {"runtime", "data", "config", "cache", "state", "keyring", "service", "home"}) {
         QDir().mkpath(path(QString::fromLatin1(sub)));
     }
     QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (localPort_ == 0) {
+        // scripts/run's program gets a free port of its own, so tests running side by side do
+        // not share one service; started directly, the program uses its built-in address.
+        if (launch_ == Launch::RunScript) {
+            QTcpServer free;
+            if (!free.listen(QHostAddress::LocalHost, 0)) return fail(QStringLiteral("no free loopback port"));
+            localPort_ = free.serverPort();
+        } else if (launch_ == Launch::Direct) {
+            localPort_ = MURVO_LOCAL_SERVICE_PORT;
+        }
+    }
     if (launch_ == Launch::BuildTree && !service_.running()) {
         QString why;
         if (!service_.start(path(QStringLiteral("service")), &why)) return fail(why);
@@ -724,23 +763,24 @@ bool Session::startProgram() {
         if (!program_->start(QStringLiteral(MURVO_SOURCE_DIR "/scripts/run"), {}, programEnvironment())) {
             return fail(QStringLiteral("scripts/run did not start"));
         }
-        // It installs what is missing and brings the release build up to date first.
-        const QString announce = QStringLiteral("run: the stand-in Murvo service answers at ");
-        if (!waitUntil([&] { return program_->out().contains(announce) || !program_->running(); }, std::chrono::minutes(3)) ||
-            !program_->out().contains(announce)) {
-            return fail(QStringLiteral("scripts/run did not start the stand-in service:\n") + programLog());
-        }
-        service_.attach(program_->out().section(announce, 1).section(QLatin1Char('\n'), 0, 0).trimmed());
-        service_.configure(QJsonObject{{QStringLiteral("autoSignInEmail"), QString::fromLatin1(accountEmail)}});
-        if (!program_->waitForErr(QStringLiteral("Murvo Voice started"), std::chrono::seconds(30))) {
+        // It installs what is missing and brings the build up to date first, then becomes the
+        // program.
+        if (!waitUntil([&] { return programLog().contains(QLatin1String("Murvo Voice started")) || !program_->running(); },
+                       std::chrono::minutes(5)) ||
+            !program_->running()) {
             return fail(QStringLiteral("scripts/run's program did not finish starting:\n") + programLog());
         }
-        waitUntil([&] {
-            programPid_ = tool(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(program_->pid()), QStringLiteral("-x"),
-                                                         QStringLiteral("murvo")}).section(QLatin1Char('\n'), 0, 0).toLongLong();
-            return programPid_ > 0;
-        }, std::chrono::seconds(5));
-        if (programPid_ <= 0) return fail(QStringLiteral("scripts/run started no murvo process"));
+        programPid_ = program_->pid();
+        if (!attachLocalService()) return false;
+    } else if (launch_ == Launch::Direct) {
+        program_ = std::make_unique<ChildProcess>(QStringLiteral("murvo"));
+        if (!program_->start(QStringLiteral(MURVO_BINARY), {}, programEnvironment())) return fail(QStringLiteral("murvo did not start"));
+        programPid_ = program_->pid();
+        if (!program_->waitForErr(QStringLiteral("Murvo Voice started"), std::chrono::seconds(30))) {
+            return fail(QStringLiteral("murvo did not finish starting:\n") + programLog());
+        }
+        if (!attachLocalService()) return false;
+        service_.configure(QJsonObject{{QStringLiteral("autoSignInEmail"), QString::fromLatin1(accountEmail)}});
     } else {
         program_ = std::make_unique<ChildProcess>(QStringLiteral("murvo"));
         if (!program_->start(QStringLiteral(MURVO_BINARY), {}, programEnvironment())) return fail(QStringLiteral("murvo did not start"));
@@ -759,12 +799,26 @@ bool Session::startProgram() {
     return true;
 }
 
-void Session::stopProgram() {
-    // scripts/run ends, stopping its service, once its program has ended.
-    if (launch_ == Launch::RunScript && programPid_ > 0 && program_ && program_->running()) {
-        ::kill(static_cast<pid_t>(programPid_), SIGTERM);
-        if (program_->finish(std::chrono::seconds(15)) == -1 && program_->running()) ::kill(static_cast<pid_t>(programPid_), SIGKILL);
+bool Session::attachLocalService() {
+    const QString started = QStringLiteral("Started the local service");
+    if (!waitUntil([&] { return programLog().contains(started) || programLog().contains(QLatin1String("The local service answers at")); },
+                   std::chrono::seconds(5))) {
+        return fail(QStringLiteral("the program neither started nor found its local service:\n") + programLog());
     }
+    service_.attach(QStringLiteral("http://127.0.0.1:%1/").arg(localPort_));
+    bool answers = false;
+    service_.control("GET", QStringLiteral("/__control/config"), {}, &answers);
+    if (!answers) return fail(QStringLiteral("the local service does not answer at ") + service_.baseURL());
+    return true;
+}
+
+QStringList Session::localServiceProcesses() const {
+    return tool(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("murvo-service --data ") + path(QStringLiteral("state"))})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Session::stopProgram() {
+    // The program stops the local service it started as it quits.
     const qint64 pid = programPid_;
     if (program_) program_->stop();
     programPid_ = 0;
@@ -867,14 +921,18 @@ bool Session::signInSteps() {
     if (!opened) {
         return fail(QStringLiteral("the prompt's sign-in button opened no page (%1%2):\n").arg(pressed, pressErrors) + programLog());
     }
-    // The browser: the stand-in's sign-in page signs the test account in at once and sends the
-    // browser on to the program's callback address.
-    const auto callback = followSignInPage(QUrl(openedPages().last()));
-    if (!callback) return false;
-    QString output;
-    if (const int code = launchAgain({*callback}, &output); code != 0) {
-        return fail(QStringLiteral("the second launch with the callback ended with %1:\n%2").arg(code).arg(output));
+    if (launch_ != Launch::RunScript) {
+        // The browser: the stand-in's sign-in page signs the test account in at once and sends
+        // the browser on to the program's callback address.
+        const auto callback = followSignInPage(QUrl(openedPages().last()));
+        if (!callback) return false;
+        QString output;
+        if (const int code = launchAgain({*callback}, &output); code != 0) {
+            return fail(QStringLiteral("the second launch with the callback ended with %1:\n%2").arg(code).arg(output));
+        }
     }
+    // With scripts/run, the test browser submits the page's form and hands the callback to the
+    // desktop's xdg-open, which starts the handler scripts/run registered.
     // Signed in: the program fetched the profile with its new token.
     const bool landed = waitUntil([&] {
         for (const auto& entry : service_.log(QStringLiteral("/api/v1/me"), mark)) {

@@ -189,7 +189,13 @@ class Session {
 public:
     enum class Launch {
         BuildTree,  // the program and the service from the sanitizer build, started here
-        RunScript,  // scripts/run, which starts both itself
+        // scripts/run on this build, from a clean home folder with the desktop's own xdg-open
+        // and a test browser as its http handler; the program starts the service on a port of
+        // this session's own
+        RunScript,
+        // the program from the build tree with no service address and no service running: it
+        // starts the service at its built-in address itself
+        Direct,
     };
     explicit Session(Launch launch = Launch::BuildTree);
     ~Session();
@@ -233,6 +239,11 @@ public:
     // Runs the program again with these arguments, as the desktop's URL handler would.
     int launchAgain(const QStringList& arguments, QString* output = nullptr);
 
+    // The local service's port for this session's program (Direct and RunScript).
+    int localServicePort() const { return localPort_; }
+    // Ids of the murvo-service processes running with this session's state folder.
+    QStringList localServiceProcesses() const;
+
     // The tray icon's window in the dock, or empty.
     QString trayIcon() const;
     // The URLs the program asked the browser to open, oldest first.
@@ -244,9 +255,15 @@ private:
     bool fail(const QString& why);
     bool writeDefaults();
     bool writeBrowser();
+    // The test browser as the session desktop's default for http and https links.
+    bool registerTestBrowser();
     bool signInSteps();
+    // Waits until the program has its local service and attaches to it.
+    bool attachLocalService();
 
     Launch launch_;
+    // The local service's port the program is told to use (RunScript), else its built-in one.
+    int localPort_ = 0;
     qint64 programPid_ = 0;
     QTemporaryDir folder_;
     StandInService service_;
