@@ -1528,6 +1528,8 @@ ideas into things?</translation>
     <message>
         <source>保持登入</source>
         <translation>Stay Signed In</translation>
+    </message>
+    <message>
         <source>服務暫時無法使用（HTTP %1）</source>
         <translation>The service is unavailable for now (HTTP %1)</translation>
     </message>
@@ -1838,6 +1840,8 @@ ideas into things?</translation>
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>No text field here; the text is copied</translation>
+    </message>
+    <message>
         <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
         <translation>This installation does not update itself: update Murvo Voice with your system's package manager, or rebuild it from newer source code.</translation>
     </message>

@@ -1528,6 +1528,8 @@
     <message>
         <source>保持登入</source>
         <translation>ログインしたままにする</translation>
+    </message>
+    <message>
         <source>服務暫時無法使用（HTTP %1）</source>
         <translation>サービスが一時的に利用できません（HTTP %1）</translation>
     </message>
@@ -1838,6 +1840,8 @@
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>入力欄がないため、テキストをコピーしました</translation>
+    </message>
+    <message>
         <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
         <translation>このインストールは自動で更新されません。システムのパッケージマネージャーで Murvo Voice を更新するか、新しいソースコードから再ビルドしてください。</translation>
     </message>

@@ -1528,6 +1528,8 @@
     <message>
         <source>保持登入</source>
         <translation>로그인 유지</translation>
+    </message>
+    <message>
         <source>服務暫時無法使用（HTTP %1）</source>
         <translation>서비스를 일시적으로 사용할 수 없습니다 (HTTP %1)</translation>
     </message>
@@ -1838,6 +1840,8 @@
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>입력할 수 있는 칸이 없어 텍스트를 복사했습니다</translation>
+    </message>
+    <message>
         <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
         <translation>이 설치는 스스로 업데이트되지 않습니다. 시스템의 패키지 관리자로 Murvo Voice를 업데이트하거나 새 소스 코드로 다시 빌드하세요.</translation>
     </message>

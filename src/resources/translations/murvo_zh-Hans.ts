@@ -1528,6 +1528,8 @@
     <message>
         <source>保持登入</source>
         <translation>保持登录</translation>
+    </message>
+    <message>
         <source>服務暫時無法使用（HTTP %1）</source>
         <translation>服务暂时无法使用（HTTP %1）</translation>
     </message>
@@ -1838,6 +1840,8 @@
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>当前没有可输入的栏位，文字已复制</translation>
+    </message>
+    <message>
         <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
         <translation>此安装不会自行更新：请用系统的软件包管理器更新 Murvo Voice，或用新版源代码重新构建。</translation>
     </message>
