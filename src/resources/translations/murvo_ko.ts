@@ -1528,6 +1528,8 @@
     <message>
         <source>保持登入</source>
         <translation>로그인 유지</translation>
+    </message>
+    <message>
         <source>服務暫時無法使用（HTTP %1）</source>
         <translation>서비스를 일시적으로 사용할 수 없습니다 (HTTP %1)</translation>
     </message>
@@ -1838,6 +1840,8 @@
     <message>
         <source>目前沒有可輸入的欄位，文字已複製</source>
         <translation>입력할 수 있는 칸이 없어 텍스트를 복사했습니다</translation>
+    </message>
+    <message>
         <source>這個安裝不會自行更新：請用系統的套件管理員更新 Murvo Voice，或以新版原始碼重新建置。</source>
         <translation>이 설치는 스스로 업데이트되지 않습니다. 시스템의 패키지 관리자로 Murvo Voice를 업데이트하거나 새 소스 코드로 다시 빌드하세요.</translation>
     </message>
@@ -1884,6 +1888,42 @@
     <message>
         <source>打開資料夾</source>
         <translation>폴더 열기</translation>
+    </message>
+    <message>
+        <source>正在開啟瀏覽器…</source>
+        <translation>브라우저를 여는 중…</translation>
+    </message>
+    <message>
+        <source>正在等待你在瀏覽器完成登入。瀏覽器沒有開啟的話，請複製下方網址，在瀏覽器開啟。</source>
+        <translation>브라우저에서 로그인을 마치기를 기다리는 중입니다. 브라우저가 열리지 않았다면 아래 주소를 복사해 브라우저에서 여세요.</translation>
+    </message>
+    <message>
+        <source>無法開啟瀏覽器。請複製下方網址，在瀏覽器開啟並完成登入。</source>
+        <translation>브라우저를 열 수 없습니다. 아래 주소를 복사해 브라우저에서 열고 로그인을 마치세요.</translation>
+    </message>
+    <message>
+        <source>複製網址</source>
+        <translation>주소 복사</translation>
+    </message>
+    <message>
+        <source>重新開啟瀏覽器</source>
+        <translation>브라우저 다시 열기</translation>
+    </message>
+    <message>
+        <source>取消登入</source>
+        <translation>로그인 취소</translation>
+    </message>
+    <message>
+        <source>找不到系統的金鑰圈服務（Secret Service），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>키링 서비스(Secret Service)를 찾을 수 없어 로그인 정보를 저장할 수 없습니다. 이번 실행 동안은 로그인 상태가 유지되지만 다음에 시작할 때 다시 로그인해야 합니다.</translation>
+    </message>
+    <message>
+        <source>系統金鑰圈已鎖定，或解鎖被取消，無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>키링이 잠겨 있거나 잠금 해제가 취소되어 로그인 정보를 저장할 수 없습니다. 이번 실행 동안은 로그인 상태가 유지되지만 다음에 시작할 때 다시 로그인해야 합니다.</translation>
+    </message>
+    <message>
+        <source>無法把登入資訊寫入系統金鑰圈。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>로그인 정보를 키링에 쓸 수 없습니다. 이번 실행 동안은 로그인 상태가 유지되지만 다음에 시작할 때 다시 로그인해야 합니다.</translation>
     </message>
 </context>
 </TS>
