@@ -733,7 +733,7 @@ bool Session::startBusWithoutSecretService() {
     if (!waitUntil([&] { return QFile::exists(path(QStringLiteral("bus/socket"))); })) {
         return fail(QStringLiteral("the program's bus did not come up: ") + bus_->err());
     }
-    // The accessibility bus stays the desktop's, where the test's tools look for the program.
+    // The program's accessibility reads (libatspi) stay on the desktop's accessibility bus.
     const QString reply = tool(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--dest=org.a11y.Bus"),
                                                              QStringLiteral("--print-reply"), QStringLiteral("/org/a11y/bus"),
                                                              QStringLiteral("org.a11y.Bus.GetAddress")});
@@ -925,7 +925,8 @@ bool Session::signInSteps() {
     // The stored session is looked for first; until then the hotkey would only wait for it.
     waitUntil([&] {
         const QString log = programLog();
-        return log.contains(QLatin1String("No saved session")) || log.contains(QLatin1String("Session restored")) || missingPart(log);
+        return log.contains(QLatin1String("No saved session")) || log.contains(QLatin1String("Session restored")) ||
+               log.contains(QLatin1String("Keyring read failed")) || missingPart(log);
     }, std::chrono::seconds(10));
     if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
     // A session kept from an earlier run of the program in this session's folders is signed in.
