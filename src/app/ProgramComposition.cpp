@@ -60,6 +60,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
 #include "service/AuthManager.h"
+#include "ui/main/SidebarTab.h"
 #include "service/DevicePing.h"
 #include "service/HttpSession.h"
 #include "service/KeychainManager.h"
@@ -298,6 +299,15 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
         if (manager) manager->checkForceUpdate(minimum);
     });
     p.shell = std::make_unique<ProgramShellServices>(*p.updates->manager, *p.windows, *p.permissions);
+    // A sign-in the keyring could not keep is told on the account page, whichever button began it.
+    QObject::connect(&auth, &AuthManager::keyringTroubleRaised, p.windows.get(),
+                     [windows = p.windows.get(), center = env.notifications] {
+                         windows->showMainWindow();
+                         if (center) {
+                             center->post(QString::fromLatin1(notifications::sidebarSwitchTab),
+                                          QVariant::fromValue(SidebarTab::account));
+                         }
+                     });
     Accessibility& ax = desktopAccessibility();
     p.clipboardInserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), p.keyboard->tap(), clock);
     p.inserter = std::make_unique<ClipboardTextInserter>(

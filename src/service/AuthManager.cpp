@@ -15,6 +15,7 @@
 #include "service/MurvoAPIClient.h"
 #include "service/ServiceAddress.h"
 #include "service/ServiceReplies.h"
+#include "service/TokenText.h"
 
 #include <QCoroFuture>
 #include <QJsonDocument>
@@ -106,6 +107,12 @@ AuthManager::AuthManager(Dependencies dependencies, QObject* parent) : QObject(p
         deps_.reporter.report(message, tags);
     };
     refresher_ = std::make_unique<TokenRefresher>(std::move(refresherDeps));
+
+    // A session held in memory ends with the session: the next sign-in tries the keyring again.
+    connect(this, &AuthManager::isAuthenticatedChanged, this, [this] {
+        if (isAuthenticated_ || keyringTrouble_ == KeyringTrouble::none) return;
+        setKeyringTrouble(KeyringTrouble::none);
+    });
 }
 
 AuthManager::~AuthManager() { *alive_ = false; }
@@ -154,8 +161,91 @@ void AuthManager::signIn(bool forceFreshLogin) {
         page.setQuery(QStringLiteral("refresh=1&state=") + state);
     }
     pendingSignIn_ = PendingSignIn{state, deps_.clock->monotonicNow()};
+    signInAddress_ = page;
     qCInfo(lc()) << "Opening sign-in URL in the browser:" << redacted(page.toString(QUrl::FullyEncoded));
-    deps_.browser->openURL(page);
+    setSignInStage(SignInStage::opening);
+    emit signInProgressChanged();  // a new address, even when the stage stays
+    auto alive = alive_;
+    const bool handedOver = deps_.browser->openURL(page, [this, alive, state] {
+        // Only this sign-in's failure counts: a later one has its own browser.
+        if (*alive && pendingSignIn_ && pendingSignIn_->state == state) setSignInStage(SignInStage::browserUnavailable);
+    });
+    if (!handedOver) {
+        setSignInStage(SignInStage::browserUnavailable);
+        return;
+    }
+    openingTimer_ = deps_.clock->singleShot(kOpeningShownFor, [this] {
+        if (signInStage_ == SignInStage::opening) setSignInStage(SignInStage::waiting);
+    });
+}
+
+void AuthManager::cancelSignIn() {
+    if (!pendingSignIn_ && signInStage_ == SignInStage::idle) return;
+    pendingSignIn_.reset();
+    openingTimer_.reset();
+    qCInfo(lc()) << "Sign-in cancelled";
+    setSignInStage(SignInStage::idle);
+}
+
+void AuthManager::setSignInStage(SignInStage stage) {
+    if (signInStage_ == stage) return;
+    signInStage_ = stage;
+    if (stage != SignInStage::opening) openingTimer_.reset();
+    emit signInProgressChanged();
+}
+
+void AuthManager::setKeyringTrouble(KeyringTrouble trouble) {
+    if (keyringTrouble_ == trouble) return;
+    keyringTrouble_ = trouble;
+    emit signInProgressChanged();
+}
+
+namespace {
+AuthManager::KeyringTrouble troubleFor(int status) {
+    if (status == SecretStore::kUnavailable) return AuthManager::KeyringTrouble::noService;
+    if (status == SecretStore::kLocked) return AuthManager::KeyringTrouble::locked;
+    return AuthManager::KeyringTrouble::writeFailed;
+}
+}  // namespace
+
+void AuthManager::holdSessionInMemory(const std::vector<Write>& writes, int status) {
+    deps_.keychain->holdSessionInMemory(writes);
+    setKeyringTrouble(troubleFor(status));
+    emit keyringTroubleRaised();
+}
+
+void AuthManager::retryKeyringSave() {
+    Job<void>::start([this, alive = alive_](CancellationToken) -> QCoro::Task<void> {
+        if (*alive) co_await storeHeldSession();
+    });
+}
+
+QCoro::Task<void> AuthManager::storeHeldSession() {
+    auto alive = alive_;
+    if (!deps_.keychain->holdsSessionInMemory()) {
+        setKeyringTrouble(KeyringTrouble::none);
+        co_return;
+    }
+    std::optional<KeychainError> failure;
+    try {
+        co_await deps_.keychain->storeHeldSession();
+    } catch (const KeychainError& error) {
+        failure = error;
+    }
+    if (!*alive) co_return;
+    if (failure) {
+        qCWarning(lc()).noquote() << "The session still cannot be saved in the keyring:" << keyringProblemText(failure->status());
+        setKeyringTrouble(troubleFor(failure->status()));
+        // The notice is there already; a new one tells that the retry ran.
+        emit signInProgressChanged();
+        co_return;
+    }
+    if (!deps_.keychain->holdsSessionInMemory()) {
+        // Remembered now: the next start restores it.
+        if (isAuthenticated_) deps_.defaults->setValue(QString::fromLatin1(keys::authSignedOut), false);
+        qCInfo(lc()) << "The session is saved in the keyring now";
+        setKeyringTrouble(KeyringTrouble::none);
+    }
 }
 
 void AuthManager::acceptCallback(const QUrl& url) {
@@ -183,15 +273,29 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
         qCWarning(lc()) << "Sign-in callback ignored: no sign-in is pending";
         co_return;
     }
-    if (const auto state = firstItem(items, QStringLiteral("state")); state && *state != pendingSignIn_->state) {
-        qCWarning(lc()) << "Sign-in callback ignored: its state does not match the pending sign-in";
+    // Any local program or web page can open a callback link: without the state of the
+    // sign-in this process opened, it could sign the program in to another account.
+    const auto state = firstItem(items, QStringLiteral("state"));
+    if (!state || *state != pendingSignIn_->state) {
+        qCWarning(lc()) << (state ? "Sign-in callback ignored: its state does not match the pending sign-in"
+                                  : "Sign-in callback ignored: it carries no state");
+        co_return;
+    }
+    std::optional<QString> refresh = firstItem(items, QStringLiteral("refresh"));
+    if (refresh && refresh->isEmpty()) refresh.reset();
+    // Tokens go into request headers: a line break would add headers of the sender's choosing.
+    if (const char* fault = tokenFault(*token)) {
+        qCWarning(lc()).noquote() << "Sign-in callback ignored: its access token" << fault;
+        co_return;
+    }
+    if (const char* fault = refresh ? tokenFault(*refresh) : nullptr) {
+        qCWarning(lc()).noquote() << "Sign-in callback ignored: its refresh token" << fault;
         co_return;
     }
     pendingSignIn_.reset();
+    setSignInStage(SignInStage::idle);
 
     const std::optional<QString> email = firstItem(items, QStringLiteral("email"));
-    std::optional<QString> refresh = firstItem(items, QStringLiteral("refresh"));
-    if (refresh && refresh->isEmpty()) refresh.reset();
     const auto expiresText = firstItem(items, QStringLiteral("access_expires_at"));
     const std::optional<QDateTime> expiry = expiresText ? parseExpiry(*expiresText) : std::nullopt;
 
@@ -203,10 +307,11 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
     Batches second{{Write{APIKeyType::accessExpiresAt, expiry ? std::optional(expiryText(*expiry)) : std::nullopt},
                     Write{APIKeyType::jwtToken, *token}, Write{APIKeyType::userEmail, std::nullopt},
                     Write{APIKeyType::userName, std::nullopt}, Write{APIKeyType::userImage, std::nullopt}}};
+    // A new sign-in asks the keyring again, even after it failed earlier in this run.
+    deps_.keychain->releaseHeldSession();
     // Two steps, each tried twice, but only while no newer sign-in or sign-out came: their
     // writes queue behind ours and decide what stays.
     std::optional<KeychainError> failure;
-    bool secondFailed = false;
     for (int step = 0; step < 2 && !failure; ++step) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (!*alive || sessionGeneration_ != generation) break;
@@ -219,42 +324,26 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
             }
             if (!failure) break;
         }
-        if (failure && step == 1) secondFailed = true;
     }
     if (!*alive) co_return;
-    if (failure) {
-        qCCritical(lc()).noquote() << "Failed to save JWT token:" << failure->localizedDescription();
-        if (secondFailed && sessionGeneration_ == generation) {
-            // Put back the session still held, so a restart does not mix two sessions.
-            const TokenRefresher& held = *refresher_;
-            const bool signedIn = isAuthenticated_;
-            const auto text = [](const std::optional<Secret>& s) {
-                return s ? std::optional(s->reveal()) : std::optional<QString>();
-            };
-            Batches undo{{Write{APIKeyType::refreshToken, signedIn ? text(held.refreshToken()) : std::nullopt},
-                          Write{APIKeyType::accessExpiresAt, signedIn && held.accessExpiresAt()
-                                                                 ? std::optional(expiryText(*held.accessExpiresAt()))
-                                                                 : std::nullopt},
-                          Write{APIKeyType::jwtToken, signedIn ? text(cachedToken_) : std::nullopt},
-                          Write{APIKeyType::userEmail, signedIn ? userEmail_ : std::nullopt},
-                          Write{APIKeyType::userName, signedIn ? userName_ : std::nullopt},
-                          Write{APIKeyType::userImage, signedIn ? userImage_ : std::nullopt}}};
-            bool undone = true;
-            try {
-                co_await deps_.keychain->writeAsync(std::move(undo));
-            } catch (const KeychainError&) {
-                undone = false;
-            }
-            if (!undone) qCCritical(lc()) << "Could not restore the previous session in the keychain";
-        }
-        co_return;
-    }
     if (sessionGeneration_ != generation) {
         qCInfo(lc()) << "Auth callback superseded by a newer auth action — discarded";
         co_return;
     }
+    if (failure) {
+        // The user signed in: leaving them signed out over a keyring fault loses the sign-in for
+        // nothing. The session lives in memory for this run, and the pages say it is not remembered.
+        qCCritical(lc()).noquote() << "Could not save the session in the keyring:" << keyringProblemText(failure->status())
+                                   << "— signed in for this run only";
+        std::vector<Write> session = first.front();
+        session.insert(session.end(), second.front().begin(), second.front().end());
+        holdSessionInMemory(session, failure->status());
+    } else {
+        setKeyringTrouble(KeyringTrouble::none);
+    }
 
-    deps_.defaults->setValue(QString::fromLatin1(keys::authSignedOut), false);
+    // Held in memory only: the next start finds the sign-out mark and starts signed out.
+    deps_.defaults->setValue(QString::fromLatin1(keys::authSignedOut), failure.has_value());
     deps_.defaults->setValue(QString::fromLatin1(keys::authNeedsFreshWebLogin), false);
     const Secret accessToken(*token);
     cachedToken_ = accessToken;
@@ -441,9 +530,9 @@ QCoro::Task<void> AuthManager::restoreSession() {
 
     switch (snapshot.tokenResult.kind) {
     case KeychainManager::ReadResult::Kind::failed:
-        qCCritical(lc()).noquote() << QStringLiteral("Keychain read failed after retries (status %1) — session state left untouched")
-                                          .arg(snapshot.tokenResult.status);
-        deps_.reporter.report(QStringLiteral("Keychain jwtToken read failed (OSStatus %1)").arg(snapshot.tokenResult.status));
+        qCCritical(lc()).noquote() << "Keyring read failed after retries (" + keyringProblemText(snapshot.tokenResult.status) +
+                                          ") — session state left untouched";
+        deps_.reporter.report(QStringLiteral("Keyring jwtToken read failed: ") + keyringProblemText(snapshot.tokenResult.status));
         break;
     case KeychainManager::ReadResult::Kind::notFound:
         clearSessionState();

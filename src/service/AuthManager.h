@@ -38,9 +38,9 @@ class UserDefaults;
 //     co_await auth.awaitRestoredSession();         // at launch
 //
 // A callback counts only while a sign-in opened by this process is pending (10 minutes,
-// the latest sign-in wins) and, when it carries a "state", only with the one sent. Who the
-// user is (the e-mail that owns local records) comes from the verified profile, never
-// from the URL.
+// the latest sign-in wins) and only with the "state" that sign-in sent; its tokens must be
+// visible ASCII of bounded length, as they go into request headers. Who the user is (the
+// e-mail that owns local records) comes from the verified profile, never from the URL.
 class AuthManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY isAuthenticatedChanged)
@@ -89,6 +89,28 @@ public:
     // Opens the sign-in page ("login/app?refresh=1", or "api/auth/clear-session" first when
     // forced or after a sign-out) with a fresh state value, and remembers the pending sign-in.
     void signIn(bool forceFreshLogin);
+    // Gives up the pending sign-in: a callback for it is refused from now on.
+    void cancelSignIn();
+
+    // Where the latest sign-in stands, for the pages that show it.
+    enum class SignInStage {
+        idle,                // none opened, or it ended
+        opening,             // the page is being handed to the browser
+        waiting,             // the browser has the page; the callback is awaited
+        browserUnavailable,  // no browser took the page: the user opens signInAddress by hand
+    };
+    SignInStage signInStage() const { return signInStage_; }
+    // The page of the pending sign-in; empty when none is pending.
+    QUrl signInAddress() const { return signInStage_ == SignInStage::idle ? QUrl() : signInAddress_; }
+    static constexpr std::chrono::milliseconds kOpeningShownFor{1500};
+
+    // Why the signed-in session is not kept in the keyring. With trouble the session is held
+    // in memory for this run only (the next start is signed out) until a retry stores it.
+    enum class KeyringTrouble { none, noService, locked, writeFailed };
+    KeyringTrouble keyringTrouble() const { return keyringTrouble_; }
+    // Tries once more to put the session held in memory into the keyring.
+    void retryKeyringSave();
+    QCoro::Task<void> storeHeldSession();
     // Validates and applies a sign-in callback; never throws. Its outcome shows in the
     // fields, the notification "authStateDidChange" and the log.
     QCoro::Task<void> handleCallback(QUrl url);
@@ -160,6 +182,10 @@ signals:
     void sessionGenerationChanged();
     void hasRestoredSessionChanged();
     void signOutStepChanged();
+    // signInStage, signInAddress or keyringTrouble changed.
+    void signInProgressChanged();
+    // A sign-in just completed could not be kept in the keyring: the user is to be told.
+    void keyringTroubleRaised();
 
 private:
     SignOutStep signOutStep_ = SignOutStep::none;
@@ -194,6 +220,9 @@ private:
     void setHasRestoredSession();
     void bumpGeneration();
     void claimAfterProfile();
+    void setSignInStage(SignInStage stage);
+    void setKeyringTrouble(KeyringTrouble trouble);
+    void holdSessionInMemory(const std::vector<KeychainManager::Write>& writes, int status);
 
     Dependencies deps_;
     std::unique_ptr<AccountSync> ownSync_;
@@ -213,6 +242,10 @@ private:
     bool hasRestoredSession_ = false;
     std::optional<Job<void>> restoreTask_;
     std::optional<PendingSignIn> pendingSignIn_;
+    SignInStage signInStage_ = SignInStage::idle;
+    QUrl signInAddress_;
+    std::unique_ptr<Timer> openingTimer_;
+    KeyringTrouble keyringTrouble_ = KeyringTrouble::none;
     // The e-mail and session that local records were last claimed for.
     std::optional<std::pair<quint64, QString>> claimedFor_;
 };

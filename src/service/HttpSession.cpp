@@ -11,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cmath>
 #include <coroutine>
 #include <cstring>
@@ -54,6 +55,30 @@ QString HttpError::localizedDescription() const {
 namespace {
 
 MURVO_LOG_CATEGORY(log, "HttpSession")
+
+// A header name is an HTTP token: letters, digits and a few marks, nothing that ends the line.
+bool isHeaderName(const QByteArray& name) {
+    if (name.isEmpty()) return false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u)) continue;
+        if (!std::strchr("!#$%&'*+-.^_`|~", c) || c == 0) return false;
+    }
+    return true;
+}
+
+// Values come from the service (tokens) and from other local programs (the sound server's
+// device name): a line break in one would start a header of their choosing.
+QByteArray withoutControlCharacters(const QByteArray& value) {
+    QByteArray clean;
+    clean.reserve(value.size());
+    for (char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f) continue;
+        clean.append(c);
+    }
+    return clean;
+}
 
 qint64 usToMs(curl_off_t us) { return static_cast<qint64>(std::llround(static_cast<double>(us) / 1000.0)); }
 
@@ -272,7 +297,15 @@ std::shared_ptr<Transfer> HttpSession::Private::start(HttpRequest request) {
         if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
     }
 
-    for (const auto& [name, value] : t->request.headers) {
+    for (const auto& [name, given] : t->request.headers) {
+        if (!isHeaderName(name)) {
+            qCWarning(log()) << "Dropped a request header whose name is not a valid header name";
+            continue;
+        }
+        const QByteArray value = withoutControlCharacters(given);
+        if (value.size() != given.size()) {
+            qCWarning(log()).noquote() << "Removed control characters from the request header" << QString::fromLatin1(name);
+        }
         // "Name;" is curl's way to send a header with an empty value.
         const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
         t->headerList = curl_slist_append(t->headerList, line.constData());

@@ -83,7 +83,8 @@ private:
 // Every request of the program goes through one HttpSession: one libcurl multi handle, so
 // connections (and name lookups) are shared and kept open between requests, driven from
 // the Qt event loop of the thread that owns the session (the main thread). Call it from
-// that thread only; requests overlap freely.
+// that thread only; requests overlap freely. Header values go out without control characters
+// (a line break would start another header) and headers with an invalid name are dropped.
 //
 //     HttpResponse reply = co_await HttpSession::shared().perform(request);
 class HttpSession : public QObject {

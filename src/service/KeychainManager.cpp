@@ -61,12 +61,21 @@ const std::vector<APIKeyType>& allAPIKeyTypes() {
     return types;
 }
 
+QString keyringProblemText(int status) {
+    switch (status) {
+    case SecretStore::kOk: return QStringLiteral("no problem");
+    case SecretStore::kNotFound: return QStringLiteral("the item is missing");
+    case SecretStore::kUnavailable: return QStringLiteral("no Secret Service or keyring is available");
+    case SecretStore::kLocked: return QStringLiteral("the keyring is locked or its unlock was cancelled");
+    default: return QStringLiteral("the keyring refused the change");
+    }
+}
+
 KeychainError::KeychainError(Kind kind, int status) : kind_(kind), status_(status), what_(localizedDescription().toUtf8()) {}
 
 QString KeychainError::localizedDescription() const {
-    return (kind_ == Kind::saveFailed ? QStringLiteral("Keychain save failed with status: ")
-                                      : QStringLiteral("Keychain delete failed with status: ")) +
-           QString::number(status_);
+    return (kind_ == Kind::saveFailed ? QStringLiteral("Keyring save failed: ") : QStringLiteral("Keyring delete failed: ")) +
+           keyringProblemText(status_);
 }
 
 KeychainManager::KeychainManager(std::shared_ptr<SecretStore> store, UserDefaults& defaults, const QString& bundleIdentifier)
@@ -91,6 +100,13 @@ QString KeychainManager::keychainService(const QString& bundleIdentifier) {
 }
 
 KeychainManager::ReadResult KeychainManager::readItem(APIKeyType type) const {
+    if (isSessionItem(type)) {
+        std::lock_guard lock(heldMutex_);
+        if (holding_) {
+            auto it = held_.find(type);
+            return it == held_.end() ? ReadResult::notFound() : ReadResult::found(it->second);
+        }
+    }
     const QString account = accountName(type);
     int firstFailure = SecretStore::kNotFound;
     for (Place place : {Place::current, Place::legacy}) {
@@ -120,6 +136,14 @@ void KeychainManager::saveItem(const QString& value, APIKeyType type) {
 std::optional<KeychainError> KeychainManager::applyWrites(const std::vector<Write>& batch) {
     std::optional<KeychainError> first;
     for (const Write& write : batch) {
+        if (isSessionItem(write.type)) {
+            std::lock_guard lock(heldMutex_);
+            if (holding_) {
+                if (write.value && !write.value->isEmpty()) held_[write.type] = *write.value;
+                else held_.erase(write.type);
+                continue;
+            }
+        }
         std::optional<KeychainError> error;
         if (write.value && !write.value->isEmpty()) {
             try {
@@ -156,6 +180,86 @@ QCoro::Task<void> KeychainManager::writeAsync(std::vector<std::vector<Write>> ba
             if (auto failure = applyWrites(batch)) return failure;
         }
         return std::optional<KeychainError>{};
+    };
+    QFuture<std::optional<KeychainError>> done = writeQueue_.run(std::move(work));
+    const std::optional<KeychainError> error = co_await done;
+    if (error) throw *error;
+}
+
+bool KeychainManager::isSessionItem(APIKeyType type) {
+    switch (type) {
+    case APIKeyType::jwtToken:
+    case APIKeyType::refreshToken:
+    case APIKeyType::accessExpiresAt:
+    case APIKeyType::userEmail:
+    case APIKeyType::userName:
+    case APIKeyType::userImage: return true;
+    default: return false;
+    }
+}
+
+void KeychainManager::holdSessionInMemory(const std::vector<Write>& writes) {
+    {
+        std::lock_guard lock(heldMutex_);
+        holding_ = true;
+        for (const Write& write : writes) {
+            if (!isSessionItem(write.type)) continue;
+            if (write.value && !write.value->isEmpty()) held_[write.type] = *write.value;
+            else held_.erase(write.type);
+        }
+    }
+    // Whatever the keyring still holds of an earlier session must not come back at the next start.
+    writeQueue_.post([this] {
+        for (APIKeyType type : allAPIKeyTypes()) {
+            if (!isSessionItem(type)) continue;
+            store_->remove(Place::current, defaultService_, accountName(type));
+            store_->remove(Place::legacy, defaultService_, accountName(type));
+        }
+    });
+}
+
+bool KeychainManager::holdsSessionInMemory() const {
+    std::lock_guard lock(heldMutex_);
+    return holding_;
+}
+
+void KeychainManager::releaseHeldSession() {
+    std::lock_guard lock(heldMutex_);
+    holding_ = false;
+    held_.clear();
+}
+
+QCoro::Task<void> KeychainManager::storeHeldSession() {
+    auto work = [this]() -> std::optional<KeychainError> {
+        std::map<APIKeyType, QString> held;
+        {
+            std::lock_guard lock(heldMutex_);
+            if (!holding_) return std::nullopt;
+            held = held_;
+        }
+        for (APIKeyType type : allAPIKeyTypes()) {
+            if (!isSessionItem(type)) continue;
+            const auto it = held.find(type);
+            if (it != held.end()) {
+                try {
+                    saveItem(it->second, type);
+                } catch (const KeychainError& error) {
+                    return error;
+                }
+            } else {
+                const int status = store_->remove(Place::current, defaultService_, accountName(type));
+                if (status != SecretStore::kOk && status != SecretStore::kNotFound) {
+                    return KeychainError(KeychainError::Kind::deleteFailed, status);
+                }
+            }
+        }
+        std::lock_guard lock(heldMutex_);
+        // Writes that came meanwhile changed the memory only: they are the newer values.
+        if (held_ == held) {
+            holding_ = false;
+            held_.clear();
+        }
+        return std::nullopt;
     };
     QFuture<std::optional<KeychainError>> done = writeQueue_.run(std::move(work));
     const std::optional<KeychainError> error = co_await done;

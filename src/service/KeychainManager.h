@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +24,10 @@ enum class APIKeyType { openAI, gemini, grok, groq, jwtToken, refreshToken, acce
 QString accountName(APIKeyType type);
 std::optional<APIKeyType> apiKeyTypeForAccount(const QString& account);
 const std::vector<APIKeyType>& allAPIKeyTypes();
+
+// What kind of trouble a store status is, in words for the log ("no Secret Service is
+// available"); never the status number.
+QString keyringProblemText(int status);
 
 // A failed write.
 class KeychainError : public std::exception {
@@ -90,6 +96,19 @@ public:
 
     SerialExecutor& writeQueue() { return writeQueue_; }
 
+    // --- a session the keyring could not take ---------------------------------------------
+    // The session's items (tokens, expiry, user e-mail, name and avatar) are held in memory for
+    // the rest of the run: reads answer them, writes of them change only the memory, and the
+    // keyring is asked to forget its older copies. Other items still go to the keyring.
+    void holdSessionInMemory(const std::vector<Write>& writes);
+    bool holdsSessionInMemory() const;
+    // Writes the held session to the keyring and, when that worked, leaves memory. Throws the
+    // KeychainError of the first failing item (the session stays held).
+    QCoro::Task<void> storeHeldSession();
+    // Forgets the held session; the keyring takes the session's writes again.
+    void releaseHeldSession();
+    static bool isSessionItem(APIKeyType type);
+
 private:
     void saveItem(const QString& value, APIKeyType type);
     std::optional<KeychainError> applyWrites(const std::vector<Write>& batch);
@@ -98,6 +117,9 @@ private:
     UserDefaults& defaults_;
     QString defaultService_;
     SerialExecutor writeQueue_;
+    mutable std::mutex heldMutex_;
+    bool holding_ = false;
+    std::map<APIKeyType, QString> held_;  // absent: no such item
 };
 
 }  // namespace murvo

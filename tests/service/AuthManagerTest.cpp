@@ -101,10 +101,20 @@ TEST_F(AuthManagerTest, ForgedCallbacksChangeNothing) {
         bool signInPending;
         QString url;
         std::chrono::minutes waited{0};
+        bool withPendingState = false;  // the pending sign-in's own state is added to the URL
     };
     const Row rows[] = {
         {"no sign-in pending", false, good},
         {"wrong state", true, good + "&state=0123456789abcdef0123456789abcdef"},
+        // A link any local program could open while the user's own sign-in is pending.
+        {"no state", true, good},
+        {"empty state", true, good + "&state="},
+        {"access token with CR LF", true,
+         "murvo://auth/callback?token=" + token + "%0D%0AX-Injected:%20yes", std::chrono::minutes(0), true},
+        {"access token with a space", true, "murvo://auth/callback?token=a%20b", std::chrono::minutes(0), true},
+        {"access token with a non-ASCII letter", true, "murvo://auth/callback?token=t%C3%A9", std::chrono::minutes(0), true},
+        {"access token too long", true, "murvo://auth/callback?token=" + QString(8193, 'a'), std::chrono::minutes(0), true},
+        {"refresh token with a line feed", true, good + "%0Aevil", std::chrono::minutes(0), true},
         {"sign-in opened more than 10 minutes ago", true, good, std::chrono::minutes(11)},
         {"other host", true, "murvo://evil/callback?token=" + token},
         {"path with a trailing slash", true, "murvo://auth/callback/?token=" + token},
@@ -119,8 +129,10 @@ TEST_F(AuthManagerTest, ForgedCallbacksChangeNothing) {
         authStateChanges = 0;
         if (row.signInPending) auth->signIn(false);
         clock.advance(row.waited);
+        QUrl url(row.url);
+        if (row.withPendingState) url = withItem(url, "state", QUrlQuery(browser.opened.back()).queryItemValue("state"));
         LogCapture log;
-        run(auth->handleCallback(QUrl(row.url)));
+        run(auth->handleCallback(url));
         test::drainEvents();
         EXPECT_FALSE(auth->isAuthenticated());
         EXPECT_EQ(changes.count(), 0);
@@ -128,6 +140,7 @@ TEST_F(AuthManagerTest, ForgedCallbacksChangeNothing) {
         EXPECT_EQ(store->inner.itemCount(), 0);
         EXPECT_EQ(test::requestCount("/api/v1/me"), 0);
         for (const auto& line : log.lines()) EXPECT_FALSE(line.message.contains(token)) << line.message.toStdString();
+        EXPECT_TRUE(log.contains("Sign-in callback ignored") || log.contains("Invalid callback URL"));
     }
 }
 
@@ -199,18 +212,141 @@ TEST_F(AuthManagerTest, CallbackWithoutEmailLeavesNoEarlierIdentityBehind) {
     EXPECT_EQ(item("access-expires-at"), "4102444800");  // whole seconds
 }
 
-TEST_F(AuthManagerTest, FailedKeychainWriteKeepsTheEarlierStateInBothPlaces) {
-    standIn().createAccount("one@murvo.test");
+// A keyring that takes nothing (no Secret Service, locked, refusing) does not undo a sign-in the
+// user finished: the session lives in memory for this run, the trouble is told, the next start
+// is signed out, and a retry that works makes it remembered.
+TEST_F(AuthManagerTest, KeyringThatCannotSaveKeepsTheSessionForThisRunOnly) {
+    store->putItem("user-email", "previous@murvo.test");
+    standIn().createAccount("one@murvo.test", "One");
     auto auth = makeAuth();
     const QUrl callback = signInThroughPage(*auth, "one@murvo.test");
-    // The access token cannot be stored, even on the retry; the refresh token written
-    // before it is put back.
-    store->failStores("jwt-token", 2);
+    const QString token = QUrlQuery(callback).queryItemValue("token");
+    store->failStores("jwt-token", -1);
+    LogCapture log;
     run(auth->handleCallback(callback));
-    EXPECT_FALSE(auth->isAuthenticated());
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_EQ(auth->keyringTrouble(), AuthManager::KeyringTrouble::noService);
+    EXPECT_TRUE(log.contains("Could not save the session in the keyring: no Secret Service or keyring is available"));
+    for (const auto& line : log.lines()) {
+        EXPECT_FALSE(line.message.contains("-25") || line.message.contains(token)) << line.message.toStdString();
+    }
+    // The program goes on with the session: requests read the token, the profile arrives.
+    EXPECT_EQ(keychain->readItem(APIKeyType::jwtToken).value, token);
+    waitForProfile(*auth);
+    EXPECT_EQ(auth->userEmail(), "one@murvo.test");
+    ASSERT_TRUE(keychain->flushWrites(std::chrono::seconds(5)));
+    EXPECT_EQ(keychain->readItem(APIKeyType::userEmail).value, "one@murvo.test");
+    // Nothing of it, nor of the earlier session, is left in the keyring.
     EXPECT_FALSE(item("jwt-token").has_value());
     EXPECT_FALSE(item("refresh-token").has_value());
-    EXPECT_FALSE(auth->tokenRefresher().accessToken().has_value());
+    EXPECT_FALSE(item("user-email").has_value());
+
+    // The next start, keyring or not, does not sign in.
+    {
+        KeychainManager nextKeychain(store, defaults, QStringLiteral("ai.murvo.app"));
+        AuthManager::Dependencies deps;
+        deps.keychain = &nextKeychain;
+        deps.defaults = &defaults;
+        deps.session = &session;
+        deps.clock = &clock;
+        deps.notifications = &center;
+        deps.browser = &browser;
+        deps.sync = &sync;
+        deps.baseURL = test::standInURL();
+        AuthManager next(deps);
+        run(next.awaitRestoredSession());
+        EXPECT_FALSE(next.isAuthenticated());
+    }
+
+    // A retry while the keyring still refuses keeps the notice; once it takes the items, the
+    // session is remembered.
+    run(auth->storeHeldSession());
+    EXPECT_EQ(auth->keyringTrouble(), AuthManager::KeyringTrouble::noService);
+    store->failStores("jwt-token", 0);
+    run(auth->storeHeldSession());
+    EXPECT_EQ(auth->keyringTrouble(), AuthManager::KeyringTrouble::none);
+    EXPECT_EQ(item("jwt-token"), token);
+    EXPECT_EQ(item("user-email"), "one@murvo.test");
+    EXPECT_FALSE(readBool(defaults, keys::authSignedOut));
+}
+
+TEST_F(AuthManagerTest, KeyringTroubleIsNamedByItsKind) {
+    const std::pair<int, AuthManager::KeyringTrouble> rows[] = {
+        {SecretStore::kUnavailable, AuthManager::KeyringTrouble::noService},
+        {SecretStore::kLocked, AuthManager::KeyringTrouble::locked},
+        {SecretStore::kFailed, AuthManager::KeyringTrouble::writeFailed},
+    };
+    for (const auto& [status, trouble] : rows) {
+        SCOPED_TRACE(status);
+        defaults.setValue(keys::authNeedsFreshWebLogin, false);  // the sign-out of the row before
+        auto memory = std::make_shared<MemorySecretStore>();
+        memory->setStoreStatus(status);
+        KeychainManager refusing(memory, defaults, QStringLiteral("ai.murvo.app"));
+        standIn().createAccount("kind@murvo.test");
+        AuthManager::Dependencies deps;
+        deps.keychain = &refusing;
+        deps.defaults = &defaults;
+        deps.session = &session;
+        deps.clock = &clock;
+        deps.notifications = &center;
+        deps.browser = &browser;
+        deps.sync = &sync;
+        deps.baseURL = test::standInURL();
+        deps.callbackScheme = QStringLiteral("murvo");
+        AuthManager auth(deps);
+        run(auth.handleCallback(signInThroughPage(auth, "kind@murvo.test")));
+        EXPECT_TRUE(auth.isAuthenticated());
+        EXPECT_EQ(auth.keyringTrouble(), trouble);
+        // Signing out ends the session held in memory and its notice.
+        auth.signOut();
+        EXPECT_EQ(auth.keyringTrouble(), AuthManager::KeyringTrouble::none);
+        ASSERT_TRUE(refusing.flushWrites(std::chrono::seconds(5)));
+        EXPECT_EQ(refusing.readItem(APIKeyType::jwtToken).kind, KeychainManager::ReadResult::Kind::notFound);
+    }
+}
+
+// Every sign-in button shows where its sign-in stands, and where no browser takes the page the
+// address is there to open by hand.
+TEST_F(AuthManagerTest, SignInStagesFollowTheBrowser) {
+    auto auth = makeAuth();
+    QSignalSpy progress(auth.get(), &AuthManager::signInProgressChanged);
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::idle);
+    auth->signIn(false);
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::opening);
+    EXPECT_EQ(auth->signInAddress(), browser.opened.back());
+    EXPECT_GE(progress.count(), 1);
+    clock.advance(AuthManager::kOpeningShownFor);
+    test::drainEvents();
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::waiting);
+    // xdg-open reports later that it found no browser.
+    browser.reportFailure();
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::browserUnavailable);
+    EXPECT_EQ(auth->signInAddress(), browser.opened.back());
+
+    // A failure reported for an older sign-in does not touch the newer one.
+    auto staleFailure = browser.lastFailed;
+    auth->signIn(false);
+    staleFailure();
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::opening);
+
+    // No xdg-open at all: the address at once.
+    browser.succeeds = false;
+    auth->signIn(false);
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::browserUnavailable);
+    const QUrl callback = followSignInPage("stages@murvo.test");
+
+    // Cancelled: the stage ends and the callback of that sign-in no longer counts.
+    auth->cancelSignIn();
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::idle);
+    EXPECT_TRUE(auth->signInAddress().isEmpty());
+    run(auth->handleCallback(callback));
+    EXPECT_FALSE(auth->isAuthenticated());
+
+    // An accepted callback ends the stage.
+    auth->signIn(false);
+    run(auth->handleCallback(followSignInPage("stages@murvo.test")));
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_EQ(auth->signInStage(), AuthManager::SignInStage::idle);
 }
 
 TEST_F(AuthManagerTest, SignOutBeforeSyncHasAStoreDeletesNothingLocal) {
@@ -408,7 +544,7 @@ TEST_F(AuthManagerTest, RestoreRetriesAFailingKeychainInVirtualTime) {
             EXPECT_EQ(auth->userName(), "Back");
         } else {
             ASSERT_EQ(reportedMessages.size(), 1u);
-            EXPECT_EQ(reportedMessages[0].first, "Keychain jwtToken read failed (OSStatus -25291)");
+            EXPECT_EQ(reportedMessages[0].first, "Keyring jwtToken read failed: no Secret Service or keyring is available");
             EXPECT_EQ(item("jwt-token"), QString::fromStdString(account.access));
         }
         // A later wait returns at once.

@@ -137,6 +137,32 @@ TEST(HttpSessionTest, TimeOutIsAnInactivityLimitNotATotal) {
     }
 }
 
+// Tokens from a callback link and the sound server's device name are chosen by others: none
+// may add a header or split the request.
+TEST(HttpSessionTest, HeaderValuesCannotAddHeaders) {
+    RecordingServer server;
+    HttpSession session;
+    HttpRequest request;
+    request.url = server.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/me")));
+    request.setHeader("Authorization", "Bearer tok\r\nX-Injected: yes");
+    request.setHeader("X-Mic-Name", "Mic\nX-Other: 1\r\n\r\nGET /evil HTTP/1.1");
+    request.setHeader("X-Nul", QByteArray("a\0b\x7f\tc", 7));
+    request.setHeader("X-Bad\r\nX-Named: 1", "v");
+    request.setHeader("X-Plain", "caf\xc3\xa9 ok");
+    const HttpResponse response = await(session.perform(request));
+    EXPECT_EQ(response.status, 200);
+
+    const auto received = server.requests();
+    ASSERT_EQ(received.size(), 1u);
+    const RecordedRequest& sent = received[0];
+    EXPECT_EQ(sent.headerNames(), (std::vector<std::string>{"accept", "authorization", "host", "x-mic-name", "x-nul",
+                                                            "x-plain"}));
+    EXPECT_EQ(sent.header("Authorization"), "Bearer tokX-Injected: yes");
+    EXPECT_EQ(sent.header("X-Mic-Name"), "MicX-Other: 1GET /evil HTTP/1.1");
+    EXPECT_EQ(sent.header("X-Nul"), "ab\tc");
+    EXPECT_EQ(sent.header("X-Plain"), "caf\xc3\xa9 ok");
+}
+
 TEST(HttpSessionTest, UnsupportedSchemeFailsWithoutSending) {
     HttpSession session;
     HttpRequest request;

@@ -86,7 +86,7 @@ TEST_F(KeychainManagerTest, FailingBatchStopsTheRestAndKeepsTheOldValue) {
         FAIL() << "no error";
     } catch (const KeychainError& e) {
         EXPECT_EQ(e.kind(), KeychainError::Kind::saveFailed);
-        EXPECT_EQ(e.localizedDescription(), QStringLiteral("Keychain save failed with status: -1"));
+        EXPECT_EQ(e.localizedDescription(), QStringLiteral("Keyring save failed: the keyring refused the change"));
     }
     store->setStoreStatus(0);
     EXPECT_EQ(keychain.readItem(APIKeyType::refreshToken).value, QStringLiteral("r1"));
@@ -99,7 +99,35 @@ TEST_F(KeychainManagerTest, FailingBatchStopsTheRestAndKeepsTheOldValue) {
     } catch (const KeychainError& e) {
         EXPECT_EQ(e.kind(), KeychainError::Kind::deleteFailed);
         EXPECT_EQ(e.status(), SecretStore::kUnavailable);
+        EXPECT_EQ(e.localizedDescription(), QStringLiteral("Keyring delete failed: no Secret Service or keyring is available"));
     }
+}
+
+// A session the keyring would not take: its items live in memory, other items still go to the
+// keyring, and the keyring forgets its older copies of the session.
+TEST_F(KeychainManagerTest, SessionHeldInMemoryAnswersReadsAndWrites) {
+    await(keychain.writeAsync({{{APIKeyType::jwtToken, QStringLiteral("old")}, {APIKeyType::userName, QStringLiteral("Old")}}}));
+    store->setStoreStatus(SecretStore::kLocked);
+    keychain.holdSessionInMemory({{APIKeyType::jwtToken, QStringLiteral("new")}, {APIKeyType::refreshToken, QStringLiteral("r")},
+                                  {APIKeyType::userName, std::nullopt}});
+    EXPECT_TRUE(keychain.holdsSessionInMemory());
+    EXPECT_EQ(keychain.readItem(APIKeyType::jwtToken).value, QStringLiteral("new"));
+    EXPECT_EQ(keychain.readItem(APIKeyType::userName).kind, KeychainManager::ReadResult::Kind::notFound);
+    // A renewal and a provider key while held.
+    await(keychain.writeAsync({{{APIKeyType::jwtToken, QStringLiteral("renewed")}}}));
+    EXPECT_EQ(keychain.readItem(APIKeyType::jwtToken).value, QStringLiteral("renewed"));
+    store->setStoreStatus(0);
+    await(keychain.writeAsync({{{APIKeyType::openAI, QStringLiteral("sk")}}}));
+    ASSERT_TRUE(keychain.flushWrites(std::chrono::seconds(5)));
+    EXPECT_EQ(store->itemCount(), 1);  // the provider key; the old session is gone
+    EXPECT_TRUE(store->contains(SecretStore::Place::current, keychain.defaultService(), QStringLiteral("openai-api-key")));
+
+    // Stored once the keyring takes it.
+    await(keychain.storeHeldSession());
+    EXPECT_FALSE(keychain.holdsSessionInMemory());
+    EXPECT_EQ(store->lookup(SecretStore::Place::current, keychain.defaultService(), QStringLiteral("jwt-token")).value, "renewed");
+    EXPECT_EQ(store->lookup(SecretStore::Place::current, keychain.defaultService(), QStringLiteral("refresh-token")).value, "r");
+    EXPECT_EQ(store->itemCount(), 3);
 }
 
 TEST_F(KeychainManagerTest, WritesRunInQueueOrderOnTheWriteThread) {

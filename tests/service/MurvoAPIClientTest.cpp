@@ -181,6 +181,17 @@ TEST_F(MurvoAPIClientTest, CommonHeaders) {
                            "x-app-version", "x-arch", "x-chip-brand", "x-device-model", "x-mic-name", "x-os-version"}));
 }
 
+// Any local program can name a sound-server device; the name must not add a header.
+TEST_F(MurvoAPIClientTest, MicrophoneNameCannotAddHeaders) {
+    client->setMicNameProvider([] { return QStringLiteral("USB Mic\r\nX-Injected: yes"); });
+    script("/api/v1/polish", {replyOf(200, "{}")});
+    await(call(QStringLiteral("/api/v1/polish")));
+    const QJsonObject entry = sentAt("/api/v1/polish", 0);
+    EXPECT_EQ(header(entry, QStringLiteral("X-Mic-Name")), QStringLiteral("USB MicX-Injected: yes"));
+    EXPECT_FALSE(header(entry, QStringLiteral("X-Injected")));
+    EXPECT_EQ(sent().size(), 1);
+}
+
 TEST_F(MurvoAPIClientTest, TokensNeverReachTheLog) {
     LogCapture capture;
     script("/api/v1/polish", {replyOf(401, "expired"), replyOf(200, R"({"text":"secret dictation text"})")});

@@ -41,9 +41,10 @@ const Layout& layoutFor(SecretStore::Place place) {
 int statusFor(GError* error, const char* what) {
     if (!error) return SecretStore::kOk;
     int status = SecretStore::kFailed;
-    if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED) status = SecretStore::kUnavailable;
     if (error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR) status = SecretStore::kUnavailable;
     if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_NO_SUCH_OBJECT) status = SecretStore::kUnavailable;
+    if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED) status = SecretStore::kLocked;
+    if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED) status = SecretStore::kLocked;
     qCDebug(logCategory("SecretStore")) << what << "failed:" << error->message;
     g_error_free(error);
     return status;
@@ -89,7 +90,8 @@ int LibsecretStore::store(const QString& service, const QString& account, const 
                                                         l.constData(), value.constData(), nullptr, &error);
     g_hash_table_unref(table);
     if (error) return statusFor(error, "store");
-    return stored ? kOk : kFailed;
+    // Without an error, the keyring's unlock prompt was dismissed.
+    return stored ? kOk : kLocked;
 }
 
 int LibsecretStore::remove(Place place, const QString& service, const QString& account) {

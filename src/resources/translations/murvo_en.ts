@@ -1889,5 +1889,41 @@ ideas into things?</translation>
         <source>打開資料夾</source>
         <translation>Open Folder</translation>
     </message>
+    <message>
+        <source>正在開啟瀏覽器…</source>
+        <translation>Opening your browser…</translation>
+    </message>
+    <message>
+        <source>正在等待你在瀏覽器完成登入。瀏覽器沒有開啟的話，請複製下方網址，在瀏覽器開啟。</source>
+        <translation>Waiting for you to finish signing in in your browser. If no browser opened, copy the address below and open it in a browser.</translation>
+    </message>
+    <message>
+        <source>無法開啟瀏覽器。請複製下方網址，在瀏覽器開啟並完成登入。</source>
+        <translation>No browser could be opened. Copy the address below, open it in a browser and sign in there.</translation>
+    </message>
+    <message>
+        <source>複製網址</source>
+        <translation>Copy Address</translation>
+    </message>
+    <message>
+        <source>重新開啟瀏覽器</source>
+        <translation>Open Browser Again</translation>
+    </message>
+    <message>
+        <source>取消登入</source>
+        <translation>Cancel Sign-In</translation>
+    </message>
+    <message>
+        <source>找不到系統的金鑰圈服務（Secret Service），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>No keyring service (Secret Service) was found, so your sign-in cannot be saved. You stay signed in until Murvo quits, but you will need to sign in again next time.</translation>
+    </message>
+    <message>
+        <source>系統金鑰圈已鎖定，或解鎖被取消，無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>The keyring is locked or unlocking it was cancelled, so your sign-in cannot be saved. You stay signed in until Murvo quits, but you will need to sign in again next time.</translation>
+    </message>
+    <message>
+        <source>無法把登入資訊寫入系統金鑰圈。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>Your sign-in could not be written to the keyring. You stay signed in until Murvo quits, but you will need to sign in again next time.</translation>
+    </message>
 </context>
 </TS>

@@ -1889,5 +1889,41 @@
         <source>打開資料夾</source>
         <translation>フォルダを開く</translation>
     </message>
+    <message>
+        <source>正在開啟瀏覽器…</source>
+        <translation>ブラウザを開いています…</translation>
+    </message>
+    <message>
+        <source>正在等待你在瀏覽器完成登入。瀏覽器沒有開啟的話，請複製下方網址，在瀏覽器開啟。</source>
+        <translation>ブラウザでのサインイン完了を待っています。ブラウザが開かない場合は、下のアドレスをコピーしてブラウザで開いてください。</translation>
+    </message>
+    <message>
+        <source>無法開啟瀏覽器。請複製下方網址，在瀏覽器開啟並完成登入。</source>
+        <translation>ブラウザを開けませんでした。下のアドレスをコピーしてブラウザで開き、サインインを完了してください。</translation>
+    </message>
+    <message>
+        <source>複製網址</source>
+        <translation>アドレスをコピー</translation>
+    </message>
+    <message>
+        <source>重新開啟瀏覽器</source>
+        <translation>ブラウザをもう一度開く</translation>
+    </message>
+    <message>
+        <source>取消登入</source>
+        <translation>サインインをキャンセル</translation>
+    </message>
+    <message>
+        <source>找不到系統的金鑰圈服務（Secret Service），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>キーリングサービス（Secret Service）が見つからないため、サインイン情報を保存できません。今回の実行中はサインインしたままですが、次回の起動時にもう一度サインインが必要です。</translation>
+    </message>
+    <message>
+        <source>系統金鑰圈已鎖定，或解鎖被取消，無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>キーリングがロックされているか、ロック解除がキャンセルされたため、サインイン情報を保存できません。今回の実行中はサインインしたままですが、次回の起動時にもう一度サインインが必要です。</translation>
+    </message>
+    <message>
+        <source>無法把登入資訊寫入系統金鑰圈。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>サインイン情報をキーリングに書き込めませんでした。今回の実行中はサインインしたままですが、次回の起動時にもう一度サインインが必要です。</translation>
+    </message>
 </context>
 </TS>

@@ -1889,5 +1889,41 @@
         <source>打開資料夾</source>
         <translation>폴더 열기</translation>
     </message>
+    <message>
+        <source>正在開啟瀏覽器…</source>
+        <translation>브라우저를 여는 중…</translation>
+    </message>
+    <message>
+        <source>正在等待你在瀏覽器完成登入。瀏覽器沒有開啟的話，請複製下方網址，在瀏覽器開啟。</source>
+        <translation>브라우저에서 로그인을 마치기를 기다리는 중입니다. 브라우저가 열리지 않았다면 아래 주소를 복사해 브라우저에서 여세요.</translation>
+    </message>
+    <message>
+        <source>無法開啟瀏覽器。請複製下方網址，在瀏覽器開啟並完成登入。</source>
+        <translation>브라우저를 열 수 없습니다. 아래 주소를 복사해 브라우저에서 열고 로그인을 마치세요.</translation>
+    </message>
+    <message>
+        <source>複製網址</source>
+        <translation>주소 복사</translation>
+    </message>
+    <message>
+        <source>重新開啟瀏覽器</source>
+        <translation>브라우저 다시 열기</translation>
+    </message>
+    <message>
+        <source>取消登入</source>
+        <translation>로그인 취소</translation>
+    </message>
+    <message>
+        <source>找不到系統的金鑰圈服務（Secret Service），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>키링 서비스(Secret Service)를 찾을 수 없어 로그인 정보를 저장할 수 없습니다. 이번 실행 동안은 로그인 상태가 유지되지만 다음에 시작할 때 다시 로그인해야 합니다.</translation>
+    </message>
+    <message>
+        <source>系統金鑰圈已鎖定，或解鎖被取消，無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>키링이 잠겨 있거나 잠금 해제가 취소되어 로그인 정보를 저장할 수 없습니다. 이번 실행 동안은 로그인 상태가 유지되지만 다음에 시작할 때 다시 로그인해야 합니다.</translation>
+    </message>
+    <message>
+        <source>無法把登入資訊寫入系統金鑰圈。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>로그인 정보를 키링에 쓸 수 없습니다. 이번 실행 동안은 로그인 상태가 유지되지만 다음에 시작할 때 다시 로그인해야 합니다.</translation>
+    </message>
 </context>
 </TS>

@@ -1889,5 +1889,41 @@
         <source>打開資料夾</source>
         <translation>打开文件夹</translation>
     </message>
+    <message>
+        <source>正在開啟瀏覽器…</source>
+        <translation>正在打开浏览器…</translation>
+    </message>
+    <message>
+        <source>正在等待你在瀏覽器完成登入。瀏覽器沒有開啟的話，請複製下方網址，在瀏覽器開啟。</source>
+        <translation>正在等待你在浏览器完成登录。如果浏览器没有打开，请复制下方网址，在浏览器中打开。</translation>
+    </message>
+    <message>
+        <source>無法開啟瀏覽器。請複製下方網址，在瀏覽器開啟並完成登入。</source>
+        <translation>无法打开浏览器。请复制下方网址，在浏览器中打开并完成登录。</translation>
+    </message>
+    <message>
+        <source>複製網址</source>
+        <translation>复制网址</translation>
+    </message>
+    <message>
+        <source>重新開啟瀏覽器</source>
+        <translation>重新打开浏览器</translation>
+    </message>
+    <message>
+        <source>取消登入</source>
+        <translation>取消登录</translation>
+    </message>
+    <message>
+        <source>找不到系統的金鑰圈服務（Secret Service），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>找不到系统的密钥环服务（Secret Service），无法保存登录信息。本次运行期间仍保持登录，但下次启动时需要重新登录。</translation>
+    </message>
+    <message>
+        <source>系統金鑰圈已鎖定，或解鎖被取消，無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>系统密钥环已锁定，或解锁被取消，无法保存登录信息。本次运行期间仍保持登录，但下次启动时需要重新登录。</translation>
+    </message>
+    <message>
+        <source>無法把登入資訊寫入系統金鑰圈。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>无法把登录信息写入系统密钥环。本次运行期间仍保持登录，但下次启动时需要重新登录。</translation>
+    </message>
 </context>
 </TS>

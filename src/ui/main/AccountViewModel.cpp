@@ -1,10 +1,15 @@
 #include "ui/main/AccountViewModel.h"
 
 #include "service/AuthManager.h"
+#include "ui/kit/SignInStatusModel.h"
 
 namespace murvo {
 
-AccountViewModel::AccountViewModel(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {}
+AccountViewModel::AccountViewModel(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {
+    if (services_.signInStatus) services_.signInStatus->setParent(this);
+}
+
+QObject* AccountViewModel::signInStatus() const { return services_.signInStatus; }
 
 std::unique_ptr<AccountViewModel> AccountViewModel::over(AuthManager& auth, QObject* parent) {
     Services s;
@@ -13,6 +18,7 @@ std::unique_ptr<AccountViewModel> AccountViewModel::over(AuthManager& auth, QObj
     s.signOut = [&auth] { auth.signOut(); };
     s.discardUnsentAndSignOut = [&auth] { auth.discardUnsentAndSignOut(); };
     s.staySignedIn = [&auth] { auth.staySignedIn(); };
+    s.signInStatus = SignInStatusModel::over(auth, nullptr);
     auto model = std::make_unique<AccountViewModel>(std::move(s), parent);
     AccountViewModel* m = model.get();
     for (auto signal : {&AuthManager::isAuthenticatedChanged, &AuthManager::userNameChanged, &AuthManager::userEmailChanged,

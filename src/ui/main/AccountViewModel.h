@@ -12,6 +12,7 @@
 namespace murvo {
 
 class AuthManager;
+class SignInStatusModel;
 
 // What the account page shows and does: who is signed in (or that nobody is), the one
 // button that signs in or out, and a sign-out that waits: its push under way, then the
@@ -31,6 +32,7 @@ class AccountViewModel : public QObject {
     Q_PROPERTY(QString discardDetail READ discardDetail NOTIFY changed)
     Q_PROPERTY(QString discardButtonTitle READ discardButtonTitle NOTIFY changed)
     Q_PROPERTY(QString stayButtonTitle READ stayButtonTitle NOTIFY changed)
+    Q_PROPERTY(QObject* signInStatus READ signInStatus CONSTANT)
 
 public:
     using Account = AccountSnapshot;
@@ -41,6 +43,8 @@ public:
         std::function<LocalizationBundle()> bundle;  // uiLocalizationBundle() unless given
         std::function<void()> discardUnsentAndSignOut;
         std::function<void()> staySignedIn;
+        // The sign-in under way and the keyring notice (none: nothing shown); the model keeps it.
+        SignInStatusModel* signInStatus = nullptr;
     };
 
     explicit AccountViewModel(Services services, QObject* parent = nullptr);
@@ -55,6 +59,7 @@ public:
     QString buttonTitle() const;
     QString imageURL() const { return account().userImage.value_or(QString()); }
     QString subtitle() const;
+    QObject* signInStatus() const;
 
     bool signingOut() const { return account().signingOut; }
     bool asksToDiscard() const { return account().unsentAtSignOut > 0; }

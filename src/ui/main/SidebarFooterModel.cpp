@@ -47,6 +47,9 @@ void SidebarFooterModel::setPopoverOpen(bool open) {
 
 void SidebarFooterModel::signIn() {
     if (services_.signIn) services_.signIn();
+    // The account page shows where the sign-in stands, and its address when no browser opens.
+    if (services_.center)
+        services_.center->post(QString::fromLatin1(notifications::sidebarSwitchTab), QVariant::fromValue(SidebarTab::account));
 }
 
 void SidebarFooterModel::openAccountSettings() {

@@ -1,6 +1,7 @@
 #include "ui/onboarding/LoginStepModel.h"
 
 #include "platform/Clock.h"
+#include "ui/kit/SignInStatusModel.h"
 #include "ui/onboarding/OnboardingAccount.h"
 
 #include <chrono>
@@ -29,12 +30,19 @@ QString LoginStepModel::googleButtonTitle() const {
     return awaitingBrowser_ ? QStringLiteral("重新開啟登入") : QStringLiteral("使用 Google 繼續");
 }
 
+// With a sign-in status below, that status says where the sign-in stands.
+bool LoginStepModel::notesBrowser() const { return awaitingBrowser_ && !signInStatus(); }
+
 QString LoginStepModel::privacyNote() const {
-    return awaitingBrowser_ ? QStringLiteral("請在瀏覽器完成登入，再回到這裡。")
-                            : QStringLiteral("只用 Google 驗證身分，不會存取你的文件或郵件。");
+    return notesBrowser() ? QStringLiteral("請在瀏覽器完成登入，再回到這裡。")
+                          : QStringLiteral("只用 Google 驗證身分，不會存取你的文件或郵件。");
 }
 
-QString LoginStepModel::privacySymbol() const { return awaitingBrowser_ ? QStringLiteral("safari") : QStringLiteral("lock.fill"); }
+QString LoginStepModel::privacySymbol() const { return notesBrowser() ? QStringLiteral("safari") : QStringLiteral("lock.fill"); }
+
+QObject* LoginStepModel::signInStatus() const {
+    return services_.isPreview ? nullptr : static_cast<QObject*>(services_.account->signInStatus());
+}
 
 void LoginStepModel::continueWithGoogle() {
     if (onPreviewContinue_) {

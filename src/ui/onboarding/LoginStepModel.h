@@ -23,6 +23,7 @@ class LoginStepModel : public QObject {
     Q_PROPERTY(QString googleButtonTitle READ googleButtonTitle NOTIFY changed)
     Q_PROPERTY(QString privacyNote READ privacyNote NOTIFY changed)
     Q_PROPERTY(QString privacySymbol READ privacySymbol NOTIFY changed)
+    Q_PROPERTY(QObject* signInStatus READ signInStatus CONSTANT)
 
 public:
     // `onPreviewContinue` is given only in a preview: the Google button then plays its exit and
@@ -38,6 +39,8 @@ public:
     QString googleButtonTitle() const;
     QString privacyNote() const;
     QString privacySymbol() const;
+    // Where the sign-in stands, the address to open by hand, the keyring notice; none in a preview.
+    QObject* signInStatus() const;
 
     Q_INVOKABLE void continueWithGoogle();
     Q_INVOKABLE void useOtherAccount();
@@ -47,6 +50,8 @@ signals:
     void changed();
 
 private:
+    bool notesBrowser() const;
+
     OnboardingServices services_;
     std::function<void()> onContinue_;
     std::function<void()> onPreviewContinue_;

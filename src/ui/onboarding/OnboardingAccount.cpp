@@ -1,11 +1,12 @@
 #include "ui/onboarding/OnboardingAccount.h"
 
 #include "service/AuthManager.h"
+#include "ui/kit/SignInStatusModel.h"
 
 namespace murvo {
 
 AuthManagerOnboardingAccount::AuthManagerOnboardingAccount(AuthManager& auth, QObject* parent)
-    : OnboardingAccount(parent), auth_(auth) {
+    : OnboardingAccount(parent), auth_(auth), status_(SignInStatusModel::over(auth, this)) {
     connect(&auth_, &AuthManager::isAuthenticatedChanged, this, &OnboardingAccount::isAuthenticatedChanged);
     connect(&auth_, &AuthManager::hasRestoredSessionChanged, this, &OnboardingAccount::hasRestoredSessionChanged);
     connect(&auth_, &AuthManager::userEmailChanged, this, &OnboardingAccount::userEmailChanged);

@@ -7,6 +7,7 @@
 namespace murvo {
 
 class AuthManager;
+class SignInStatusModel;
 
 // What the onboarding reads of the account and asks of it. The program's account manager
 // stands behind it (AuthManagerOnboardingAccount); tests use a fake. Main thread.
@@ -24,6 +25,8 @@ public:
     virtual void signIn(bool forceFreshLogin) = 0;
     // Starts the restore when none ran yet and waits for it.
     virtual QCoro::Task<void> awaitRestoredSession() = 0;
+    // Where the sign-in stands and what the keyring said; none: the step shows nothing of it.
+    virtual SignInStatusModel* signInStatus() { return nullptr; }
 
 signals:
     void isAuthenticatedChanged();
@@ -42,9 +45,11 @@ public:
     QString userEmail() const override;
     void signIn(bool forceFreshLogin) override;
     QCoro::Task<void> awaitRestoredSession() override;
+    SignInStatusModel* signInStatus() override { return status_; }
 
 private:
     AuthManager& auth_;
+    SignInStatusModel* status_;
 };
 
 }  // namespace murvo

@@ -8,6 +8,7 @@
 #include "platform/ReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
 #include "ui/demo/OnboardingPalette.h"
+#include "ui/kit/SignInStatusModel.h"
 #include "ui/onboarding/HotkeyStepModel.h"
 #include "ui/onboarding/LoginStepModel.h"
 #include "ui/onboarding/OnboardingAccount.h"
@@ -239,6 +240,10 @@ void OnboardingViewModel::authenticationChanged() {
     emit gateChanged();
     if (isPreview() || now == was || completed_) return;
     if (now && currentStep_ == OnboardingStep::login) {
+        // A sign-in the keyring could not keep stays on the step, whose card says so; the
+        // user moves on with its button.
+        const SignInStatusModel* status = services_.account->signInStatus();
+        if (status && status->hasKeyringNotice()) return;
         advance();
     } else if (!now && (currentStep_ == OnboardingStep::practice || currentStep_ == OnboardingStep::personalize ||
                         currentStep_ == OnboardingStep::hotkey)) {

@@ -551,6 +551,7 @@ Session::~Session() {
     stopProgram();
     field_.stop();
     service_.stop();
+    if (bus_) bus_->stop();
 }
 
 bool Session::fail(const QString& why) {
@@ -636,10 +637,18 @@ QProcessEnvironment Session::programEnvironment() const {
         env.insert(QStringLiteral("MURVO_LOCAL_SERVICE_PORT"), QString::number(localPort_));
         env.insert(QStringLiteral("MURVO_E2E_BROWSER_EMAIL"), QString::fromLatin1(accountEmail));
     }
-    // Tokens go to an encrypted file of this session instead of the desktop's keyring.
-    env.insert(QStringLiteral("SECRET_BACKEND"), QStringLiteral("file"));
-    env.insert(QStringLiteral("SECRET_FILE_TEST_PATH"), path(QStringLiteral("keyring/murvo.keyring")));
-    env.insert(QStringLiteral("SECRET_FILE_TEST_PASSWORD"), QStringLiteral("e2e-keyring"));
+    if (withoutSecretService_) {
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path(QStringLiteral("bus/socket")));
+        if (!accessibilityBus_.isEmpty()) env.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), accessibilityBus_);
+        for (const char* name : {"SECRET_BACKEND", "SECRET_FILE_TEST_PATH", "SECRET_FILE_TEST_PASSWORD"}) {
+            env.remove(QString::fromLatin1(name));
+        }
+    } else {
+        // Tokens go to an encrypted file of this session instead of the desktop's keyring.
+        env.insert(QStringLiteral("SECRET_BACKEND"), QStringLiteral("file"));
+        env.insert(QStringLiteral("SECRET_FILE_TEST_PATH"), path(QStringLiteral("keyring/murvo.keyring")));
+        env.insert(QStringLiteral("SECRET_FILE_TEST_PASSWORD"), QStringLiteral("e2e-keyring"));
+    }
     // The "browser" that sign-in opens: a recording xdg-open, or with scripts/run the desktop's
     // own xdg-open and the test browser it is set up to use.
     if (launch_ != Launch::RunScript) {
@@ -700,11 +709,44 @@ QStringList Session::openedPages() const {
     return pages;
 }
 
+// A bus with no service folders: nothing can be started on it by name, the desktop's keyring
+// daemon included.
+bool Session::startBusWithoutSecretService() {
+    if (bus_ && bus_->running()) return true;
+    QDir().mkpath(path(QStringLiteral("bus")));
+    QFile config(path(QStringLiteral("bus/session.conf")));
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(QStringLiteral("cannot write the bus configuration"));
+    config.write(QStringLiteral(
+                     "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                     "<busconfig><type>session</type><listen>unix:path=%1</listen><auth>EXTERNAL</auth>\n"
+                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                     .arg(path(QStringLiteral("bus/socket")))
+                     .toUtf8());
+    config.close();
+    bus_ = std::make_unique<ChildProcess>(QStringLiteral("dbus-daemon"));
+    if (!bus_->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork")},
+                     QProcessEnvironment::systemEnvironment())) {
+        return fail(QStringLiteral("dbus-daemon did not start: ") + bus_->problem());
+    }
+    if (!waitUntil([&] { return QFile::exists(path(QStringLiteral("bus/socket"))); })) {
+        return fail(QStringLiteral("the program's bus did not come up: ") + bus_->err());
+    }
+    // The program's accessibility reads (libatspi) stay on the desktop's accessibility bus.
+    const QString reply = tool(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--dest=org.a11y.Bus"),
+                                                             QStringLiteral("--print-reply"), QStringLiteral("/org/a11y/bus"),
+                                                             QStringLiteral("org.a11y.Bus.GetAddress")});
+    accessibilityBus_ = reply.section(QLatin1Char('"'), 1, 1);
+    return true;
+}
+
 bool Session::start() {
     if (!folder_.isValid()) return fail(QStringLiteral("no temporary folder"));
     for (const char* sub : {"runtime", "data", "config", "cache", "state", "keyring", "service", "home"}) {
         QDir().mkpath(path(QString::fromLatin1(sub)));
     }
+    if (withoutSecretService_ && !startBusWithoutSecretService()) return false;
     QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (localPort_ == 0) {
         // scripts/run's program gets a free port of its own, so tests running side by side do
@@ -883,7 +925,8 @@ bool Session::signInSteps() {
     // The stored session is looked for first; until then the hotkey would only wait for it.
     waitUntil([&] {
         const QString log = programLog();
-        return log.contains(QLatin1String("No saved session")) || log.contains(QLatin1String("Session restored")) || missingPart(log);
+        return log.contains(QLatin1String("No saved session")) || log.contains(QLatin1String("Session restored")) ||
+               log.contains(QLatin1String("Keyring read failed")) || missingPart(log);
     }, std::chrono::seconds(10));
     if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
     // A session kept from an earlier run of the program in this session's folders is signed in.

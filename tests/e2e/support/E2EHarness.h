@@ -200,6 +200,10 @@ public:
     explicit Session(Launch launch = Launch::BuildTree);
     ~Session();
 
+    // Before start(): the program gets a session bus of its own on which no Secret Service is
+    // there or can be started (the accessibility bus stays the desktop's), and no file keyring.
+    void withoutSecretService() { withoutSecretService_ = true; }
+
     // Starts what is not running. Answers false with the reason in problem().
     bool start();
     bool startProgram();
@@ -260,6 +264,7 @@ private:
     bool signInSteps();
     // Waits until the program has its local service and attaches to it.
     bool attachLocalService();
+    bool startBusWithoutSecretService();
 
     Launch launch_;
     // The local service's port the program is told to use (RunScript), else its built-in one.
@@ -269,6 +274,9 @@ private:
     StandInService service_;
     FieldProgram field_;
     std::unique_ptr<ChildProcess> program_;
+    bool withoutSecretService_ = false;
+    std::unique_ptr<ChildProcess> bus_;  // the program's own session bus
+    QString accessibilityBus_;
     QString problem_;
     bool signedIn_ = false;
     qint64 signInFailedFor_ = 0;  // the program whose sign-in failed

@@ -1,6 +1,8 @@
 // The account page's QML over its view model: the signed-out and signed-in looks, and a long
 // e-mail that stays on one line beside the button.
 #include "KitScene.h"
+#include "platform/fake/FakePasteboard.h"
+#include "ui/kit/SignInStatusModel.h"
 #include "ui/main/AccountViewModel.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,82 @@ TEST_F(AccountViewTest, ASignOutThatWaitsShowsItsProgressThenAsksBeforeDiscardin
     EXPECT_EQ(discards, 0);
     QMetaObject::invokeMethod(item("discardButton"), "clicked");
     EXPECT_EQ(discards, 1);
+}
+
+// A sign-in the browser could not take: the page shows where it stands, the address to open
+// by hand and a copy button; a keyring that kept nothing is said, with its retry.
+TEST(AccountSignInStatusTest, AddressToCopyAndKeyringNotice) {
+    KitScene scene;
+    using Status = SignInStatusModel;
+    Status::State state;
+    FakePasteboard board;
+    int reopens = 0, cancels = 0, retries = 0;
+    Status::Services statusServices;
+    statusServices.state = [&] { return state; };
+    statusServices.reopen = [&] { ++reopens; };
+    statusServices.cancel = [&] { ++cancels; };
+    statusServices.retrySave = [&] { ++retries; };
+    statusServices.pasteboard = &board;
+    statusServices.bundle = [] { return LocalizationBundle(); };
+    auto* status = new Status(statusServices);
+    AccountViewModel::Account account;
+    AccountViewModel::Services services{[&] { return account; }, [] {}, [] {}, [] { return LocalizationBundle(); }, {}, {}, status};
+    AccountViewModel model(services);
+    scene.engine.rootContext()->setContextProperty(QStringLiteral("accountModel"), &model);
+    ASSERT_TRUE(scene.load(QStringLiteral(R"(
+        Loader { width: 900; height: 600; source: "qrc:/Murvo/Main/qml/AccountView.qml"
+                 onLoaded: item.account = accountModel })")));
+    ASSERT_TRUE(spinUntil([&] { return scene.item("signInStatusRow") != nullptr; }));
+    auto text = [&](const char* name) { return scene.item(name)->property("text").toString(); };
+    EXPECT_FALSE(scene.item("signInStatusRow")->isVisible());
+
+    const QString address = QStringLiteral("http://127.0.0.1:8765/login/app?refresh=1&state=0123456789abcdef");
+    struct Row {
+        Status::Stage stage;
+        const char* statusText;
+        bool showsAddress;
+    };
+    const Row rows[] = {
+        {Status::Stage::opening, "正在開啟瀏覽器…", false},
+        {Status::Stage::waiting, "正在等待你在瀏覽器完成登入。瀏覽器沒有開啟的話，請複製下方網址，在瀏覽器開啟。", true},
+        {Status::Stage::browserUnavailable, "無法開啟瀏覽器。請複製下方網址，在瀏覽器開啟並完成登入。", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.statusText);
+        state = {row.stage, address, Status::Keyring::fine};
+        status->notifyChanged();
+        drainEvents();
+        EXPECT_TRUE(scene.item("signInStatusRow")->isVisible());
+        EXPECT_EQ(text("signInStatusText"), QString::fromUtf8(row.statusText));
+        EXPECT_EQ(scene.item("signInAddress")->isVisible(), row.showsAddress);
+        EXPECT_EQ(text("signInAddress"), row.showsAddress ? address : QString());
+        EXPECT_FALSE(scene.item("keyringNotice")->isVisible());
+    }
+    scene.screenshot(QStringLiteral("account-sign-in-no-browser"));
+
+    EXPECT_EQ(text("copyAddressButton"), QStringLiteral("複製網址"));
+    QMetaObject::invokeMethod(scene.item("copyAddressButton"), "clicked");
+    EXPECT_EQ(board.targetReads(), address.toUtf8());
+    drainEvents();
+    EXPECT_EQ(text("copyAddressButton"), QStringLiteral("已複製"));
+    QMetaObject::invokeMethod(scene.item("reopenSignInButton"), "clicked");
+    QMetaObject::invokeMethod(scene.item("cancelSignInButton"), "clicked");
+    EXPECT_EQ(reopens, 1);
+    EXPECT_EQ(cancels, 1);
+
+    // Signed in, but the keyring kept nothing.
+    state = {Status::Stage::idle, QString(), Status::Keyring::noService};
+    account = {true, std::nullopt, QStringLiteral("a@b.c"), std::nullopt};
+    model.notifyChanged();
+    status->notifyChanged();
+    drainEvents();
+    EXPECT_TRUE(scene.item("keyringNotice")->isVisible());
+    EXPECT_FALSE(scene.item("signInStatusText")->isVisible());
+    EXPECT_TRUE(text("keyringNoticeText").contains(QStringLiteral("Secret Service")));
+    EXPECT_TRUE(text("keyringNoticeText").contains(QStringLiteral("下次啟動時需要重新登入")));
+    QMetaObject::invokeMethod(scene.item("retryKeyringButton"), "clicked");
+    EXPECT_EQ(retries, 1);
+    scene.screenshot(QStringLiteral("account-keyring-notice"));
 }
 
 }  // namespace

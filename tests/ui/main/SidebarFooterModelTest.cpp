@@ -78,9 +78,13 @@ TEST_F(SidebarFooterModelTest, PopoverTogglesAndItsRowsCloseItFirst) {
     EXPECT_FALSE(popoverOpenAtSignOut);
     EXPECT_FALSE(model.signedIn());
 
+    const qsizetype switchesBefore = switches.size();
     model.signIn();
     EXPECT_EQ(signIns, 1);
-    EXPECT_EQ(switches.size(), 1);  // a sign-out done at once stays where it is
+    EXPECT_EQ(switchesBefore, 1);  // a sign-out done at once stays where it is
+    // Its progress shows on the account page.
+    ASSERT_EQ(switches.size(), switchesBefore + 1);
+    EXPECT_EQ(switches.last().value<SidebarTab>(), SidebarTab::account);
 }
 
 TEST_F(SidebarFooterModelTest, ASignOutThatWaitsBringsTheAccountPageWhereItsProgressAndQuestionShow) {

@@ -24,6 +24,7 @@ public:
     QCoro::Task<void> awaitRestoredSession() override {
         if (!restored) co_await qCoro(this, &FakeOnboardingAccount::restoreFinished);
     }
+    SignInStatusModel* signInStatus() override { return status; }
 
     void setAuthenticated(bool value) {
         authenticated = value;
@@ -40,6 +41,7 @@ public:
     bool restored = true;
     QString email;
     std::vector<bool> signIns;
+    SignInStatusModel* status = nullptr;
 
 signals:
     void restoreFinished();

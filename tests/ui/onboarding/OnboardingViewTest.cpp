@@ -10,6 +10,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeReduceMotionSetting.h"
 #include "ui/demo/DemoUi.h"
+#include "ui/kit/SignInStatusModel.h"
 #include "ui/onboarding/HotkeyStepModel.h"
 #include "ui/onboarding/OnboardingRecordingManager.h"
 #include "ui/onboarding/OnboardingViewModel.h"
@@ -115,6 +116,45 @@ struct OnboardingViewTest : ::testing::Test, OnboardingFixture, KitScene {
     std::unique_ptr<OnboardingViewModel> model;
     int completions = 0;
 };
+
+// No browser took the sign-in page: the step says so and shows the address with its copy button;
+// a keyring that kept nothing is told on the signed-in card.
+TEST_F(OnboardingViewTest, SignInStepShowsTheAddressWhereNoBrowserOpened) {
+    using Status = SignInStatusModel;
+    Status::State state;
+    FakePasteboard board;
+    Status::Services statusServices;
+    statusServices.state = [&] { return state; };
+    statusServices.pasteboard = &board;
+    statusServices.bundle = [] { return LocalizationBundle(); };
+    Status status(statusServices);
+    account.status = &status;
+    account.authenticated = false;
+    show(S::login);
+    ASSERT_TRUE(spinUntil([this] { return inStep("googleButton") != nullptr; }));
+    EXPECT_FALSE(inStep("signInStatus")->isVisible());
+    click(inStep("googleButton"));
+    const QString address = QStringLiteral("http://127.0.0.1:8765/login/app?refresh=1&state=0123456789abcdef0123456789abcdef");
+    state = {Status::Stage::browserUnavailable, address, Status::Keyring::fine};
+    status.notifyChanged();
+    drainEvents();
+    EXPECT_TRUE(inStep("signInStatus")->isVisible());
+    EXPECT_EQ(textOf(inStep("signInStatus"), "signInStatusText"), QStringLiteral("無法開啟瀏覽器。請複製下方網址，在瀏覽器開啟並完成登入。"));
+    EXPECT_EQ(textOf(inStep("signInStatus"), "signInAddress"), address);
+    click(itemIn(inStep("signInStatus"), "copyAddressButton"));
+    EXPECT_EQ(board.targetReads(), address.toUtf8());
+    settledScreenshot(QStringLiteral("onboarding-login-no-browser"));
+
+    state = {Status::Stage::idle, QString(), Status::Keyring::locked};
+    account.email = QStringLiteral("ada@example.com");
+    account.authenticated = true;
+    status.notifyChanged();
+    emit account.isAuthenticatedChanged();
+    drainEvents();
+    ASSERT_TRUE(spinUntil([this] { return stepPage() && inStep("signedInKeyringNotice") && inStep("signedInKeyringNotice")->isVisible(); }));
+    EXPECT_TRUE(textOf(inStep("signedInKeyringNotice"), "keyringNoticeText").contains(QStringLiteral("金鑰圈已鎖定")));
+    account.status = nullptr;
+}
 
 TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     account.authenticated = false;

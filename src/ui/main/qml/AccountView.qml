@@ -84,6 +84,18 @@ MainPageScroll {
                         }
                     }
                 }
+                Item {
+                    objectName: "signInStatusRow"
+                    Layout.fillWidth: true
+                    visible: signInStatus.hasContent
+                    implicitHeight: signInStatus.implicitHeight + 20
+                    SignInStatusView {
+                        id: signInStatus
+                        x: 20; y: 10
+                        width: parent.width - 40
+                        status: root.account ? root.account.signInStatus : null
+                    }
+                }
             }
             SettingsCard {
                 objectName: "discardQuestion"

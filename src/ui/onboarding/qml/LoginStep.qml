@@ -61,6 +61,14 @@ Item {
                     wrapMode: Text.Wrap
                 }
             }
+            SignInStatusView {
+                objectName: "signInStatus"
+                Layout.fillWidth: true
+                offersReopen: false  // the sign-in button above reopens
+                status: page.step ? page.step.signInStatus : null
+                ink: page.colors.ink
+                mutedInk: page.colors.grayInk
+            }
         }
         OnboardingActionCard {
             objectName: "signedInCard"
@@ -95,6 +103,13 @@ Item {
                     onClicked: page.step.useOtherAccount()
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: otherAccount.clicked() }
                 }
+            }
+            SignInStatusView {
+                objectName: "signedInKeyringNotice"
+                Layout.fillWidth: true
+                status: page.step ? page.step.signInStatus : null
+                ink: page.colors.ink
+                mutedInk: page.colors.grayInk
             }
             StagePrimaryButton {
                 objectName: "continueButton"
