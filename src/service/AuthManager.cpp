@@ -15,13 +15,12 @@
 #include "service/MurvoAPIClient.h"
 #include "service/ServiceAddress.h"
 #include "service/ServiceReplies.h"
-#include "service/TokenText.h"
+#include "service/SignInCallback.h"
 
 #include <QCoroFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace murvo {
@@ -38,14 +37,6 @@ std::vector<Write> sessionDeletes() {
     return {{APIKeyType::jwtToken, std::nullopt},  {APIKeyType::userEmail, std::nullopt},
             {APIKeyType::userName, std::nullopt},  {APIKeyType::userImage, std::nullopt},
             {APIKeyType::refreshToken, std::nullopt}, {APIKeyType::accessExpiresAt, std::nullopt}};
-}
-
-// The first item called `name`, percent-decoded.
-std::optional<QString> firstItem(const QList<std::pair<QString, QString>>& items, const QString& name) {
-    for (const auto& [key, value] : items) {
-        if (key == name) return value;
-    }
-    return std::nullopt;
 }
 
 QString randomState() {
@@ -256,16 +247,14 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
     auto alive = alive_;
     qCInfo(lc()) << "handleCallback invoked:" << redacted(callbackForLog(url));
 
-    const QUrlQuery query(url);
-    const auto items = query.queryItems(QUrl::FullyDecoded);
-    const std::optional<QString> token = firstItem(items, QStringLiteral("token"));
     const QString scheme = deps_.callbackScheme.isEmpty() ? authCallbackScheme() : deps_.callbackScheme;
-    if (!url.isValid() || url.scheme() != scheme || url.host() != QLatin1String("auth") ||
-        url.path() != QLatin1String("/callback") || items.isEmpty() || !token || token->isEmpty()) {
+    const std::optional<SignInCallback> callback = SignInCallback::parse(url, scheme);
+    if (!callback) {
         qCCritical(lc()) << "Invalid callback URL:" << redacted(callbackForLog(url));
         co_return;
     }
-    if (isAuthenticated_ && cachedToken_ && cachedToken_->reveal() == *token) {
+    const QString& token = callback->token;
+    if (isAuthenticated_ && cachedToken_ && cachedToken_->reveal() == token) {
         qCInfo(lc()) << "Duplicate auth callback ignored";
         co_return;
     }
@@ -275,29 +264,27 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
     }
     // Any local program or web page can open a callback link: without the state of the
     // sign-in this process opened, it could sign the program in to another account.
-    const auto state = firstItem(items, QStringLiteral("state"));
+    const auto& state = callback->state;
     if (!state || *state != pendingSignIn_->state) {
         qCWarning(lc()) << (state ? "Sign-in callback ignored: its state does not match the pending sign-in"
                                   : "Sign-in callback ignored: it carries no state");
         co_return;
     }
-    std::optional<QString> refresh = firstItem(items, QStringLiteral("refresh"));
-    if (refresh && refresh->isEmpty()) refresh.reset();
+    const std::optional<QString>& refresh = callback->refresh;
     // Tokens go into request headers: a line break would add headers of the sender's choosing.
-    if (const char* fault = tokenFault(*token)) {
+    if (const char* fault = callback->accessFault) {
         qCWarning(lc()).noquote() << "Sign-in callback ignored: its access token" << fault;
         co_return;
     }
-    if (const char* fault = refresh ? tokenFault(*refresh) : nullptr) {
+    if (const char* fault = callback->refreshFault) {
         qCWarning(lc()).noquote() << "Sign-in callback ignored: its refresh token" << fault;
         co_return;
     }
     pendingSignIn_.reset();
     setSignInStage(SignInStage::idle);
 
-    const std::optional<QString> email = firstItem(items, QStringLiteral("email"));
-    const auto expiresText = firstItem(items, QStringLiteral("access_expires_at"));
-    const std::optional<QDateTime> expiry = expiresText ? parseExpiry(*expiresText) : std::nullopt;
+    const std::optional<QString>& email = callback->email;
+    const std::optional<QDateTime>& expiry = callback->expiry;
 
     bumpGeneration();
     const quint64 generation = sessionGeneration_;
@@ -305,7 +292,7 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
     // Who signed in is learnt from the profile: the previous user's identity goes now.
     Batches first{{Write{APIKeyType::refreshToken, refresh}}};
     Batches second{{Write{APIKeyType::accessExpiresAt, expiry ? std::optional(expiryText(*expiry)) : std::nullopt},
-                    Write{APIKeyType::jwtToken, *token}, Write{APIKeyType::userEmail, std::nullopt},
+                    Write{APIKeyType::jwtToken, token}, Write{APIKeyType::userEmail, std::nullopt},
                     Write{APIKeyType::userName, std::nullopt}, Write{APIKeyType::userImage, std::nullopt}}};
     // A new sign-in asks the keyring again, even after it failed earlier in this run.
     deps_.keychain->releaseHeldSession();
@@ -345,7 +332,7 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
     // Held in memory only: the next start finds the sign-out mark and starts signed out.
     deps_.defaults->setValue(QString::fromLatin1(keys::authSignedOut), failure.has_value());
     deps_.defaults->setValue(QString::fromLatin1(keys::authNeedsFreshWebLogin), false);
-    const Secret accessToken(*token);
+    const Secret accessToken(token);
     cachedToken_ = accessToken;
     refresher_->adopt(accessToken, refresh ? std::optional(Secret(*refresh)) : std::nullopt, expiry, false);
     setAuthenticated(true);

@@ -1,6 +1,7 @@
 #include "service/ServiceReplies.h"
 
 #include "service/HttpSession.h"
+#include "service/TokenText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -171,7 +172,8 @@ TokenResponse TokenResponse::decode(const QByteArray& json) {
     const auto access = nonEmptyString(object, "access_token");
     const auto refresh = nonEmptyString(object, "refresh_token");
     const QJsonValue expires = object.value(QStringLiteral("access_expires_at"));
-    if (access && refresh && expires.isDouble()) {
+    // Tokens travel in request headers: one that could add a header is no token.
+    if (access && refresh && expires.isDouble() && !tokenFault(*access) && !tokenFault(*refresh)) {
         r.tokens = Tokens{*access, *refresh, expires.toDouble()};
     }
     return r;

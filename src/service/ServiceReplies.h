@@ -115,7 +115,7 @@ struct ProfileResponse {
 };
 
 // A token reply (sign-in exchange and renewal): the tokens are taken only when both are
-// non-empty strings and the expiry (seconds since the epoch) is a number.
+// well-formed tokens (tokenFault) and the expiry (seconds since the epoch) is a number.
 struct TokenResponse {
     struct Tokens {
         QString accessToken;

@@ -1,5 +1,6 @@
 #include "service/HttpSession.h"
 #include "service/ServiceReplies.h"
+#include "service/TokenText.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,32 @@ TEST(ServiceRepliesTest, DictateReplyFields) {
     EXPECT_EQ(net.proto, QStringLiteral("h2"));
     EXPECT_EQ(net.reqBytes, 42);
     EXPECT_FALSE(net.dnsMs);
+}
+
+TEST(ServiceRepliesTest, TokenRepliesTakeOnlyTokensThatFitAHeader) {
+    const struct {
+        const char* name;
+        const char* json;
+        bool tokens;
+        const char* code;
+    } cases[] = {
+        {"both tokens and an expiry", R"({"access_token":"a.b-c_d","refresh_token":"r1","access_expires_at":1893456000})", true, "unknown"},
+        {"a line break in the access token", R"({"access_token":"a
+X-Evil: 1","refresh_token":"r1","access_expires_at":1})", false, "unknown"},
+        {"a space in the refresh token", R"({"access_token":"a","refresh_token":"r 1","access_expires_at":1})", false, "unknown"},
+        {"non-ASCII", R"({"access_token":"ä","refresh_token":"r","access_expires_at":1})", false, "unknown"},
+        {"an expiry as text", R"({"access_token":"a","refresh_token":"r","access_expires_at":"1"})", false, "unknown"},
+        {"an error code", R"({"code":"refresh_revoked"})", false, "refresh_revoked"},
+        {"not JSON", "<html>", false, "unknown"},
+    };
+    for (const auto& c : cases) {
+        const TokenResponse reply = TokenResponse::decode(QByteArray(c.json));
+        EXPECT_EQ(reply.tokens.has_value(), c.tokens) << c.name;
+        EXPECT_EQ(reply.code, QString::fromLatin1(c.code)) << c.name;
+    }
+    const QByteArray tooLong = R"({"access_token":")" + QByteArray(kMaxTokenLength + 1, 'a') +
+                               R"(","refresh_token":"r","access_expires_at":1})";
+    EXPECT_FALSE(TokenResponse::decode(tooLong).tokens);
 }
 
 }  // namespace
