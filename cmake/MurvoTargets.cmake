@@ -67,7 +67,14 @@ function(murvo_add_tests name)
       if(label STREQUAL "unit")
         list(APPEND environment "QT_QPA_PLATFORM=offscreen")
       endif()
-      set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600 ENVIRONMENT "${environment}")
+      # One executable holds a folder's scenarios of a label: the program-level ones take minutes.
+      set(timeout 600)
+      if(label STREQUAL "e2e")
+        set(timeout 2400)
+      elseif(label STREQUAL "x11")
+        set(timeout 1200)
+      endif()
+      set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT ${timeout} ENVIRONMENT "${environment}")
       # One display and one sound server serve every test: tests that type keys, move the focus
       # or play into the virtual microphone take turns instead of disturbing each other.
       if(label STREQUAL "x11" OR label STREQUAL "e2e")
