@@ -37,7 +37,6 @@
 #include "platform/Updater.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakePermissionProbe.h"
-#include "service/HttpSession.h"
 #include "ui/main/SidebarTab.h"
 #include "ui/settings/LaunchAtLogin.h"
 
@@ -552,9 +551,6 @@ int runMurvo(int argc, char** argv) {
     // itself to an instance that is ending.
     instance.stopListening();
     QCoro::waitFor(delegate.applicationWillTerminate());
-    // Requests still in flight (an install ping, a profile refresh) end now rather than stay
-    // suspended past the exit.
-    HttpSession::shared().cancelAll();
     qCInfo(lc()) << "Murvo Voice stopped";
     return status;
 }

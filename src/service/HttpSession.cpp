@@ -424,18 +424,6 @@ HttpSession::~HttpSession() {
     }
 }
 
-void HttpSession::cancelAll() {
-    std::vector<std::coroutine_handle<>> waiters;
-    auto remaining = d->transfers;
-    for (auto& [easy, transfer] : remaining) {
-        if (transfer->done) continue;
-        transfer->error = HttpError(HttpError::Kind::cancelled, CURLE_ABORTED_BY_CALLBACK, QStringLiteral("session closed"));
-        if (auto waiter = std::exchange(transfer->waiter, nullptr)) waiters.push_back(waiter);
-        d->complete(transfer);
-    }
-    for (auto waiter : waiters) waiter.resume();
-}
-
 HttpSession& HttpSession::shared() {
     // Lives until exit, like the connections it keeps.
     static HttpSession* session = new HttpSession();

@@ -107,10 +107,6 @@ public:
     // Transfers in flight.
     int activeTransfers() const;
 
-    // Ends every transfer in flight as cancelled and resumes its caller at once, so that no
-    // request is left suspended once the program has finished quitting.
-    void cancelAll();
-
     struct Private;
 
 private:
