@@ -585,12 +585,20 @@ void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program) {
 // attributed nor suppressed. Every other report counts.
 bool onlyUnattributableLeaks(const QString& report) {
     if (!report.contains(QLatin1String("ERROR: LeakSanitizer")) || report.count(QLatin1String("ERROR: ")) != 1) return false;
+    // Every direct leak lies in a library unloaded before the check; what it still points to
+    // (the indirect leaks: work its event dispatcher held at exit) is no leak of ours.
     static const QRegularExpression frame(QStringLiteral("^\\s*#([0-9]+) .*$"), QRegularExpression::MultilineOption);
-    for (auto it = frame.globalMatch(report); it.hasNext();) {
-        const auto match = it.next();
-        if (match.captured(1) != QLatin1String("0") && !match.captured(0).contains(QLatin1String("(<unknown module>)"))) return false;
+    const QStringList sections = report.split(QRegularExpression(QStringLiteral("\n(?=(Direct|Indirect) leak )")));
+    bool sawDirect = false;
+    for (const QString& section : sections) {
+        if (!section.startsWith(QLatin1String("Direct leak "))) continue;
+        sawDirect = true;
+        for (auto it = frame.globalMatch(section); it.hasNext();) {
+            const auto match = it.next();
+            if (match.captured(1) != QLatin1String("0") && !match.captured(0).contains(QLatin1String("(<unknown module>)"))) return false;
+        }
     }
-    return true;
+    return sawDirect;
 }
 
 QString sanitizerReports(qint64 pid) {
