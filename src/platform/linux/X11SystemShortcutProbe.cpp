@@ -14,8 +14,9 @@ namespace {
 
 // Xlib has one process-wide error handler. Ours notes errors of the probe's connections and
 // hands everything else to the handler installed before it.
-std::mutex gMutex;
-std::set<Display*> gProbeDisplays;
+// Never destroyed: a probe still running on its worker when the program exits uses them.
+std::mutex& gMutex = *new std::mutex;
+std::set<Display*>& gProbeDisplays = *new std::set<Display*>;
 XErrorHandler gPrevious = nullptr;
 int gLastError = 0;
 
