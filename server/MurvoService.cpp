@@ -307,7 +307,11 @@ void MurvoService::handleApi(Call& call, const Handler& handler) {
     const auto& req = call.req;
     auto& res = call.res;
     const auto seq = log_.append(describe(call));
-    if (auto scripted = script_.take(req.method, req.path)) {
+    // A connection warm-up (an empty post to a speech endpoint, sent whenever the program
+    // expects to dictate soon) never takes the reply a test scripted for the dictation itself.
+    const bool warmUp = req.method == "POST" && call.body.empty() && !call.multipart &&
+                        (req.path == "/api/v1/dictate" || req.path == "/api/v1/transcribe" || req.path == "/api/v1/polish");
+    if (auto scripted = warmUp ? std::nullopt : script_.take(req.method, req.path)) {
         if (scripted->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scripted->delayMs));
         if (scripted->status) {
             res.status = *scripted->status;

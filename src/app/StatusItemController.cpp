@@ -153,6 +153,7 @@ void StatusItemController::perform(StatusMenuItem::Command command) {
         }
         break;
     case Command::StartSilentInput:
+        qCInfo(lc()) << "Silent input chosen from the status menu";
         if (viewModel_) viewModel_->orchestrator().startSilentInput();
         break;
     case Command::OpenMainWindow:

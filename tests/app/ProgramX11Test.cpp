@@ -38,6 +38,7 @@ protected:
     test::TempFolder home;
     std::vector<std::unique_ptr<QProcess>> processes;
     std::map<QProcess*, QByteArray> output;
+    std::map<QProcess*, qint64> pids;
     std::map<QString, QString> extraEnvironment;
 
     void SetUp() override {
@@ -50,6 +51,8 @@ protected:
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished(5000);
+            } else if (process->exitStatus() == QProcess::NormalExit) {
+                EXPECT_EQ(test::sanitizerReports(pids[process.get()]).toStdString(), "");
             }
         }
         // A program an update started is nobody's child here.
@@ -88,6 +91,8 @@ protected:
         env.insert("XDG_CACHE_HOME", home.path("cache"));
         env.remove("QT_QPA_PLATFORM");
         for (const auto& [name, value] : extraEnvironment) env.insert(name, value);
+        // The exit status then says how the program ended; its leaks are judged from the reports.
+        test::writeSanitizerReportsTo(env, QStringLiteral("murvo"));
         process->setProcessEnvironment(env);
         QProcess* raw = process.get();
         QObject::connect(raw, &QProcess::readyReadStandardError, [this, raw] {
@@ -95,6 +100,7 @@ protected:
         });
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(10000));
+        pids[raw] = process->processId();
         processes.push_back(std::move(process));
         return raw;
     }
@@ -184,7 +190,9 @@ TEST_F(ProgramX11Test, StoreThatCannotBeOpenedEndsTheProgramWithTheMessage) {
     test::spinUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_EQ(murvo->state(), QProcess::Running);
     tool("xdotool", {"windowactivate", "--sync", window});
-    tool("xdotool", {"key", "--window", window, "Return"});
+    // Typed to the focus, not to the window: the window is gone once the key is down, and
+    // xdotool would then fail to release the key, which then repeats into the next test.
+    tool("xdotool", {"key", "Return"});
     ASSERT_TRUE(test::spinUntil([&] { return murvo->state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
     output[murvo] += murvo->readAllStandardError();
     EXPECT_EQ(murvo->exitCode(), 1);
@@ -268,6 +276,9 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
     QProcess* murvo = start({});
     ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
     ASSERT_TRUE(logged(murvo, "Status item shown; tray available: true")) << log(murvo);
+    // The main window an ordinary launch opens takes the focus when it maps, which closes a menu
+    // opened before it.
+    ASSERT_TRUE(waitForLog(murvo, "Main window shown")) << log(murvo);
 
     ASSERT_TRUE(openTrayMenu(murvo)) << log(murvo);
     EXPECT_TRUE(logged(murvo, "Status menu opened with 9 entries")) << log(murvo);
@@ -284,6 +295,8 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
     EXPECT_EQ(murvo->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(murvo->exitCode(), 0) << log(murvo);
     EXPECT_TRUE(logged(murvo, "Quit chosen from the status menu")) << log(murvo);
+    // The release of the click that opened the menu chose nothing.
+    EXPECT_FALSE(logged(murvo, "Silent input chosen")) << log(murvo);
     EXPECT_TRUE(logged(murvo, "Murvo Voice stopped")) << log(murvo);
     EXPECT_FALSE(logged(murvo, "did not drain")) << log(murvo);
 }

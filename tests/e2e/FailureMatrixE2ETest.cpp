@@ -258,9 +258,7 @@ namespace {
 // Killed outright while the service still works on a dictation: the records saved before stay,
 // the store opens at the next start, and the interrupted dictation is in the history with its
 // recording, marked unfinished.
-// Off until mended: since the branches were joined, the first dictation of this scenario gets
-// the stand-in's default reply instead of the scripted one.
-TEST_F(FailureMatrixE2ETest, DISABLED_KilledWhileProcessingLosesNothing) {
+TEST_F(FailureMatrixE2ETest, KilledWhileProcessingLosesNothing) {
     ready();
     if (HasFatalFailure()) return;
     check({"a dictation saved before", Target::dictation, [](StandInService& s) {

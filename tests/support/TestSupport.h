@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -58,5 +59,12 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Sanitizer reports of the programs the tests start are written to files in one folder
+// (MURVO_SANITIZER_LOG_DIR, which scripts/with-test-desktop checks after the run), named
+// "<program>.<pid>". Adds the settings to `env`; answers the reports of `pid` (every report
+// when pid is 0), or nothing.
+void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program);
+QString sanitizerReports(qint64 pid);
 
 }  // namespace murvo::test

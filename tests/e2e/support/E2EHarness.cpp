@@ -559,62 +559,6 @@ bool Session::fail(const QString& why) {
     return false;
 }
 
-QString sanitizerReportFolder() {
-    const QString shared = qEnvironmentVariable("MURVO_SANITIZER_LOG_DIR");
-    const QString folder = shared.isEmpty() ? QDir::tempPath() + QStringLiteral("/murvo-e2e-sanitizer") : shared;
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program) {
-    const QString logPath = QStringLiteral("log_path=") + sanitizerReportFolder() + QLatin1Char('/') + program;
-    auto append = [&](const char* name, const QString& option) {
-        const QString key = QString::fromLatin1(name);
-        const QString options = env.value(key);
-        env.insert(key, options.isEmpty() ? option : options + QLatin1Char(':') + option);
-    };
-    append("ASAN_OPTIONS", logPath);
-    append("UBSAN_OPTIONS", logPath);
-    // A leak found at exit is judged by its report (see sanitizerReports), not by the exit
-    // status, which then says how the program itself ended.
-    append("LSAN_OPTIONS", QStringLiteral("exitcode=0"));
-}
-
-// LeakSanitizer's report of memory allocated by a library that was unloaded before the leak
-// check: every frame above the allocator is "<unknown module>", so the leak can be neither
-// attributed nor suppressed. Every other report counts.
-bool onlyUnattributableLeaks(const QString& report) {
-    if (!report.contains(QLatin1String("ERROR: LeakSanitizer")) || report.count(QLatin1String("ERROR: ")) != 1) return false;
-    // Every direct leak lies in a library unloaded before the check; what it still points to
-    // (the indirect leaks: work its event dispatcher held at exit) is no leak of ours.
-    static const QRegularExpression frame(QStringLiteral("^\\s*#([0-9]+) .*$"), QRegularExpression::MultilineOption);
-    const QStringList sections = report.split(QRegularExpression(QStringLiteral("\n(?=(Direct|Indirect) leak )")));
-    bool sawDirect = false;
-    for (const QString& section : sections) {
-        if (!section.startsWith(QLatin1String("Direct leak "))) continue;
-        sawDirect = true;
-        for (auto it = frame.globalMatch(section); it.hasNext();) {
-            const auto match = it.next();
-            if (match.captured(1) != QLatin1String("0") && !match.captured(0).contains(QLatin1String("(<unknown module>)"))) return false;
-        }
-    }
-    return sawDirect;
-}
-
-QString sanitizerReports(qint64 pid) {
-    QString reports;
-    const QDir folder(sanitizerReportFolder());
-    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        if (pid > 0 && !name.endsWith(QLatin1Char('.') + QString::number(pid))) continue;
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const QString report = QString::fromUtf8(file.readAll());
-        if (onlyUnattributableLeaks(report)) continue;
-        reports += QStringLiteral("==== %1\n").arg(name) + report;
-    }
-    return reports;
-}
-
 QProcessEnvironment Session::programEnvironment() const {
     auto env = QProcessEnvironment::systemEnvironment();
     // Reports go to files, which the run checks whatever the program's exit status.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -171,12 +173,8 @@ struct HistoryRecord {
 };
 std::optional<std::vector<HistoryRecord>> readHistory(const QString& storePath, QString* problem);
 
-// Sanitizer reports of the programs the tests start are written to files in one folder
-// (MURVO_SANITIZER_LOG_DIR, which scripts/with-test-desktop checks after the run), named
-// "<program>.<pid>". Adds the settings to `env`; answers the reports of `pid` (every report
-// when pid is 0), or nothing.
-void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program);
-QString sanitizerReports(qint64 pid);
+using test::sanitizerReports;
+using test::writeSanitizerReportsTo;
 
 // Lines the program logs while a part of it is still a stand-in, not the real thing: seeing
 // one means the scenario cannot run in this build yet.
