@@ -3,6 +3,8 @@
 // and is pressed there after the text, and bare digit keys pick modes only while recording.
 #include "support/PipelineHarness.h"
 
+#include "KeyFieldProgram.h"
+
 #include "data/SettingsKeys.h"
 #include "input/ActiveApp.h"
 #include "input/ClipboardInserter.h"
@@ -23,41 +25,6 @@ using namespace murvo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The text-field program of the keyboard tests: its text and the keys it got, in order.
-class TextFieldProgram {
-public:
-    ~TextFieldProgram() {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-
-    bool start() {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-            while (process.canReadLine()) {
-                const QString line = QString::fromUtf8(process.readLine()).chopped(1);
-                if (line.startsWith("ready ")) {
-                    windowId = line.section(' ', 1, 1);
-                    pid = line.section(' ', 2, 2).toInt();
-                } else if (line.startsWith("text ")) {
-                    text = line.mid(5);
-                    events << line;
-                } else if (line.startsWith("combo ")) {
-                    events << line;
-                }
-            }
-        });
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(MURVO_KEYFIELD), {});
-        return spinUntil([this] { return !windowId.isEmpty(); }, 10s);
-    }
-
-    QProcess process;
-    QString windowId;
-    std::int32_t pid = 0;
-    QString text;
-    QStringList events;
-};
 
 // Stands in for the dictate request: every recording "recognises" one fixed text, which is
 // pasted through the desktop clipboard; then the insertion's Return step runs.
@@ -101,8 +68,8 @@ protected:
     void SetUp() override {
         if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
         ASSERT_TRUE(field.start()) << "the text-field program did not start";
-        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", field.windowId});
-        QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", field.windowId});
+        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(field.windowId)});
+        QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(field.windowId)});
         ASSERT_TRUE(spinUntil([&] { return focusIsReadable(field.pid); }, 10s)) << "the field never showed up on AT-SPI";
         ASSERT_TRUE(spinUntil([] { return currentActiveApp(AppLookup::desktop()).has_value(); }, 5s));
         const ActiveApp front = *currentActiveApp(AppLookup::desktop());

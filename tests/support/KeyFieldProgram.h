@@ -29,8 +29,10 @@ public:
                     pid = line.section(' ', 2, 2).toInt();
                 } else if (line.startsWith("text ")) {
                     text = line.mid(5);
+                    events << line;
                 } else if (line.startsWith("combo ")) {
                     combos << line.mid(6);
+                    events << line;
                 } else if (line.startsWith("done ")) {
                     ++done;
                 }
@@ -53,6 +55,8 @@ public:
     std::int32_t pid = 0;
     QString text;
     QStringList combos;
+    // "text …" and "combo …" lines in the order they came.
+    QStringList events;
     int done = 0;
 };
 
