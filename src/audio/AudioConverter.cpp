@@ -63,11 +63,6 @@ SpeechTrim AudioConverter::trimSilence(std::span<const float> probabilities, int
     return SpeechTrim::speech(start, end);
 }
 
-qint16 AudioConverter::toInt16(float value) {
-    if (value >= 1.0f) return 32767;
-    if (!(value == value)) return 0;
-    return qint16(std::max(value, -1.0f) * 32767.0f);
-}
 
 QByteArray AudioConverter::wavHeader(int channels, int sampleRate, quint32 dataBytes) {
     QByteArray out;

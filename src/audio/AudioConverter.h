@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,8 +34,13 @@ public:
     static std::optional<QByteArray> encodeWAV(const std::vector<PcmBuffer>& buffers, const AudioFormat& format,
                                                qsizetype start, qsizetype end, int targetSampleRate);
 
-    // Float sample to signed 16 bits: ≥ 1 → 32767, else max(v, −1) × 32767 truncated.
-    static qint16 toInt16(float value);
+    // Float sample to signed 16 bits: ≥ 1 → 32767, else max(v, −1) × 32767 truncated. Inline:
+    // it runs once per sample.
+    static qint16 toInt16(float value) {
+        if (value >= 1.0f) return 32767;
+        if (!(value == value)) return 0;
+        return qint16(std::max(value, -1.0f) * 32767.0f);
+    }
 
     // The 44-byte header of a 16-bit PCM WAV.
     static QByteArray wavHeader(int channels, int sampleRate, quint32 dataBytes);

@@ -134,6 +134,34 @@ UserDefaults& UserDefaults::standard() {
     return *defaults;
 }
 
+std::optional<QVariantMap> UserDefaults::decodeFile(const QByteArray& bytes, QString* error) {
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error == QJsonParseError::NoError && document.isObject()) {
+        QVariantMap values;
+        const QJsonObject object = document.object();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            // A key stored as null has no value.
+            if (!it.value().isNull()) values.insert(it.key(), decode(it.value()));
+        }
+        return values;
+    }
+    if (error) {
+        *error = parseError.error != QJsonParseError::NoError
+                     ? QStringLiteral("%1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
+                     : QStringLiteral("not a JSON object");
+    }
+    return std::nullopt;
+}
+
+QByteArray UserDefaults::encodeFile(const QVariantMap& values) {
+    QJsonObject object;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (auto encoded = encode(it.value())) object.insert(it.key(), *encoded);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
 void UserDefaults::load() {
     QFile file(filePath_);
     if (!file.exists()) return;
@@ -142,20 +170,12 @@ void UserDefaults::load() {
         qCCritical(lc()) << "User defaults unreadable:" << loadError_;
         return;
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QByteArray bytes = file.readAll();
     file.close();
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        const QJsonObject object = document.object();
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            // A key stored as null has no value.
-            if (!it.value().isNull()) stored_.insert(it.key(), decode(it.value()));
-        }
+    if (auto values = decodeFile(bytes, &loadError_)) {
+        stored_ = std::move(*values);
         return;
     }
-    loadError_ = error.error != QJsonParseError::NoError
-                     ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)
-                     : QStringLiteral("not a JSON object");
     // Keep the damaged file for inspection rather than overwriting it with the next write.
     damagedFilePath_ = filePath_ + QStringLiteral(".damaged-") +
                        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -244,11 +264,7 @@ bool UserDefaults::synchronize() {
         std::lock_guard lock(mutex_);
         writeScheduled_ = false;
         if (!dirty_) return true;
-        QJsonObject object;
-        for (auto it = stored_.cbegin(); it != stored_.cend(); ++it) {
-            if (auto encoded = encode(it.value())) object.insert(it.key(), *encoded);
-        }
-        bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+        bytes = encodeFile(stored_);
         dirty_ = false;
     }
     QDir().mkpath(QFileInfo(filePath_).absolutePath());

@@ -67,6 +67,11 @@ public:
     // Writes pending changes now. Answers false (and logs) when the file cannot be written.
     bool synchronize();
 
+    // The file's format, in memory: what load() and synchronize() read and write. decodeFile
+    // answers the stored values, or nullopt with `error` set when the bytes are not a defaults file.
+    static std::optional<QVariantMap> decodeFile(const QByteArray& bytes, QString* error = nullptr);
+    static QByteArray encodeFile(const QVariantMap& values);
+
 signals:
     void changed(const QString& key);
 

@@ -16,6 +16,8 @@
 namespace {
 QTemporaryDir* folder = nullptr;
 murvo::UserDefaults* defaults = nullptr;
+// One for the whole run, as the program keeps one: its tables load once, not per input.
+murvo::UiLocalization* localization = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -27,13 +29,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QFile::copy(QStringLiteral(MURVO_FUZZ_TABLE), folder->filePath(QStringLiteral("tables/murvo_en.qm")));
     QFile::copy(QStringLiteral(MURVO_FUZZ_TABLE), folder->filePath(QStringLiteral("tables/murvo_zh-Hant.qm")));
     defaults = new murvo::UserDefaults(folder->filePath(QStringLiteral("defaults.json")));
+    localization = new murvo::UiLocalization(*defaults, folder->filePath(QStringLiteral("tables")));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString identifier = QString::fromUtf8(murvo::fuzz::bytes(data, size));
-    murvo::UiLocalization localization(*defaults, folder->filePath(QStringLiteral("tables")));
-    const murvo::LocalizationBundle bundle = localization.bundleForLocale(identifier);
+    const murvo::LocalizationBundle bundle = localization->bundleForLocale(identifier);
     if (!bundle.isSourceTexts() && bundle.name() != QLatin1String("en") && bundle.name() != QLatin1String("zh-Hant")) {
         std::abort();
     }

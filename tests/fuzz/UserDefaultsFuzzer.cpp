@@ -1,41 +1,30 @@
-// The user-defaults file as found on disk: any content loads (or is set aside as damaged)
-// and every value reads back.
+// The user-defaults file as found on disk: any content loads (or is refused with a reason, so
+// the file is set aside as damaged) and every value reads back after the program writes it.
+// The bytes go through the same decoding and encoding the file's load and write use, from
+// memory: a file written and read per input would make the disk the whole cost.
 #include "FuzzInput.h"
 
 #include "platform/UserDefaults.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstdlib>
-
-namespace {
-QTemporaryDir* folder = nullptr;
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     murvo::fuzz::quietLogs();
-    folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/murvo-fuzz-defaults-XXXXXX"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString path = folder->filePath(QStringLiteral("defaults.json"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    QString error;
+    const auto values = murvo::UserDefaults::decodeFile(murvo::fuzz::bytes(data, size), &error);
+    if (!values) {
+        if (error.isEmpty()) std::abort();
+        return 0;
     }
-    QVariantMap written;
-    {
-        murvo::UserDefaults defaults(path);
-        defaults.setValue(QStringLiteral("fuzzWritten"), true);
-        written = defaults.persistentDomain();
-    }
+    QVariantMap written = *values;
+    written.insert(QStringLiteral("fuzzWritten"), true);
     // What was written back loads again with every value and its type.
-    murvo::UserDefaults reread(path);
-    if (!reread.loadError().isEmpty() || reread.persistentDomain() != written) std::abort();
-    for (const QString& entry : QDir(folder->path()).entryList(QDir::Files)) QFile::remove(folder->filePath(entry));
+    QString rereadError;
+    const auto reread = murvo::UserDefaults::decodeFile(murvo::UserDefaults::encodeFile(written), &rereadError);
+    if (!reread || *reread != written) std::abort();
     return 0;
 }
