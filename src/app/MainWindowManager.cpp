@@ -162,7 +162,8 @@ QQuickView* MainWindowManager::makeView() {
     auto* view = new QQuickView(engine, nullptr);
     views_.emplace_back(view);
     // Once a closed window is gone, the engine goes too if no other window needs it.
-    connect(view, &QObject::destroyed, this, [this] { runLater(this, [this] { releaseUnusedEngine(); }); });
+    // (Watched from an object of its own: a replaced view is disconnected from this one.)
+    connect(view, &QObject::destroyed, &viewWatch_, [this] { runLater(this, [this] { releaseUnusedEngine(); }); });
     return view;
 }
 

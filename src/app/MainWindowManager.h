@@ -181,6 +181,7 @@ private:
     // Every view made and not yet deleted: a replaced window is deleted later, and must still go
     // before the engine.
     std::vector<QPointer<QQuickView>> views_;
+    QObject viewWatch_;
     bool closed_ = false;
 };
 
