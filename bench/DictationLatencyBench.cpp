@@ -2,14 +2,17 @@
 // service that answers at once:
 //   build-test/bench/murvo_bench --benchmark_filter=DictationLatency
 //
-// Per recording length (5 s and 30 s of speech-like audio), counters averaged over the
-// iterations:
+// Per recording length (5, 30 and 120 s of speech-like audio) and way of encoding (streamed 0:
+// trimmed and encoded whole after the stop; streamed 1: encoded while recording, as the program
+// does, so the stop only finishes the last frames), counters averaged over the iterations:
 //   stop_to_first_byte_ms  end of the recording → the service reads the request's first byte
 //                          (encoding, vocabulary, messages, request building and sending)
 //   reply_to_paste_ms      the service's last reply byte → the paste (decoding, validation,
 //                          the turn, the record and the paste)
 //   request_kib            size of the request body
+//   frames_left_at_stop    streamed: 20 ms frames the stop still had to encode
 #include "audio/AudioRecorder.h"
+#include "audio/StreamingEncoder.h"
 #include "data/SettingsKeys.h"
 #include "pipeline/DictationProcessor.h"
 #include "pipeline/InsertTargetProbe.h"
@@ -304,6 +307,7 @@ void ensureApplication() {
 void BM_DictationLatency(benchmark::State& state) {
     ensureApplication();
     const double seconds = double(state.range(0));
+    const bool streamed = state.range(1) != 0;
     Clock& clock = defaultClock();
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath(QStringLiteral("defaults.json")));
@@ -351,14 +355,30 @@ void BM_DictationLatency(benchmark::State& state) {
     double toFirstByte = 0;
     double toPaste = 0;
     double requestBytes = 0;
+    double framesLeft = 0;
     quint64 nextId = 1;
     for (auto _ : state) {
         // A fresh orchestrator each time, so no dictation waits for the spacing after the last.
         RecordingOrchestrator orchestrator(d);
         auto flow = std::make_shared<DictationFlow>(nextId++);
+        // The recording: what the live encoder has done by the time the key comes up.
+        auto live = std::make_shared<StreamingEncoder>(captured.format.sampleRate);
+        if (streamed) {
+            qsizetype received = 0;
+            size_t given = 0;
+            for (const PcmBuffer& buffer : captured.buffers) {
+                live->appendSamples(buffer);
+                received += buffer.frameLength();
+                const size_t complete = std::min(size_t(received / AudioRecorder::vadFrameSamples), captured.voiceProbabilities.size());
+                live->appendProbabilities(std::span<const float>(captured.voiceProbabilities).subspan(given, complete - given));
+                given = complete;
+                live->advance();
+            }
+        }
         const Steady::time_point stopped = Steady::now();
         RecordingJobInput input;
-        input.encoding = Job<AudioEncodeOutcome>::start([captured](CancellationToken) -> QCoro::Task<AudioEncodeOutcome> {
+        input.encoding = Job<AudioEncodeOutcome>::start([captured, live, streamed](CancellationToken) -> QCoro::Task<AudioEncodeOutcome> {
+            if (streamed) co_return live->finish(captured.buffers, captured.format, captured.voiceProbabilities);
             co_return AudioRecorder::encodeRecording(captured.buffers, captured.format, captured.voiceProbabilities);
         });
         input.duration = std::chrono::milliseconds(qint64(seconds * 1000));
@@ -372,6 +392,7 @@ void BM_DictationLatency(benchmark::State& state) {
         toFirstByte += msBetween(stopped, exchange.firstByte);
         toPaste += msBetween(exchange.replied, inserter.pastedAt);
         requestBytes += double(exchange.bodyBytes);
+        if (streamed) framesLeft += double(live->framesEncodedAtFinish());
     }
     // The last usage event still needs the client and the service.
     while (processor.reportsInFlight() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -379,8 +400,14 @@ void BM_DictationLatency(benchmark::State& state) {
     state.counters["stop_to_first_byte_ms"] = toFirstByte / n;
     state.counters["reply_to_paste_ms"] = toPaste / n;
     state.counters["request_kib"] = requestBytes / n / 1024.0;
+    if (streamed) state.counters["frames_left_at_stop"] = framesLeft / n;
 }
-BENCHMARK(BM_DictationLatency)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_DictationLatency)
+    ->ArgNames({"seconds", "streamed"})
+    ->ArgsProduct({{5, 30, 120}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
 
 }  // namespace
 }  // namespace murvo

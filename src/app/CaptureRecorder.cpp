@@ -29,7 +29,8 @@ void CaptureRecorder::startCapture(std::optional<MonoTime> trigger) {
 std::optional<CapturedAudio> CaptureRecorder::stopCapture() {
     auto captured = recorder_.stopCapture();
     if (!captured) return std::nullopt;
-    return CapturedAudio{std::move(captured->buffers), captured->format, std::move(captured->voiceProbabilities)};
+    return CapturedAudio{std::move(captured->buffers), captured->format, std::move(captured->voiceProbabilities),
+                         std::move(captured->encoded)};
 }
 
 std::optional<CaptureStartLatency> CaptureRecorder::computeStartLatency() {
@@ -40,6 +41,7 @@ std::optional<CaptureStartLatency> CaptureRecorder::computeStartLatency() {
 }
 
 QCoro::Task<AudioEncodeOutcome> CaptureRecorder::encodeRecording(CapturedAudio audio) {
+    if (audio.encoded) co_return co_await *audio.encoded;
     auto future = encoder_.run([audio = std::move(audio)] {
         return AudioRecorder::encodeRecording(audio.buffers, audio.format, audio.voiceProbabilities);
     });

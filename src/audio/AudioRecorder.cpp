@@ -4,8 +4,10 @@
 #include "audio/AudioLevelProcessor.h"
 #include "audio/NoiseProcessor.h"
 #include "audio/OGGOpusEncoder.h"
+#include "audio/StreamingEncoder.h"
 #include "platform/Breadcrumbs.h"
 #include "platform/Log.h"
+#include "platform/SerialExecutor.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -21,14 +23,47 @@ MURVO_LOG_CATEGORY(log, "AudioRecorder")
 int roundedMs(double ms) { return int(std::lround(ms)); }
 }  // namespace
 
+// One capture's work while it records. The detector's worker alone touches
+// `probabilitiesSent`, the encoding worker alone the encoder.
+struct AudioRecorder::LiveCapture {
+    explicit LiveCapture(double sampleRate) : encoder(sampleRate) {}
+    StreamingEncoder encoder;
+    std::size_t probabilitiesSent = 0;
+};
+
 // What the stream's callbacks share with the recorder. They hold it weakly, so a late buffer
 // finds nothing once the recorder is gone.
 struct AudioRecorder::Core {
+    ~Core() {
+        // Detector jobs hand work to the encoding worker: that one must outlive them.
+        vadWorker.reset();
+        encodeWorker.reset();
+    }
+
     mutable std::mutex lock;
     CaptureState capture;
     // Counts openings, so a late buffer of an earlier subscription never lands in a later capture.
     std::uint64_t generation = 0;
     std::function<void()> onInputEnded;  // main thread only
+    std::shared_ptr<LiveCapture> live;   // the open capture's; under lock
+    // Made at the first capture; work is posted under `lock`, so it queues in stream order.
+    std::unique_ptr<SerialExecutor> encodeWorker;
+    std::unique_ptr<SerialExecutor> vadWorker;
+
+    // Under lock: the detector's job for the next buffer of `live`, which then hands the buffer
+    // and the new probabilities to the encoder.
+    void postBuffer(const std::shared_ptr<NoiseProcessor>& vad, const PcmBuffer& buffer) {
+        vadWorker->post([vad, live = live, buffer, encode = encodeWorker.get()] {
+            vad->process(buffer);
+            std::vector<float> fresh = vad->vadProbabilitiesFrom(live->probabilitiesSent);
+            live->probabilitiesSent += fresh.size();
+            encode->post([live, buffer, fresh = std::move(fresh)] {
+                live->encoder.appendSamples(buffer);
+                live->encoder.appendProbabilities(fresh);
+                live->encoder.advance();
+            });
+        });
+    }
 };
 
 AudioRecorder::AudioRecorder(AudioCaptureHub& hub)
@@ -48,10 +83,15 @@ void AudioRecorder::startCapture(std::optional<HostTime> trigger) {
         hub_.unsubscribe(*subscriberID_);
         subscriberID_.reset();
     }
-    vadProcessor_->reset();
     std::uint64_t generation = 0;
     {
         std::lock_guard lock(core_->lock);
+        if (!core_->vadWorker) {
+            core_->encodeWorker = std::make_unique<SerialExecutor>(QStringLiteral("ai.murvo.capture-encoder"));
+            core_->vadWorker = std::make_unique<SerialExecutor>(QStringLiteral("ai.murvo.capture-vad"));
+        }
+        core_->vadWorker->post([vad = vadProcessor_] { vad->reset(); });
+        core_->live = std::make_shared<LiveCapture>(processingFormat_.sampleRate);
         core_->capture = CaptureState{};
         core_->capture.isOpen = true;
         core_->capture.triggerHostTime = trigger.value_or(0);
@@ -75,16 +115,12 @@ void AudioRecorder::startCapture(std::optional<HostTime> trigger) {
     subscriber.onBuffer = [weak, vad, generation](const PcmBuffer& buffer, HostTime hostTime) {
         const auto core = weak.lock();
         if (!core) return;
-        {
-            std::lock_guard lock(core->lock);
-            if (core->generation != generation || core->capture.inputEnded) return;
-            if (core->capture.isOpen) {
-                if (core->capture.firstSampleHostTime == 0) core->capture.firstSampleHostTime = hostTime;
-                core->capture.buffers.push_back(buffer);
-            }
-        }
-        // The detector's probabilities must stay aligned with the kept samples.
-        vad->process(buffer);
+        std::lock_guard lock(core->lock);
+        if (core->generation != generation || core->capture.inputEnded || !core->capture.isOpen) return;
+        if (core->capture.firstSampleHostTime == 0) core->capture.firstSampleHostTime = hostTime;
+        core->capture.buffers.push_back(buffer);
+        // Every kept buffer, in order: the probabilities must stay aligned with the samples.
+        core->postBuffer(vad, buffer);
     };
     subscriber.onStreamEnded = [weak, generation] {
         const auto core = weak.lock();
@@ -112,8 +148,13 @@ void AudioRecorder::startCapture(std::optional<HostTime> trigger) {
             },
             Qt::QueuedConnection);
     };
-    const auto feedPreRoll = [vad](const std::vector<AudioRingBuffer::Entry>& entries) {
-        for (const auto& e : entries) vad->process(e.buffer);
+    // Runs before the subscription's first buffer, on the stream's thread.
+    const auto feedPreRoll = [weak, vad, generation](const std::vector<AudioRingBuffer::Entry>& entries) {
+        const auto core = weak.lock();
+        if (!core) return;
+        std::lock_guard lock(core->lock);
+        if (core->generation != generation) return;
+        for (const auto& e : entries) core->postBuffer(vad, e.buffer);
     };
     const std::vector<AudioRingBuffer::Entry> preRoll =
         hub_.subscribeWithPreRoll(since, feedPreRoll, id, std::move(subscriber));
@@ -155,16 +196,30 @@ std::optional<AudioRecorder::CapturedAudio> AudioRecorder::stopCapture() {
     }
     // The next capture must not receive audio recorded during this one.
     hub_.clearPreRoll();
-    vadProcessor_->flush(processingFormat_);
-    std::vector<float> probabilities = vadProcessor_->vadProbabilities();
     CapturedAudio result;
+    std::shared_ptr<LiveCapture> live;
+    QFuture<std::vector<float>> detected;
     {
         std::lock_guard lock(core_->lock);
         core_->capture.isOpen = false;
         result.buffers = std::exchange(core_->capture.buffers, {});
+        live = std::exchange(core_->live, nullptr);
+        detected = core_->vadWorker->run([vad = vadProcessor_, format = processingFormat_] {
+            vad->flush(format);
+            return vad->vadProbabilities();
+        });
     }
+    // The detector is at most a buffer or two behind the stream.
+    detected.waitForFinished();
     result.format = processingFormat_;
-    result.voiceProbabilities = std::move(probabilities);
+    result.voiceProbabilities = detected.result();
+    if (live) {
+        // Queued behind every buffer the detector handed over.
+        result.encoded = core_->encodeWorker->run(
+            [live, buffers = result.buffers, format = result.format, probabilities = result.voiceProbabilities] {
+                return live->encoder.finish(buffers, format, probabilities);
+            });
+    }
     return result;
 }
 
@@ -197,7 +252,9 @@ bool AudioRecorder::isCapturing() const {
 
 AudioEncodeOutcome AudioRecorder::encodeRecording(const std::vector<PcmBuffer>& buffers, const AudioFormat& format,
                                                   const std::vector<float>& probabilities) {
-    return encodeRecording(buffers, format, probabilities, &OGGOpusEncoder::encode);
+    return encodeRecording(buffers, format, probabilities,
+                           [](const std::vector<PcmBuffer>& b, qsizetype start, qsizetype end, std::int32_t rate,
+                              float gain) { return OGGOpusEncoder::encode(b, start, end, rate, gain); });
 }
 
 AudioEncodeOutcome AudioRecorder::encodeRecording(const std::vector<PcmBuffer>& buffers, const AudioFormat& format,

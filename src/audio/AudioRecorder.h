@@ -6,6 +6,8 @@
 #include "audio/HostTime.h"
 #include "audio/PcmBuffer.h"
 
+#include <QFuture>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,8 +20,9 @@ class NoiseProcessor;
 
 // Records one dictation at a time from the shared input stream: a capture opens at the hotkey
 // press with up to 300 ms of audio from before it (the pre-roll), collects the stream's buffers
-// while a voice detector listens along, and closes when the dictation stops. Encoding the result
-// touches no recorder state and runs on a background thread while the next capture may be open.
+// and closes when the dictation stops. While it records, a voice detector listens along on a
+// worker thread and a second worker trims and encodes what is certain to be kept, so the stop
+// leaves only the last frames to encode; the stream's own thread only hands buffers over.
 class AudioRecorder final {
 public:
     static constexpr double preRollBeforeTriggerMs = 300;
@@ -52,6 +55,9 @@ public:
         std::vector<PcmBuffer> buffers;
         AudioFormat format;
         std::vector<float> voiceProbabilities;
+        // The capture trimmed and encoded as encodeRecording would, finished on the encoding
+        // worker; absent when nothing was recorded live.
+        std::optional<QFuture<AudioEncodeOutcome>> encoded;
     };
 
     explicit AudioRecorder(AudioCaptureHub& hub);
@@ -107,6 +113,7 @@ public:
 
 private:
     struct Core;
+    struct LiveCapture;
 
     std::shared_ptr<Core> core_;
     std::optional<AudioCaptureHub::SubscriberID> subscriberID_;  // main thread only

@@ -113,4 +113,10 @@ std::vector<float> NoiseProcessor::vadProbabilities() const {
     return vadProbabilities_;
 }
 
+std::vector<float> NoiseProcessor::vadProbabilitiesFrom(std::size_t first) const {
+    std::lock_guard guard(lock_);
+    if (first >= vadProbabilities_.size()) return {};
+    return std::vector<float>(vadProbabilities_.begin() + qsizetype(first), vadProbabilities_.end());
+}
+
 }  // namespace murvo

@@ -42,6 +42,8 @@ public:
 
     // One probability (0…1) per processed frame, in stream order.
     std::vector<float> vadProbabilities() const;
+    // The probabilities from frame `first` on.
+    std::vector<float> vadProbabilitiesFrom(std::size_t first) const;
 
     int frameSize() const { return frameSize_; }
     // False when the denoiser could not be created (then nothing is analysed).

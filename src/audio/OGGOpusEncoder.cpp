@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace murvo {
 
@@ -30,12 +31,6 @@ const std::array<std::uint32_t, 256>& crcTable() {
     return table;
 }
 
-std::uint32_t randomSerial() {
-    std::uint32_t serial = 0;
-    while (serial == 0) serial = QRandomGenerator::system()->generate();
-    return serial;
-}
-
 template <typename T>
 void appendLE(QByteArray& out, T value) {
     char bytes[sizeof(T)];
@@ -43,14 +38,13 @@ void appendLE(QByteArray& out, T value) {
     out.append(bytes, sizeof(T));
 }
 
-struct EncoderHandle {
-    OpusEncoder* encoder = nullptr;
-    ~EncoderHandle() {
-        if (encoder) opus_encoder_destroy(encoder);
-    }
-};
-
 }  // namespace
+
+std::uint32_t OGGOpusEncoder::randomSerial() {
+    std::uint32_t serial = 0;
+    while (serial == 0) serial = QRandomGenerator::system()->generate();
+    return serial;
+}
 
 std::uint32_t OGGOpusEncoder::crc(const char* data, qsizetype size) {
     const auto& table = crcTable();
@@ -117,21 +111,68 @@ int OGGOpusEncoder::setComplexity(OpusEncoder* encoder, int complexity) {
     return opus_encoder_ctl(encoder, OPUS_SET_COMPLEXITY(complexity));
 }
 
-std::optional<QByteArray> OGGOpusEncoder::encode(const std::vector<PcmBuffer>& buffers, qsizetype start, qsizetype end,
-                                                 std::int32_t bitrate, float gain) {
-    if (buffers.empty()) return std::nullopt;
-
+OpusFrameEncoder::OpusFrameEncoder(std::int32_t bitrate) {
     int error = 0;
-    EncoderHandle handle;
-    handle.encoder = opus_encoder_create(sampleRate, 1, OPUS_APPLICATION_VOIP, &error);
-    if (!handle.encoder || error != OPUS_OK) {
+    encoder_ = opus_encoder_create(OGGOpusEncoder::sampleRate, 1, OPUS_APPLICATION_VOIP, &error);
+    if (!encoder_ || error != OPUS_OK) {
         qCCritical(log()).noquote() << QStringLiteral("Failed to create Opus encoder: %1").arg(error);
-        return std::nullopt;
+        if (encoder_) opus_encoder_destroy(encoder_);
+        encoder_ = nullptr;
+        return;
     }
-    if (const int result = setComplexity(handle.encoder, 3); result != 0) {
+    if (const int result = OGGOpusEncoder::setComplexity(encoder_, 3); result != 0) {
         qCCritical(log()).noquote() << QStringLiteral("Opus set complexity failed: %1").arg(result);
     }
-    const int maxBytes = std::clamp(maxPacketBytes(bitrate), 1, maxPacketBuffer);
+    maxBytes_ = std::clamp(OGGOpusEncoder::maxPacketBytes(bitrate), 1, OGGOpusEncoder::maxPacketBuffer);
+}
+
+OpusFrameEncoder::~OpusFrameEncoder() {
+    if (encoder_) opus_encoder_destroy(encoder_);
+}
+
+QByteArray OpusFrameEncoder::encodeFrame(const float* frame) {
+    if (!encoder_) return {};
+    unsigned char packet[OGGOpusEncoder::maxPacketBuffer];
+    const opus_int32 n = opus_encode_float(encoder_, frame, OGGOpusEncoder::frameSamples, packet, maxBytes_);
+    if (n < 1) {
+        qCCritical(log()).noquote() << QStringLiteral("Opus encode returned %1").arg(n);
+        return {};
+    }
+    return QByteArray(reinterpret_cast<const char*>(packet), qsizetype(n));
+}
+
+OggOpusPager::OggOpusPager(std::uint32_t serial) : serial_(serial) {
+    output_.append(OGGOpusEncoder::writePage(serial_, sequence_, 0, OGGOpusEncoder::beginOfStream,
+                                             {OGGOpusEncoder::opusHead()}));
+    output_.append(OGGOpusEncoder::writePage(serial_, sequence_, 0, OGGOpusEncoder::continuation,
+                                             {OGGOpusEncoder::opusTags()}));
+}
+
+void OggOpusPager::addPacket(QByteArray packet) {
+    granule_ += OGGOpusEncoder::frameSamples;
+    pendingBytes_ += packet.size();
+    ++packets_;
+    pending_.push_back(std::move(packet));
+    if (pendingBytes_ > OGGOpusEncoder::pageFlushBytes || qsizetype(pending_.size()) >= OGGOpusEncoder::pageFlushPackets) {
+        output_.append(OGGOpusEncoder::writePage(serial_, sequence_, granule_, OGGOpusEncoder::continuation, pending_));
+        pending_.clear();
+        pendingBytes_ = 0;
+    }
+}
+
+QByteArray OggOpusPager::finish() {
+    output_.append(OGGOpusEncoder::writePage(serial_, sequence_, granule_, OGGOpusEncoder::endOfStream, pending_));
+    pending_.clear();
+    pendingBytes_ = 0;
+    return std::exchange(output_, {});
+}
+
+std::optional<QByteArray> OGGOpusEncoder::encode(const std::vector<PcmBuffer>& buffers, qsizetype start, qsizetype end,
+                                                 std::int32_t bitrate, float gain, std::uint32_t serial) {
+    if (buffers.empty()) return std::nullopt;
+
+    OpusFrameEncoder encoder(bitrate);
+    if (!encoder.isValid()) return std::nullopt;
 
     qsizetype total = 0;
     for (const auto& buffer : buffers) total += buffer.frameLength();
@@ -153,17 +194,7 @@ std::optional<QByteArray> OGGOpusEncoder::encode(const std::vector<PcmBuffer>& b
         offset += length;
     }
 
-    const std::uint32_t serial = randomSerial();
-    std::uint32_t sequence = 0;
-    QByteArray output;
-    output.reserve(qsizetype(samples.size() / frameSamples + 1) * (maxBytes + 2) + 256);
-    output.append(writePage(serial, sequence, 0, beginOfStream, {opusHead()}));
-    output.append(writePage(serial, sequence, 0, continuation, {opusTags()}));
-
-    std::vector<QByteArray> pending;
-    qsizetype pendingBytes = 0;
-    std::uint64_t granule = 0;
-    unsigned char packet[maxPacketBuffer];
+    OggOpusPager pager(serial != 0 ? serial : randomSerial());
     std::vector<float> lastFrame;
     const qsizetype count = qsizetype(samples.size());
     for (qsizetype position = 0; position < count; position += frameSamples) {
@@ -173,21 +204,10 @@ std::optional<QByteArray> OGGOpusEncoder::encode(const std::vector<PcmBuffer>& b
             std::copy(samples.begin() + position, samples.end(), lastFrame.begin());
             frame = lastFrame.data();
         }
-        const opus_int32 n = opus_encode_float(handle.encoder, frame, frameSamples, packet, maxBytes);
-        if (n < 1) {
-            qCCritical(log()).noquote() << QStringLiteral("Opus encode returned %1").arg(n);
-            continue;
-        }
-        pending.emplace_back(reinterpret_cast<const char*>(packet), qsizetype(n));
-        granule += frameSamples;
-        pendingBytes += n;
-        if (pendingBytes > pageFlushBytes || qsizetype(pending.size()) >= pageFlushPackets) {
-            output.append(writePage(serial, sequence, granule, continuation, pending));
-            pending.clear();
-            pendingBytes = 0;
-        }
+        QByteArray packet = encoder.encodeFrame(frame);
+        if (!packet.isEmpty()) pager.addPacket(std::move(packet));
     }
-    output.append(writePage(serial, sequence, granule, endOfStream, pending));
+    QByteArray output = pager.finish();
 
     qCInfo(log()).noquote() << QStringLiteral("OGG/Opus encoded: %1 samples → %2 bytes (%3kbps)")
                                    .arg(total)

@@ -32,8 +32,12 @@ public:
     // Samples [start, end) of channel 0 of the concatenated buffers, times `gain` (no clipping).
     // The bitrate only bounds the packet size: bitrate / 8 × 20 / 1000 + 8 bytes. Nothing when
     // there are no buffers, the range is empty or the encoder cannot be created.
+    // `serial`: the stream's serial number; 0 picks a random one.
     static std::optional<QByteArray> encode(const std::vector<PcmBuffer>& buffers, qsizetype start, qsizetype end,
-                                            std::int32_t bitrate, float gain);
+                                            std::int32_t bitrate, float gain, std::uint32_t serial = 0);
+
+    // A serial number for a new stream: random, never 0.
+    static std::uint32_t randomSerial();
 
     // OPUS_SET_COMPLEXITY; answers the control's result (0 on success).
     static int setComplexity(OpusEncoder* encoder, int complexity);
@@ -51,6 +55,46 @@ public:
 
     static QByteArray opusHead();
     static QByteArray opusTags();
+};
+
+// One Opus encoder as every Ogg/Opus stream here uses it (VoIP, complexity 3, packets bounded by
+// the bitrate), turning 20 ms frames into packets one at a time.
+class OpusFrameEncoder {
+public:
+    explicit OpusFrameEncoder(std::int32_t bitrate);
+    ~OpusFrameEncoder();
+    OpusFrameEncoder(const OpusFrameEncoder&) = delete;
+    OpusFrameEncoder& operator=(const OpusFrameEncoder&) = delete;
+
+    // False when the encoder could not be created.
+    bool isValid() const { return encoder_ != nullptr; }
+    // The packet of one frame of OGGOpusEncoder::frameSamples samples; empty when encoding failed.
+    QByteArray encodeFrame(const float* frame);
+
+private:
+    OpusEncoder* encoder_ = nullptr;
+    int maxBytes_ = 1;
+};
+
+// Lays packets out in Ogg pages as they come: the two header pages first, an audio page
+// whenever 3,000 bytes or 48 packets are waiting, and the rest on the last page.
+class OggOpusPager {
+public:
+    explicit OggOpusPager(std::uint32_t serial);
+
+    void addPacket(QByteArray packet);
+    // The whole stream, closed by its end-of-stream page. The pager is spent afterwards.
+    QByteArray finish();
+    qsizetype packetCount() const { return packets_; }
+
+private:
+    std::uint32_t serial_;
+    std::uint32_t sequence_ = 0;
+    std::uint64_t granule_ = 0;
+    QByteArray output_;
+    std::vector<QByteArray> pending_;
+    qsizetype pendingBytes_ = 0;
+    qsizetype packets_ = 0;
 };
 
 }  // namespace murvo

@@ -6,18 +6,20 @@
 #include "platform/Clock.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 
 #include <optional>
 #include <vector>
 
 namespace murvo {
 
-// What one closed capture holds: the buffers in their processing format and the voice
-// probability of each detector frame.
+// What one closed capture holds: the buffers in their processing format, the voice
+// probability of each detector frame and, when it was encoded while recording, that encoding.
 struct CapturedAudio {
     std::vector<PcmBuffer> buffers;
     AudioFormat format;
     std::vector<float> voiceProbabilities;
+    std::optional<QFuture<AudioEncodeOutcome>> encoded;
 };
 
 // How quickly a capture got going after the key press, in whole milliseconds.
@@ -42,7 +44,8 @@ public:
     virtual std::optional<CapturedAudio> stopCapture() = 0;
     // The open capture's start figures, when all its time stamps are known.
     virtual std::optional<CaptureStartLatency> computeStartLatency() = 0;
-    // Trims and encodes a closed capture off the main thread.
+    // Trims and encodes a closed capture off the main thread (or waits for the encoding made
+    // while it recorded).
     virtual QCoro::Task<AudioEncodeOutcome> encodeRecording(CapturedAudio audio) = 0;
 };
 

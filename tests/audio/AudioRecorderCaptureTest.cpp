@@ -1,8 +1,12 @@
 #include "audio/AudioRecorder.h"
+#include "audio/OGGOpusEncoder.h"
 
 #include "platform/Log.h"
 
+#include "support/AudioFixtures.h"
 #include "support/HubFixture.h"
+
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,36 @@ TEST_F(AudioRecorderCaptureTest, WithoutAStreamACaptureStartsColdAndStopsTheStre
     settle();
     EXPECT_FALSE(hub->isRunning());
     EXPECT_EQ(server.fakeCapture.runningStreams(), 0);
+}
+
+TEST_F(AudioRecorderCaptureTest, AStoppedCaptureComesEncodedAsTheWholeCaptureEncodingWouldBe) {
+    makeRecorder();
+    const std::vector<float> speech = test::speechWithSilence(0.6);
+    ASSERT_FALSE(speech.empty());
+    const HostTime trigger = hostTimeNow();
+    recorder->startCapture(trigger);
+    for (std::size_t i = 0; i < speech.size(); i += 480) {
+        const std::vector<float> chunk(speech.begin() + qsizetype(i), speech.begin() + qsizetype(std::min(speech.size(), i + 480)));
+        ASSERT_TRUE(server.fakeCapture.deliver(chunk, trigger + HostTime(i) * 1'000'000'000ull / 48000ull));
+    }
+    flush();
+    auto captured = recorder->stopCapture();
+    ASSERT_TRUE(captured);
+    ASSERT_TRUE(captured->encoded) << "encoded while recording";
+    captured->encoded->waitForFinished();
+    const AudioEncodeOutcome streamed = captured->encoded->result();
+    ASSERT_EQ(streamed.kind, AudioEncodeOutcome::Kind::success);
+    ASSERT_GT(streamed.result.sttData.size(), 27);
+
+    // The same capture encoded whole, into a stream of the same serial number.
+    const auto serial = qFromLittleEndian<quint32>(streamed.result.sttData.constData() + 14);
+    const AudioEncodeOutcome whole = AudioRecorder::encodeRecording(
+        captured->buffers, captured->format, captured->voiceProbabilities,
+        [serial](const std::vector<PcmBuffer>& b, qsizetype s, qsizetype e, std::int32_t rate, float gain) {
+            return OGGOpusEncoder::encode(b, s, e, rate, gain, serial);
+        });
+    EXPECT_TRUE(streamed.result.sttData == whole.result.sttData);
+    EXPECT_EQ(streamed.result.levels, whole.result.levels);
 }
 
 TEST_F(AudioRecorderCaptureTest, WithoutATriggerTheWholeRingIsPreRoll) {

@@ -31,6 +31,7 @@ OnboardingRecordingManager::Ports makeOnboardingPracticePorts(OnboardingPractice
     ports.startCapture = [pieces] { pieces->recorder.startCapture(); };
     ports.stopCapture = [pieces] { return pieces->recorder.stopCapture(); };
     ports.encode = [pieces](AudioRecorder::CapturedAudio audio) -> QCoro::Task<AudioEncodeOutcome> {
+        if (audio.encoded) co_return co_await *audio.encoded;
         auto future = pieces->encoder.run([audio = std::move(audio)] {
             return AudioRecorder::encodeRecording(audio.buffers, audio.format, audio.voiceProbabilities);
         });
