@@ -51,10 +51,11 @@ TEST_F(CaptureRecorderTest, TheKeyPressTimeSetsThePreRollAndTheCaptureIsHandedOv
     EXPECT_EQ(captured->buffers.size(), 50u);
     EXPECT_EQ(captured->voiceProbabilities.size(), 50u);
     EXPECT_EQ(captured->format, AudioFormat::standard(48000, 1));
+    EXPECT_TRUE(captured->encoded) << "trimmed and encoded while recording";
     EXPECT_FALSE(recorder->stopCapture()) << "closed once";
     EXPECT_FALSE(recorder->computeStartLatency()) << "no open capture";
 
-    // A ramp is no speech; the verdict comes back from the encoder's thread.
+    // A ramp is no speech; the verdict comes back from the encoding worker.
     const AudioEncodeOutcome outcome = test::await(recorder->encodeRecording(std::move(*captured)));
     EXPECT_EQ(outcome.kind, AudioEncodeOutcome::Kind::noSpeech);
 }
