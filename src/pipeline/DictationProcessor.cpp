@@ -574,10 +574,13 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     if (token.isCancelled()) co_return cancelled();
     const MonoTime focusReadAt = clock.monotonicNow();
 
-    history_.complete(kept, rawTranscript, insertText, *flow, recording);
+    // Saved before the paste (nothing is lost if the paste goes wrong); the history pages hear of
+    // it once the text is on its way.
+    history_.completeBeforePaste(kept, rawTranscript, insertText, *flow, recording);
     const MonoTime savedAt = clock.monotonicNow();
 
     if (orchestrator.state().is(RecordingState::Kind::prompt)) {
+        history_.announceSaved();
         qCCritical(lc()) << "Prompt showing at insert time — skipping paste, deferring copy fallback";
         orchestrator.keepNotice(JobNotice::copyFallback(insertText));
         co_return std::nullopt;
@@ -585,6 +588,7 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
 
     auto task15 = d_.inserter->insertViaClipboard(insertText);
     co_await task15;
+    history_.announceSaved();
     orchestrator.noteInsertion();
     const std::optional<FrontApplication> frontApp = d_.targetProbe->frontmostApplication();
     const QDateTime insertedAt = clock.wallNow();
