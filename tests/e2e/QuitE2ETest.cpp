@@ -36,7 +36,9 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
     session.stopProgram();
 
     const QString landed = QStringLiteral("System dictionary updated");
-    for (int cycle = 0; cycle < 16; ++cycle) {
+    // Kept small for CI; a longer run: MURVO_QUIT_CYCLES=60.
+    const int cycles = qEnvironmentVariableIntValue("MURVO_QUIT_CYCLES") > 0 ? qEnvironmentVariableIntValue("MURVO_QUIT_CYCLES") : 16;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         ChildProcess program(QStringLiteral("murvo"));
         ASSERT_TRUE(program.start(QStringLiteral(MURVO_BINARY), {}, session.programEnvironment()));

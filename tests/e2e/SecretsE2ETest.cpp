@@ -1,5 +1,5 @@
-// A whole use of the program (sign-in, dictations with a token renewal, sync, and the session
-// ending), after which no token is found in the program's log or in any file it wrote, and the
+// A whole use of the program (sign-in, dictations with a token renewal, sync, and sign-out from
+// the account page), after which no token is found in the program's log or in any file it wrote, and the
 // dictated text only in the history's store.
 #include "E2EHarness.h"
 
@@ -70,16 +70,22 @@ TEST(SecretsE2ETest, TokensAndDictatedTextStayWhereTheyBelong) {
         ASSERT_TRUE(session.field().waitForText(dictatedTexts[i], 20s)) << session.programLog().right(4000).toStdString();
         ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); }));
     }
-    // The session ends: the renewal is refused too, and the program signs out.
-    ASSERT_TRUE(session.field().focus());
-    const qint64 mark = service.lastSequence();
-    keyboard::tap(kHotkey);
-    ASSERT_TRUE(waitUntil([] { return showsOnScreen(kCapsule); }));
-    awaitWarmUp(service, mark);
-    service.script(kDictatePath, QJsonArray{unauthorized});
-    service.script(QStringLiteral("/api/v1/auth/refresh"), QJsonArray{unauthorized});
-    ASSERT_TRUE(playIntoMicrophone(spoken->path));
-    keyboard::tap(kHotkey);
+    // The session ends as a user ends it: the sign-out button on the main window's account page,
+    // reached through the sidebar's profile button and its account-settings entry.
+    ASSERT_EQ(session.launchAgain({}), 0);
+    // The window opened at start stays open; a second launch brings it to the front.
+    waitUntil([&] { return session.programLog().count(QLatin1String("Main window shown")) >= 2; }, 3s);
+    const QString pid = QString::number(session.programPid());
+    auto press = [&](const QString& name) {
+        int status = -1;
+        QString errors;
+        const QString pressed = tool(QStringLiteral(MURVO_E2E_PRESS), {pid, name, QStringLiteral("10")}, &status, 15000, &errors);
+        EXPECT_EQ(status, 0) << "nothing named \"" << name.toStdString() << "\" to press: " << pressed.toStdString() << errors.toStdString();
+        return status == 0;
+    };
+    ASSERT_TRUE(press(QStringLiteral("用戶")));
+    ASSERT_TRUE(press(QStringLiteral("帳戶設定")));
+    ASSERT_TRUE(press(QStringLiteral("登出")));
     ASSERT_TRUE(waitUntil([&] { return session.programLog().contains(QLatin1String("[AuthManager] Signed out")); }, 20s))
         << session.programLog().right(4000).toStdString();
     session.noteSignedOut();
