@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 
 namespace murvo::e2e {
 namespace {
@@ -51,6 +52,7 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
         EXPECT_EQ(sanitizerReports(program.pid()).toStdString(), "");
         if (HasFailure()) break;
     }
+    std::cout << "[ quit     ] " << cycles << " start-SIGTERM cycles\n";
 }
 
 }  // namespace

@@ -881,8 +881,10 @@ bool Session::signInSteps() {
                log.contains(QLatin1String("Keyring read failed")) || missingPart(log);
     }, std::chrono::seconds(10));
     if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
-    // A session kept from an earlier run of the program in this session's folders is signed in.
-    if (programLog().contains(QLatin1String("Session restored"))) {
+    // A session kept from an earlier run of the program in this session's folders is signed in,
+    // unless the program has signed out since.
+    const QString log = programLog();
+    if (log.lastIndexOf(QLatin1String("Session restored")) > log.lastIndexOf(QLatin1String("[AuthManager] Signed out"))) {
         field_.focus();
         return true;
     }
