@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace murvo::e2e {
 namespace {
 
@@ -159,6 +161,18 @@ protected:
         }
         return sent;
     }
+    // The loudest sample of the recordings sent since `mark`, as the service decoded them: the
+    // spoken sentence, not the silence of a microphone that is gone.
+    double heardPeak(qint64 mark) {
+        double peak = 0;
+        for (const auto& entry : service().log(kDictatePath, mark)) {
+            for (const auto& part : entry.toObject().value(QStringLiteral("parts")).toArray()) {
+                const QJsonObject audio = part.toObject().value(QStringLiteral("audio")).toObject();
+                if (audio.value(QStringLiteral("decoded")).toBool()) peak = std::max(peak, audio.value(QStringLiteral("peak")).toDouble());
+            }
+        }
+        return peak;
+    }
 
     std::optional<HistoryRecord> newestRecord() {
         QString problem;
@@ -179,6 +193,7 @@ protected:
         keyboard::tap(kHotkey);
         EXPECT_TRUE(field().waitForText(text, 20s)) << "field: " << field().text().toStdString() << "\n" << log();
         EXPECT_EQ(sentRecordings(mark), 1) << log();
+        EXPECT_GT(heardPeak(mark), 0.01) << "the recording holds no speech";
         EXPECT_FALSE(session->programLog().contains(QLatin1String("No audio data captured"))) << log();
     }
 };
@@ -207,6 +222,7 @@ TEST_F(SoundServerFaultE2ETest, MicrophoneRemovedMidRecordingKeepsWhatWasRecorde
 
     EXPECT_TRUE(field().waitForText(kept, 20s)) << "field: " << field().text().toStdString() << "\n" << log();
     EXPECT_EQ(sentRecordings(mark), 1) << "the recording was not sent\n" << log();
+    EXPECT_GT(heardPeak(mark), 0.01) << "the recording holds no speech";
     EXPECT_TRUE(waitUntil([&] { return session->programLog().count(QLatin1String("Capsule notice:")) > notices; }, 10s)) << log();
     EXPECT_TRUE(session->programLog().contains(QStringLiteral("Capsule notice: 麥克風中斷了，已保留錄到的內容"))) << log();
     std::optional<HistoryRecord> record;
