@@ -356,7 +356,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
 
     // A microphone that goes away mid-dictation ends the recording with what it has.
     p.audioRecorder->setOnInputEnded([orchestrator = QPointer<RecordingOrchestrator>(p.orchestrator.get())] {
-        if (orchestrator && orchestrator->state().is(RecordingState::Kind::recording)) orchestrator->stopRecording();
+        if (orchestrator) orchestrator->microphoneLost();
     });
 
     env.orchestrator = p.orchestratorPort.get();

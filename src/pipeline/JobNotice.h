@@ -7,13 +7,15 @@ namespace murvo {
 // The message a finished or failed dictation job leaves for the user. The pipeline keeps at
 // most one, chosen by priority, and shows it when it falls idle.
 struct JobNotice {
-    enum class Kind { noSpeech, lowVolume, error, copyFallback, copyFallbackUnsure, copyFallbackNoField, accessibility };
+    enum class Kind { noSpeech, lowVolume, microphoneLost, error, copyFallback, copyFallbackUnsure, copyFallbackNoField, accessibility };
 
     Kind kind = Kind::noSpeech;
     QString text;  // error: the message; the copy fallbacks: the dictated text
 
     static JobNotice noSpeech() { return {Kind::noSpeech, {}}; }
     static JobNotice lowVolume() { return {Kind::lowVolume, {}}; }
+    // The microphone went away mid-recording; what it had recorded was processed.
+    static JobNotice microphoneLost() { return {Kind::microphoneLost, {}}; }
     static JobNotice error(QString message) { return {Kind::error, std::move(message)}; }
     static JobNotice copyFallback(QString text) { return {Kind::copyFallback, std::move(text)}; }
     static JobNotice copyFallbackUnsure(QString text) { return {Kind::copyFallbackUnsure, std::move(text)}; }
@@ -27,6 +29,7 @@ struct JobNotice {
         case Kind::noSpeech:
         case Kind::lowVolume:
             return -1;
+        case Kind::microphoneLost:  // a failure of the job says more; quiet audio says less
         case Kind::error:
             return 0;
         case Kind::copyFallback:

@@ -92,6 +92,8 @@ public:
     void hotkeyDown(std::optional<MonoTime> hostTime);
     void toggleRecording(std::optional<MonoTime> hostTime);
     void stopRecording();
+    // The microphone went away: a recording under way ends with what it has, and says so.
+    void microphoneLost();
     void cancelDictation();
     // The capsule's confirm button (starts go through the waiting gate).
     void confirmPressed();

@@ -102,6 +102,15 @@ protected:
         keyboard::tap(kHotkey);
     }
 
+    // The field's newest selection report.
+    QString lastSelection() {
+        const QStringList events = field().events();
+        for (auto it = events.crbegin(); it != events.crend(); ++it) {
+            if (it->startsWith(QLatin1String("selection "))) return *it;
+        }
+        return {};
+    }
+
     std::optional<HistoryRecord> newestRecord() {
         QString problem;
         const auto history = readHistory(session->storePath(), &problem);
@@ -132,6 +141,8 @@ protected:
             // A page of markup is never shown.
             EXPECT_FALSE(session->programLog().contains(QLatin1String("Capsule notice: HTTP"))) << log();
             EXPECT_EQ(field().text(), before);
+            // A failed rewrite leaves the user's selection as it was.
+            if (c.target == Target::rewrite) EXPECT_EQ(lastSelection(), QStringLiteral("selection 7 25"));
         }
         EXPECT_TRUE(waitUntil([&] { return field().clipboard() == kUserClipboard; }, 5s))
             << "clipboard: " << field().clipboard().value_or(QStringLiteral("<none>")).toStdString();
@@ -302,21 +313,35 @@ TEST_F(FailureMatrixE2ETest, KilledWhileProcessingLosesNothing) {
            }, {}, QStringLiteral("After the kill.")});
 }
 
-// Last, since it ends the session: the renewal refused too signs the program out, and the next
-// start finds no saved session (a second sign-in through the stand-in's page in one run is not
-// possible, so only the dictation's case runs here; the rewrite's takes the same road).
+// Last, since it ends the session: the renewal refused too signs the program out with the
+// sign-in prompt, for a dictation and for a rewrite (signed in again through the prompt between
+// them); the words are kept, and the next start finds no saved session.
 TEST_F(FailureMatrixE2ETest, RefusedRenewalSignsOutAndKeepsTheWords) {
-    ready();
-    if (HasFatalFailure()) return;
-    const qint64 mark = service().lastSequence();
-    check({"401 on renewal", Target::dictation,
-           [](StandInService& s) {
-               s.script(kDictatePath, QJsonArray{QJsonObject{{QStringLiteral("status"), 401}}});
-               s.script(QStringLiteral("/api/v1/auth/refresh"), QJsonArray{QJsonObject{{QStringLiteral("status"), 401}}});
-           },
-           QStringLiteral("登入已過期，請重新登入"), {}});
-    EXPECT_GE(service().log(QStringLiteral("/api/v1/auth/refresh"), mark).size(), 1) << "no renewal";
-    EXPECT_TRUE(session->programLog().contains(QLatin1String("[AuthManager] Signed out")));
+    for (const Target target : {Target::dictation, Target::rewrite}) {
+        const char* name = target == Target::dictation ? "401 on renewal" : "rewrite: 401 on renewal";
+        SCOPED_TRACE(name);
+        ready();
+        if (HasFatalFailure()) return;
+        const qint64 mark = service().lastSequence();
+        const qsizetype signOuts = session->programLog().count(QLatin1String("[AuthManager] Signed out"));
+        check({name, target,
+               [](StandInService& s) {
+                   s.script(kDictatePath, QJsonArray{QJsonObject{{QStringLiteral("status"), 401}}});
+                   s.script(QStringLiteral("/api/v1/auth/refresh"), QJsonArray{QJsonObject{{QStringLiteral("status"), 401}}});
+               },
+               QStringLiteral("登入已過期，請重新登入"), {}});
+        EXPECT_GE(service().log(QStringLiteral("/api/v1/auth/refresh"), mark).size(), 1) << "no renewal";
+        EXPECT_TRUE(waitUntil([&] { return session->programLog().count(QLatin1String("[AuthManager] Signed out")) > signOuts; }))
+            << log();
+        // Signed out, the next press of the hotkey asks for a sign-in.
+        session->noteSignedOut();
+        ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); })) << log();
+        ASSERT_TRUE(field().focus());
+        keyboard::tap(kHotkey);
+        EXPECT_TRUE(waitUntil([] { return showsOnScreen(QStringLiteral("Murvo prompt")); })) << "no sign-in prompt\n" << log();
+        keyboard::tap(QStringLiteral("Escape"));
+        ASSERT_TRUE(waitUntil([] { return !showsOnScreen(QStringLiteral("Murvo prompt")); })) << log();
+    }
     session->stopProgram();
     ASSERT_TRUE(session->start()) << session->problem().toStdString();
     EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("No saved session")); }));

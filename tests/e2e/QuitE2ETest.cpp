@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 
 namespace murvo::e2e {
 namespace {
@@ -36,7 +37,9 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
     session.stopProgram();
 
     const QString landed = QStringLiteral("System dictionary updated");
-    for (int cycle = 0; cycle < 16; ++cycle) {
+    // Kept small for CI; a longer run: MURVO_QUIT_CYCLES=60.
+    const int cycles = qEnvironmentVariableIntValue("MURVO_QUIT_CYCLES") > 0 ? qEnvironmentVariableIntValue("MURVO_QUIT_CYCLES") : 16;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         ChildProcess program(QStringLiteral("murvo"));
         ASSERT_TRUE(program.start(programBinary(), {}, session.programEnvironment()));
@@ -49,6 +52,7 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
         EXPECT_EQ(sanitizerReports(program.pid()).toStdString(), "");
         if (HasFailure()) break;
     }
+    std::cout << "[ quit     ] " << cycles << " start-SIGTERM cycles\n";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A whole use of the program (sign-in, dictations with a token renewal, sync, and the session
-// ending), after which no token is found in the program's log or in any file it wrote, and the
+// A whole use of the program (sign-in, dictations with a token renewal, sync, and sign-out from
+// the account page), after which no token is found in the program's log or in any file it wrote, and the
 // dictated text only in the history's store.
 #include "E2EHarness.h"
 
@@ -70,16 +70,27 @@ TEST(SecretsE2ETest, TokensAndDictatedTextStayWhereTheyBelong) {
         ASSERT_TRUE(session.field().waitForText(dictatedTexts[i], 20s)) << session.programLog().right(4000).toStdString();
         ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); }));
     }
-    // The session ends: the renewal is refused too, and the program signs out.
-    ASSERT_TRUE(session.field().focus());
-    const qint64 mark = service.lastSequence();
-    keyboard::tap(kHotkey);
-    ASSERT_TRUE(waitUntil([] { return showsOnScreen(kCapsule); }));
-    awaitWarmUp(service, mark);
-    service.script(kDictatePath, QJsonArray{unauthorized});
-    service.script(QStringLiteral("/api/v1/auth/refresh"), QJsonArray{unauthorized});
-    ASSERT_TRUE(playIntoMicrophone(spoken->path));
-    keyboard::tap(kHotkey);
+    // The session ends as a user ends it: the sign-out button on the main window's account page,
+    // reached through the sidebar.
+    ASSERT_EQ(session.launchAgain({}), 0);
+    // The window opened at start stays open; a second launch brings it to the front.
+    waitUntil([&] { return session.programLog().count(QLatin1String("Main window shown")) >= 2; }, 3s);
+    const QString pid = QString::number(session.programPid());
+    int status = -1;
+    QString errors;
+    const QString pressed = tool(QStringLiteral(MURVO_E2E_PRESS), {pid, QStringLiteral("帳戶"), QStringLiteral("10")}, &status, 15000, &errors);
+    ASSERT_EQ(status, 0) << pressed.toStdString() << errors.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return session.programLog().contains(QLatin1String("Main window page: account")); }))
+        << session.programLog().right(4000).toStdString();
+    pause(500ms);
+    // The button is clicked with the mouse where the accessibility bus says it is.
+    const QStringList place =
+        tool(QStringLiteral(MURVO_E2E_PRESS), {pid, QStringLiteral("登出"), QStringLiteral("10"), QStringLiteral("--locate")}, &status, 15000, &errors)
+            .split(QLatin1Char(' '));
+    ASSERT_EQ(status, 0) << errors.toStdString();
+    ASSERT_EQ(place.size(), 4);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place[0].toInt() + place[2].toInt() / 2),
+                                     QString::number(place[1].toInt() + place[3].toInt() / 2), QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(waitUntil([&] { return session.programLog().contains(QLatin1String("[AuthManager] Signed out")); }, 20s))
         << session.programLog().right(4000).toStdString();
     session.noteSignedOut();

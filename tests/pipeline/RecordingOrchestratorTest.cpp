@@ -422,6 +422,14 @@ TEST(RecordingOrchestratorTest, TheOneNoticeShownAtIdleIsChosenByPriority) {
         {"no speech", {{How::defer, JobNotice::noSpeech()}}, Kind::idle, {"notice:沒有聽到說話內容:neutral:2000"}, 0},
         {"low volume", {{How::defer, JobNotice::lowVolume()}}, Kind::idle,
          {"notice:講話有點小聲，靠近麥克風一點:neutral:2000"}, 0},
+        {"the microphone went away", {{How::keep, JobNotice::microphoneLost()}}, Kind::idle,
+         {"notice:麥克風中斷了，已保留錄到的內容:neutral:3000"}, 0},
+        {"quiet audio does not hide the lost microphone",
+         {{How::keep, JobNotice::microphoneLost()}, {How::defer, JobNotice::lowVolume()}}, Kind::idle,
+         {"notice:麥克風中斷了，已保留錄到的內容:neutral:3000"}, 0},
+        {"the job's failure says more than the lost microphone",
+         {{How::keep, JobNotice::microphoneLost()}, {How::keep, JobNotice::error("boom")}}, Kind::error,
+         {"notice:boom:error:3000"}, 1},
         {"an error replaces no speech", {{How::defer, JobNotice::noSpeech()}, {How::keep, JobNotice::error("boom")}},
          Kind::error, {"notice:boom:error:3000"}, 1},
         {"no speech does not replace an error",
@@ -460,6 +468,31 @@ TEST(RecordingOrchestratorTest, TheOneNoticeShownAtIdleIsChosenByPriority) {
         EXPECT_EQ(h.audio.count("sound:error"), c.errorSounds);
         EXPECT_FALSE(h.orchestrator->deferredNotice().has_value()) << "showing takes the notice out";
     }
+}
+
+// The microphone going away ends a recording under way: what it recorded is processed and
+// inserted like any dictation, and the capsule then says why the recording ended. At any other
+// time it changes nothing.
+TEST(RecordingOrchestratorTest, ALostMicrophoneEndsTheRecordingAndKeepsWhatItHas) {
+    PipelineHarness h;
+    h.pressHotkey();
+    h.advance(2s);
+    ASSERT_EQ(h.state(), Kind::recording);
+    h.orchestrator->microphoneLost();
+    EXPECT_EQ(h.state(), Kind::processing);
+    h.advance(1s);
+    EXPECT_EQ(h.processor.insertedIds(), std::vector<quint64>{1});
+    EXPECT_EQ(h.state(), Kind::idle);
+    EXPECT_EQ(h.panel.callsStartingWith("notice:"), QStringList{"notice:麥克風中斷了，已保留錄到的內容:neutral:3000"});
+
+    PipelineHarness idle;
+    idle.orchestrator->microphoneLost();
+    idle.advance(1s);
+    EXPECT_EQ(idle.state(), Kind::idle);
+    EXPECT_TRUE(idle.panel.callsStartingWith("notice:").isEmpty());
+    idle.dictate();
+    idle.advance(1s);
+    EXPECT_TRUE(idle.panel.callsStartingWith("notice:").isEmpty()) << "a loss while idle left a notice behind";
 }
 
 TEST(RecordingOrchestratorTest, DeferredNoticesOnlyFromTheLastJobWhileNobodyRecords) {

@@ -1718,6 +1718,10 @@ ideas into things?</translation>
         <translation>A bit quiet. Move closer to the microphone</translation>
     </message>
     <message>
+        <source>麥克風中斷了，已保留錄到的內容</source>
+        <translation>The microphone was disconnected; what was recorded is kept</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>Please sign in first</translation>
     </message>

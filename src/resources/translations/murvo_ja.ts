@@ -1718,6 +1718,10 @@
         <translation>声が少し小さいようです。マイクに近づいてください</translation>
     </message>
     <message>
+        <source>麥克風中斷了，已保留錄到的內容</source>
+        <translation>マイクが切断されました。録音した内容は保持されています</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>先にログインしてください</translation>
     </message>

@@ -1718,6 +1718,10 @@
         <translation>목소리가 조금 작아요. 마이크에 더 가까이 말하세요</translation>
     </message>
     <message>
+        <source>麥克風中斷了，已保留錄到的內容</source>
+        <translation>마이크 연결이 끊겼습니다. 녹음된 내용은 보관되었습니다</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>먼저 로그인하세요</translation>
     </message>

@@ -1718,6 +1718,10 @@
         <translation>说话有点小声，靠近麦克风一点</translation>
     </message>
     <message>
+        <source>麥克風中斷了，已保留錄到的內容</source>
+        <translation>麦克风中断了，已保留录到的内容</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>请先登录</translation>
     </message>

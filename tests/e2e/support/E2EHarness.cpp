@@ -891,8 +891,10 @@ bool Session::signInSteps() {
                log.contains(QLatin1String("Keyring read failed")) || missingPart(log);
     }, std::chrono::seconds(10));
     if (const auto missing = missingPart(programLog())) return fail(QStringLiteral("not in this build: ") + *missing);
-    // A session kept from an earlier run of the program in this session's folders is signed in.
-    if (programLog().contains(QLatin1String("Session restored"))) {
+    // A session kept from an earlier run of the program in this session's folders is signed in,
+    // unless the program has signed out since.
+    const QString log = programLog();
+    if (log.lastIndexOf(QLatin1String("Session restored")) > log.lastIndexOf(QLatin1String("[AuthManager] Signed out"))) {
         field_.focus();
         return true;
     }
@@ -958,14 +960,26 @@ bool Session::signInSteps() {
 
 std::optional<QString> Session::followSignInPage(const QUrl& page) {
     // The stand-in's sign-in page signs the test account in at once and sends the browser on.
+    // After a sign-out the program opens the page through the service's session clearing, which
+    // first sends the browser on to the page itself: the service's own addresses are followed.
     httplib::Client client("127.0.0.1", page.port());
     client.set_follow_location(false);
-    const auto reply = client.Get(page.path(QUrl::FullyEncoded).toStdString() + "?" + page.query(QUrl::FullyEncoded).toStdString());
-    if (!reply || reply->status != 302 || !reply->has_header("Location")) {
-        fail(QStringLiteral("the sign-in page did not lead to the callback (status %1)").arg(reply ? reply->status : -1));
-        return std::nullopt;
+    QUrl next = page;
+    for (int hop = 0; hop < 4; ++hop) {
+        const std::string target = next.path(QUrl::FullyEncoded).toStdString() +
+                                   (next.hasQuery() ? "?" + next.query(QUrl::FullyEncoded).toStdString() : std::string());
+        const auto reply = client.Get(target);
+        if (!reply || reply->status != 302 || !reply->has_header("Location")) {
+            fail(QStringLiteral("the sign-in page did not lead to the callback (status %1)").arg(reply ? reply->status : -1));
+            return std::nullopt;
+        }
+        const QString location = QString::fromStdString(reply->get_header_value("Location"));
+        const QUrl resolved = next.resolved(QUrl(location));
+        if (resolved.scheme() != QLatin1String("http") || resolved.host() != page.host() || resolved.port() != page.port()) return location;
+        next = resolved;
     }
-    return QString::fromStdString(reply->get_header_value("Location"));
+    fail(QStringLiteral("the sign-in page sent the browser round in circles"));
+    return std::nullopt;
 }
 
 bool Session::chooseSilentInputFromTrayMenu() {
