@@ -1,5 +1,6 @@
 #include "input/BrowserURLDetector.h"
 
+#include "input/FocusProbe.h"
 #include "platform/Log.h"
 
 #include <QRegularExpression>
@@ -45,6 +46,25 @@ std::optional<QString> addressFieldIn(Accessibility& ax, const AXRef& element, i
     return std::nullopt;
 }
 
+// The page holding the focused element: the outermost web document among its ancestors (a
+// field inside a frame belongs to the page, not to the frame's own address). A few parent
+// steps instead of a walk through the browser's whole window, which a busy browser answers
+// slowly, element by element.
+std::optional<QString> focusedPageURL(Accessibility& ax, std::int32_t pid) {
+    const auto focused = ax.focusedElement(pid);
+    if (!focused) return std::nullopt;
+    std::optional<AXRef> page;
+    std::optional<AXRef> current = FocusProbe::findWebArea(ax, *focused);
+    for (int steps = 0; current && steps < FocusProbe::kMaxWebAreaWalk; ++steps) {
+        if (ax.role(*current) == QLatin1String(axroles::webArea)) page = current;
+        current = ax.parent(*current);
+    }
+    if (!page) return std::nullopt;
+    const auto url = ax.documentURL(*page);
+    if (!url || !looksLikeURL(*url)) return std::nullopt;
+    return normalizeURL(*url);
+}
+
 }  // namespace
 
 const QSet<QString>& firefoxBundleIDs() {
@@ -71,10 +91,13 @@ std::optional<QString> browserURL(Accessibility& ax, const QString& bundleID, st
 
 std::optional<QString> urlViaAccessibility(Accessibility& ax, std::int32_t pid) {
     if (!ax.available()) return std::nullopt;
-    const auto window = ax.focusedWindow(pid);
-    if (!window) return std::nullopt;
-    auto url = findDocumentURL(ax, *window, 0);
-    if (!url) url = findAddressField(ax, *window, 0);
+    auto url = focusedPageURL(ax, pid);
+    if (!url) {
+        const auto window = ax.focusedWindow(pid);
+        if (!window) return std::nullopt;
+        url = findDocumentURL(ax, *window, 0);
+        if (!url) url = findAddressField(ax, *window, 0);
+    }
     if (url) qCDebug(lc()) << "URL via AX:" << redacted(*url);
     return url;
 }

@@ -23,8 +23,9 @@ const QSet<QString>& chromiumBundleIDs();
 // The address of the page in the browser's focused window; nothing for other applications.
 std::optional<QString> browserURL(Accessibility& ax, const QString& bundleID, std::int32_t pid);
 
-// The shown page's own address (the web document's DocURL) where the tree offers one, else the
-// address field's text.
+// The shown page's own address (the web document's DocURL or URI) where the tree offers one:
+// first the page holding the focused element, found through its few ancestors; else the first
+// document of the window, else the address field's text.
 std::optional<QString> urlViaAccessibility(Accessibility& ax, std::int32_t pid);
 // Depth first below `element`: the first web document's address. Page content is not entered.
 std::optional<QString> findDocumentURL(Accessibility& ax, const AXRef& element, int depth);

@@ -527,6 +527,7 @@ void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool rea
     // Probe only when the desktop's front application is the one just captured (and not this
     // program): otherwise the focus would be read from the wrong place.
     const auto front = targetProbe_.frontmostApplication();
+    bool urlRequested = false;
     const QString capturedBundle = flow->activeApp ? flow->activeApp->bundleID : QString();
     if (front && front->processId != targetProbe_.ownProcessId() && front->bundleID == capturedBundle) {
         const qint64 pid = front->processId;
@@ -534,6 +535,10 @@ void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool rea
         flow->startFocusTask = Job<FocusSnapshot>::start([probe, pid](CancellationToken) -> QCoro::Task<FocusSnapshot> {
             co_return co_await probe->captureFocus(pid, true);
         });
+        // The page's address picks the mode and is wanted before the dictation ends; a
+        // selection read can keep a busy browser's accessibility answering for seconds.
+        resolveBrowserURL(flow);
+        urlRequested = true;
         if (readSelection) {
             QPointer<RecordingOrchestrator> self(this);
             Job<>::start([self, probe, pid, flow](CancellationToken) -> QCoro::Task<void> {
@@ -551,7 +556,7 @@ void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool rea
         flow->resolvedMode.reset();
     }
     viewModel.setModeIsManualOverride(manualOverrideMode_.has_value());
-    resolveBrowserURL(flow);
+    if (!urlRequested) resolveBrowserURL(flow);
 }
 
 void RecordingOrchestrator::applyRewriteTarget(const TargetSelection& selection, const DictationFlowPtr& flow) {

@@ -108,4 +108,28 @@ TEST_F(AddressFieldTest, DocumentAddressIsPreferred) {
     EXPECT_EQ(BrowserURLDetector::browserURL(ax, "chromium", kPid), QString("https://example.org/news"));
 }
 
+// The page the user types in names the site: the document holding the focused field, the
+// outermost one when the field sits in a frame of another address, even where the window holds
+// other documents before it (a side panel's, a background page's).
+TEST_F(AddressFieldTest, PageHoldingTheFocusedFieldNamesTheSite) {
+    FakeAccessibility tabs;
+    tabs.add("win", node(axroles::window, ""));
+    tabs.add("panel", node(axroles::webArea, "win"));
+    tabs.update("panel", [](FakeAccessibility::Node& n) { n.url = "https://panel.example.net/"; });
+    tabs.add("page", node(axroles::webArea, "win"));
+    tabs.update("page", [](FakeAccessibility::Node& n) { n.url = "http://127.0.0.1:8123/form.html"; });
+    tabs.add("section", node("atspi:section", "page"));
+    tabs.add("frame", node(axroles::webArea, "section"));
+    tabs.update("frame", [](FakeAccessibility::Node& n) { n.url = "https://editor.example.com/embed"; });
+    tabs.add("field", node(axroles::textField, "frame", QString("draft")));
+    tabs.setFocus(kPid, "win", "field");
+    EXPECT_EQ(BrowserURLDetector::browserURL(tabs, "chromium", kPid), QString("http://127.0.0.1:8123/form.html"));
+
+    // Focus in the browser's own controls: the window's first document, as before.
+    tabs.add("toolbar", node("atspi:tool bar", "win"));
+    tabs.add("entry", node(axroles::textField, "toolbar", QString("typing here")));
+    tabs.setFocus(kPid, "win", "entry");
+    EXPECT_EQ(BrowserURLDetector::browserURL(tabs, "chromium", kPid), QString("https://panel.example.net/"));
+}
+
 }  // namespace

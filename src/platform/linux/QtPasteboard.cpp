@@ -1,14 +1,17 @@
 // The general pasteboard as the X11 CLIPBOARD, through QClipboard. The data this program
 // offers is a mime-data object that notes when another program fetches it, which is how the
 // inserter knows that the target has read the pasted text. Clipboard managers fetch every new
-// selection too, so a fetch counts only when its requestor window belongs to the X client of
-// the window the text was meant for (an X client's windows share its resource-id base). Qt
-// hides the requestor; a native event filter sees each selection request just before Qt
-// answers it.
+// selection too, so a fetch counts only when its requestor window belongs to the program of
+// the window the text was meant for: the same X client (an X client's windows share its
+// resource-id base), or another connection of the same process (browsers and Electron programs
+// fetch the clipboard over a connection of their own), which the X server names through the
+// X-Resource extension. Qt hides the requestor; a native event filter sees each selection
+// request just before Qt answers it.
 #include "platform/Pasteboard.h"
 
 #include "platform/Log.h"
 #include "platform/SerialExecutor.h"
+#include "platform/linux/X11ClientProcess.h"
 #include "platform/linux/X11ClipboardReader.h"
 
 #include <QAbstractNativeEventFilter>
@@ -23,6 +26,8 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace murvo {
 
@@ -40,7 +45,8 @@ class SelectionRequestWatcher final : public QAbstractNativeEventFilter {
 public:
     SelectionRequestWatcher() {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            if (xcb_connection_t* connection = x11->connection()) clientMask_ = xcb_get_setup(connection)->resource_id_mask;
+            connection_ = x11->connection();
+            if (connection_) clientMask_ = xcb_get_setup(connection_)->resource_id_mask;
         }
         qGuiApp->installNativeEventFilter(this);
     }
@@ -67,8 +73,16 @@ public:
         if (clientMask_ == 0 || a == 0 || b == 0) return false;
         return (a & ~std::uint64_t(clientMask_)) == (b & ~std::uint64_t(clientMask_));
     }
+    // The process of the requestor's client, and of the program that owns a top-level window.
+    std::optional<std::int64_t> requestorProcess(std::uint32_t requestor) const {
+        return x11ClientProcess(connection_, requestor);
+    }
+    std::optional<std::int64_t> windowProcess(std::uint64_t window) const {
+        return x11WindowProcess(connection_, static_cast<std::uint32_t>(window));
+    }
 
 private:
+    xcb_connection_t* connection_ = nullptr;
     std::uint32_t requestor_ = 0;
     std::uint32_t clientMask_ = 0;
     bool resetQueued_ = false;
@@ -156,11 +170,17 @@ public:
             QPointer<QtPasteboard> self(this);
             SelectionRequestWatcher* watcher = &watcher_;
             // Fetches arrive while the desktop's selection requests are handled; report them after.
-            auto onRead = [self, count, watcher, readerWindow] {
+            // The reader's process, asked once the first fetch by another client comes (0: unknown).
+            auto readerProcess = std::make_shared<std::optional<std::int64_t>>();
+            auto onRead = [self, count, watcher, readerWindow, readerProcess] {
                 const std::uint32_t requestor = watcher->requestor();
                 if (readerWindow != 0 && !watcher->sameClient(requestor, readerWindow)) {
-                    qCDebug(lc()) << "Clipboard read by another client" << Qt::hex << requestor << "; not the target";
-                    return;
+                    if (!*readerProcess) *readerProcess = watcher->windowProcess(readerWindow).value_or(0);
+                    const std::optional<std::int64_t> process = requestor ? watcher->requestorProcess(requestor) : std::nullopt;
+                    if (!process || **readerProcess == 0 || *process != **readerProcess) {
+                        qCDebug(lc()) << "Clipboard read by another program" << Qt::hex << requestor << "; not the target";
+                        return;
+                    }
                 }
                 QMetaObject::invokeMethod(
                     self.data(), [self, count] { if (self) emit self->contentsRead(count); }, Qt::QueuedConnection);
