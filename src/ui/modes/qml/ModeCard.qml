@@ -171,8 +171,12 @@ Item {
     }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { acceptedButtons: Qt.LeftButton; onTapped: root.tapped() }
-    TapHandler { acceptedButtons: Qt.RightButton; enabled: root.hasMenu; onTapped: menu.popup() }
+    // Taps here and on every control that opens the sheet or a popup own their press: a tap
+    // that only watched the press would let its release go on to whatever just opened under
+    // the pointer (the sheet's backdrop closed the sheet again, a template under the sheet
+    // opened its preview).
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; acceptedButtons: Qt.LeftButton; onTapped: root.tapped() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; acceptedButtons: Qt.RightButton; enabled: root.hasMenu; onTapped: menu.popup() }
 
     Menu {
         id: menu

@@ -166,7 +166,7 @@ Item {
                                 Text { text: kit.text("新增", kit.revision); font.pixelSize: 13; color: kit.secondary }
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: root.editor.showAppPicker = true }
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.showAppPicker = true }
                             AppPickerPopover {
                                 id: appPicker
                                 objectName: "appPicker"
@@ -223,7 +223,7 @@ Item {
                                 color: kit.primary
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: root.editor.addURLPattern() }
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.addURLPattern() }
                         }
                     }
                 }
@@ -295,7 +295,7 @@ Item {
                     }
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: root.editor.showDeleteConfirmation = true }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.showDeleteConfirmation = true }
             }
         }
     }
