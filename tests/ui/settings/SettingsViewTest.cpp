@@ -4,6 +4,7 @@
 #include "SettingsFixture.h"
 #include "input/HotkeyRecorderViewModel.h"
 #include "input/SystemHotkeys.h"
+#include "platform/SecureInputSource.h"
 #include "platform/SystemShortcutProbe.h"
 
 #include <QDir>
@@ -245,6 +246,24 @@ TEST_F(SettingsViewTest, WithoutNotificationSettingsToOpenTheButtonIsNotOffered)
     model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(none));
     ASSERT_TRUE(loadPage());
     EXPECT_FALSE(item("notificationSettingsButton")->isVisible());
+}
+
+// This desktop never reports that another program holds the keyboard, so its source hides the
+// warning and the page asks nothing about notifications for it.
+TEST_F(SettingsViewTest, WhereTheDesktopCannotReportSecureInputTheWarningIsNotShown) {
+    SettingsSystem desktop = system();
+    desktop.secureInputReported = [source = std::shared_ptr<SecureInputSource>(createDesktopSecureInputSource())] {
+        return source->reportsSecureInput();
+    };
+    model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(desktop));
+    ASSERT_TRUE(loadPage());
+    EXPECT_FALSE(item("hotkeyProtectionSection")->isVisible());
+    EXPECT_TRUE(item("languageInputSection")->isVisible());
+    // The next section takes its place.
+    EXPECT_LT(item("languageInputSection")->y() - (item("shortcutsSection")->y() + item("shortcutsSection")->height()), 60);
+    model->applicationStateChanged(Qt::ApplicationActive);
+    drainEvents();
+    EXPECT_FALSE(model->notificationStatusKnown());
 }
 
 TEST_F(SettingsViewTest, PermissionRowsAndMicrophoneSheet) {
