@@ -401,7 +401,18 @@ TEST_F(ModesInTheWindowTest, AddingAnAppInTheEditorOpensThePickerNotTheTemplateB
         EXPECT_TRUE(windowSheet()->editor()->showAppPicker());
         EXPECT_TRUE(spinUntil([this] { return items("appRow").size() == 2; }));
         scene->screenshot(QStringLiteral("modes-window-picker-%1").arg(QLatin1String(language ? language : "zh-TW")));
-        windowSheet()->editor()->setShowAppPicker(false);
+        // Choosing an application binds it; the hint that follows wraps inside the panel and
+        // leaves the site field and its button whole.
+        click(rectOf(items("appRow").value(0)).center());
+        ASSERT_TRUE(spinUntil([this] { return items("appChip").size() == 1 && item("scopeHint")->isVisible(); }));
+        EXPECT_FALSE(windowSheet()->editor()->showAppPicker());
+        const QRectF panel = rectOf(item("sheetPanel"));
+        for (const char* part : {"scopeHintText", "addUrlButton", "urlField", "addAppButton"})
+            EXPECT_LE(rectOf(item(part)).right(), panel.right() - 12) << part;
+        scene->screenshot(QStringLiteral("modes-window-bound-%1").arg(QLatin1String(language ? language : "zh-TW")));
+        // The next language starts from the same mode, unbound.
+        for (const char* app : {"org.example.Mail", "org.example.Notes"})
+            windowSheet()->editor()->removeAppBinding(QString::fromLatin1(app));
         drainEvents();
 
         // A click anywhere on the panel, over a template or not, stays in the panel.

@@ -266,10 +266,13 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
 // The practice window keeps the capsule's room while idle, shows the live capsule while
 // recording and the demonstrations' capsule in its finished look with the result at the end.
 TEST_F(OnboardingViewTest, PracticeEndsWithTheFinishedCapsuleInTheToolsWindow) {
+    account.authenticated = true;
+    account.email = QStringLiteral("ada@example.com");
+    accessibilityTrusted = true;
     show(S::practice);
     ASSERT_TRUE(spinUntil([this] { return inStep("practiceButton") != nullptr; }));
     ASSERT_TRUE(spinUntil([this] { return inStep("capsuleRoom") != nullptr; }));
-    const double fieldTop = rectOf(inStep("composerField")).top();
+    const double fieldBottom = rectOf(inStep("composerField")).bottom();
     click(inStep("practiceButton"));
     ASSERT_TRUE(spinUntil([this] { return inStep("capsuleSlot") != nullptr; }));
     EXPECT_EQ(inStep("finishedCapsule"), nullptr);
@@ -284,11 +287,12 @@ TEST_F(OnboardingViewTest, PracticeEndsWithTheFinishedCapsuleInTheToolsWindow) {
     EXPECT_EQ(itemIn(capsule, "capsuleBars")->opacity(), 0);
     EXPECT_FALSE(textOf(capsule, "capsuleLabel").isEmpty());
     EXPECT_TRUE(inStep("continueButton")->isVisible());
-    // The capsule lies inside the window, above the field with the result, and the field kept its place.
+    // The capsule lies inside the window, above the field with the result; the field grew upwards
+    // for the result and kept its place at the bottom.
     const QRectF window = rectOf(inStep("practiceWindow"));
     EXPECT_TRUE(window.contains(rectOf(capsule)));
     EXPECT_LE(rectOf(capsule).bottom(), rectOf(inStep("composerField")).top());
-    EXPECT_NEAR(rectOf(inStep("composerField")).top(), fieldTop, 40);
+    EXPECT_NEAR(rectOf(inStep("composerField")).bottom(), fieldBottom, 1);
     settledScreenshot(QStringLiteral("onboarding-practice-finished"));
 }
 

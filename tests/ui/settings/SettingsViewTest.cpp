@@ -244,7 +244,9 @@ TEST_F(SettingsViewTest, WithoutNotificationSettingsToOpenTheButtonIsNotOffered)
     SettingsSystem none = system();
     none.openNotificationSettings = {};
     model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(none));
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), model.get());
     ASSERT_TRUE(loadPage());
+    EXPECT_TRUE(item("hotkeyProtectionRow")->isVisible());
     EXPECT_FALSE(item("notificationSettingsButton")->isVisible());
 }
 
@@ -256,6 +258,7 @@ TEST_F(SettingsViewTest, WhereTheDesktopCannotReportSecureInputTheWarningIsNotSh
         return source->reportsSecureInput();
     };
     model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(desktop));
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), model.get());
     ASSERT_TRUE(loadPage());
     EXPECT_FALSE(item("hotkeyProtectionSection")->isVisible());
     EXPECT_TRUE(item("languageInputSection")->isVisible());

@@ -228,12 +228,18 @@ Item {
                     }
                 }
 
+                // The hint wraps: a long one in a longer language must not widen the editor.
                 RowLayout {
                     objectName: "scopeHint"
+                    Layout.fillWidth: true
                     visible: root.editor && root.editor.scopeHint !== ""
                     spacing: 6
-                    Symbol { name: "info.circle"; size: 10; tint: kit.tertiary; Layout.preferredWidth: 10; Layout.preferredHeight: 10 }
+                    Symbol { name: "info.circle"; size: 10; tint: kit.tertiary; Layout.preferredWidth: 10; Layout.preferredHeight: 10
+                             Layout.alignment: Qt.AlignTop; Layout.topMargin: 2 }
                     Text {
+                        objectName: "scopeHintText"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
                         text: root.editor ? kit.text(root.editor.scopeHint, kit.revision) : ""
                         font.pixelSize: 11
                         color: kit.tertiary
