@@ -160,6 +160,7 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.stopStandby = [hub = in.hub] { hub->stopStandby(); };
         system.makeHotkeyRecorder = makeHotkeyRecorder;
         system.programWindowInFront = programWindowInFront;
+        system.secureInputReported = [monitor = in.secureInput] { return monitor && monitor->canReport(); };
         // Notifications reach the user here when a notification server answers on the session bus.
         if (DesktopPanels* panels = in.panels) {
             system.notificationsAuthorized = [panels]() -> QCoro::Task<bool> { co_return panels->notificationServerAnswers(); };

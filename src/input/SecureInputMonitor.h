@@ -73,6 +73,8 @@ public:
     // Observable state; changed() follows every change.
     const std::optional<QString>& blockingAppName() const { return blockingAppName_; }
     std::optional<ProcessID> blockingAppPID() const { return blockingAppPID_; }
+    // Whether the desktop's source can report secure input at all.
+    bool canReport() const { return source_.reportsSecureInput(); }
     SecureInputCulpritKind culpritKind() const { return culpritKind_; }
     const std::optional<QString>& unknownCandidateName() const { return unknownCandidateName_; }
     bool isProlonged() const { return isProlonged_; }

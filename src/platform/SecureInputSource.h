@@ -30,6 +30,9 @@ public:
     virtual std::optional<std::int32_t> frontProcessID() = 0;
     // False only when the process certainly does not exist.
     virtual bool processExists(std::int32_t pid) = 0;
+    // Whether this desktop can report secure input at all; where it cannot, nothing is ever
+    // held and a warning about it would promise what never happens.
+    virtual bool reportsSecureInput() const { return true; }
 };
 
 // The desktop's source. X11 has no such state and cannot name who holds a keyboard grab, so

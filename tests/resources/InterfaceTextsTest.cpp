@@ -196,6 +196,18 @@ TEST(InterfaceTextsTest, EnglishAndKoreanTablesTranslateEveryText) {
     }
 }
 
+// Keys are named as this desktop names them (Ctrl, Alt, Super, Shift): no interface text and no
+// translation shows another desktop's key glyphs.
+TEST(InterfaceTextsTest, NoTextShowsAnotherDesktopsKeyGlyphs) {
+    const QRegularExpression glyphs(QStringLiteral("[⌘⌥⌃]"));
+    for (const Literal& literal : interfaceTexts())
+        EXPECT_FALSE(literal.text.contains(glyphs)) << literal.where.toStdString() << ": " << literal.text.toStdString();
+    for (const QString& path : tablePaths())
+        for (const auto& [source, translation] : table(path))
+            EXPECT_FALSE(translation.contains(glyphs))
+                << QFileInfo(path).fileName().toStdString() << ": \"" << translation.toStdString() << "\"";
+}
+
 // The exemptions still name literals the sources hold; a stale one would hide a new text.
 TEST(InterfaceTextsTest, EveryExemptionStillMatchesASourceLiteral) {
     for (const Exemption& e : kExemptions) {

@@ -13,6 +13,7 @@ public:
     SecureInputHolder holder() override { return {}; }
     std::optional<std::int32_t> frontProcessID() override { return std::nullopt; }
     bool processExists(std::int32_t pid) override { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+    bool reportsSecureInput() const override { return false; }
 };
 
 }  // namespace

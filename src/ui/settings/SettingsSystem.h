@@ -25,6 +25,9 @@ struct SettingsSystem {
     std::function<void()> promptAccessibility;
     std::function<void()> requestScreenRecording;
 
+    // Whether the desktop tells anyone that another program holds the keyboard; without it
+    // the secure-input warning has nothing to warn about and its section is not shown.
+    std::function<bool()> secureInputReported;
     // Whether the program's notifications reach the user (the secure-input warning).
     std::function<QCoro::Task<bool>()> notificationsAuthorized;
     std::function<void()> openNotificationSettings;

@@ -187,7 +187,7 @@ QString SettingsViewModel::hotkeyProtectionDetail() const {
 }
 
 void SettingsViewModel::refreshNotificationStatus() {
-    if (!system_.notificationsAuthorized) return;
+    if (!system_.notificationsAuthorized || !showsHotkeyProtection()) return;
     // Checks may overlap; the last to answer wins.
     Job<>::start([this, check = system_.notificationsAuthorized, alive = std::weak_ptr<bool>(alive_)](
                      CancellationToken) -> QCoro::Task<void> {

@@ -34,7 +34,8 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(QString modeSwitchModifier READ modeSwitchModifier WRITE setModeSwitchModifier NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList modifierChoices READ modifierChoices CONSTANT)
     Q_PROPERTY(int modifierIndex READ modifierIndex NOTIFY settingsChanged)
-    // Hotkey protection.
+    // Hotkey protection, shown only where the desktop reports secure input.
+    Q_PROPERTY(bool showsHotkeyProtection READ showsHotkeyProtection CONSTANT)
     Q_PROPERTY(bool notificationStatusKnown READ notificationStatusKnown NOTIFY notificationStatusChanged)
     Q_PROPERTY(bool notificationAuthorized READ notificationAuthorized NOTIFY notificationStatusChanged)
     // Whether the desktop has notification settings to open (the button shows only then).
@@ -102,6 +103,7 @@ public:
     static QVariantList modifierChoices();
     int modifierIndex() const;
 
+    bool showsHotkeyProtection() const { return system_.secureInputReported && system_.secureInputReported(); }
     bool notificationStatusKnown() const { return notificationAuthorized_.has_value(); }
     bool notificationAuthorized() const { return notificationAuthorized_.value_or(false); }
     QString hotkeyProtectionDetail() const;

@@ -88,7 +88,11 @@ TEST_F(KitViewTest, RowsKeepTheirMinimumHeightAndShowWhatIsGiven) {
         ColumnLayout { width: 600
             SettingsSection { Layout.fillWidth: true; objectName: "section"; title: "一般"
                 SettingsCard {
-                    SettingsToggleRow { objectName: "toggle"; title: "開機時啟動" }
+                    SettingsToggleRow { objectName: "toggle"; title: "開機時啟動"
+                        property bool stored: false
+                        property bool refuses: false
+                        value: stored
+                        changeTo: on => { if (!refuses) stored = on } }
                     SettingsDivider { objectName: "divider"; inset: 56 }
                     SettingsButtonRow { objectName: "button"; title: "麥克風"; icon: "magnifyingglass"
                         detail: "一\n二\n三\n四"
@@ -100,11 +104,19 @@ TEST_F(KitViewTest, RowsKeepTheirMinimumHeightAndShowWhatIsGiven) {
     EXPECT_EQ(toggle->height(), 52);
     EXPECT_FALSE(itemIn(toggle, "rowIcon")->isVisible());
     EXPECT_FALSE(itemIn(toggle, "rowDetail")->isVisible());
-    // The switch writes the value.
+    // A flip is handed to the setter and the switch shows the stored value: an accepted change
+    // stays, a refused one springs back, and a change made elsewhere shows.
     auto* sw = itemIn(toggle, "rowSwitch");
-    sw->setProperty("checked", true);
-    QMetaObject::invokeMethod(sw, "toggled");
-    EXPECT_TRUE(toggle->property("isOn").toBool());
+    auto flip = [&] { QMetaObject::invokeMethod(sw, "flipByUser"); };
+    flip();
+    EXPECT_TRUE(toggle->property("stored").toBool());
+    EXPECT_TRUE(sw->property("checked").toBool());
+    toggle->setProperty("refuses", true);
+    flip();
+    EXPECT_TRUE(toggle->property("stored").toBool());
+    EXPECT_TRUE(sw->property("checked").toBool()) << "a refused change springs back";
+    toggle->setProperty("stored", false);
+    EXPECT_FALSE(sw->property("checked").toBool());
 
     auto* button = item("button");
     EXPECT_TRUE(itemIn(button, "rowIcon")->isVisible());

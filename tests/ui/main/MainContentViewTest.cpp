@@ -169,6 +169,28 @@ TEST_F(MainContentViewTest, HomePageTiles) {
     screenshot(QStringLiteral("home"));
 }
 
+// In English every part of a tile is English, the units too.
+TEST_F(MainContentViewTest, HomePageTilesInEnglish) {
+    useInterfaceLanguage("en");
+    FakeClock clock;
+    clock.setWallTime(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    auto container = ModelContainer::open(folder.path(QStringLiteral("murvo.store")), clock);
+    ASSERT_TRUE(container);
+    HomeViewModel home(clock);
+    HomePageModel::Services services;
+    services.context = &(*container)->mainContext();
+    services.defaults = &defaults;
+    services.clock = &clock;
+    services.center = &center;
+    services.bundle = [this] { return interfaceTexts; };
+    HomePageModel page(home, std::move(services));
+    show(&page, "HomeView.qml", 830, 650);
+    ASSERT_TRUE(spinUntil([this] { return item("stat_3") != nullptr; }));
+    EXPECT_EQ(itemIn(item("stat_1"), "statUnit")->property("text").toString(), QStringLiteral("characters"));
+    EXPECT_EQ(itemIn(item("stat_3"), "statUnit")->property("text").toString(), QStringLiteral("chars/min"));
+    screenshot(QStringLiteral("home-en"));
+}
+
 TEST_F(MainContentViewTest, MicrophonePickerCards) {
     int starts = 0, stops = 0;
     MicrophonePickerModel::Services services;

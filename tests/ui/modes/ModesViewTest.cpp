@@ -6,9 +6,15 @@
 #include "ui/modes/InstalledApp.h"
 #include "ui/modes/ModeEditorModel.h"
 #include "ui/modes/ModesPageViewModel.h"
+#include "platform/NotificationCenter.h"
+#include "ui/main/MainContentModel.h"
+#include "ui/main/SidebarTab.h"
 
 #include <QQmlContext>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +293,177 @@ TEST_F(ModesViewTest, SheetShowsATemplatePreview) {
     drainEvents();
     EXPECT_EQ(items("modeCard").size(), 1);
     EXPECT_FALSE(sheet->isOpen());
+}
+
+// The modes page and its sheet as the main window composes them: the sidebar beside the page,
+// the sheet over the whole window, at the window's fixed size, in the source language and in
+// English (the longest).
+class ModesInTheWindowTest : public ModesFixture {
+protected:
+    static constexpr int kWidth = 1050;
+    static constexpr int kHeight = 650;
+
+    void TearDown() override {
+        InstalledApp::setCached({});
+        scene.reset();
+        content.reset();
+        ModesFixture::TearDown();
+    }
+    void showWindow(const char* language) {
+        scene.reset();
+        content.reset();
+        scene = std::make_unique<KitScene>();
+        if (language) scene->useInterfaceLanguage(language);
+        AppIconProvider::install(scene->engine);
+        MainContentModel::Services services;
+        services.defaults = &defaults;
+        services.center = &center;
+        services.account = [] { return AccountSnapshot(); };
+        services.build = SidebarViewModel::Build{QStringLiteral("1.0.0"), std::nullopt};
+        MainPageSource modes;
+        modes.qml = QUrl(QStringLiteral("qrc:/Murvo/Modes/qml/ModesView.qml"));
+        modes.makeKept = [this](QObject* parent) -> QObject* { return new ModeSheetState(main(), defaults, &marker, parent); };
+        modes.makeModel = [this](QObject* kept, QObject* parent) -> QObject* {
+            return new ModesPageViewModel(main(), defaults, static_cast<ModeSheetState*>(kept), clock, &marker, parent);
+        };
+        services.pages[SidebarTab::modes] = modes;
+        services.modeSheetOverlay = QUrl(QStringLiteral("qrc:/Murvo/Modes/qml/ModeSheetOverlay.qml"));
+        content = std::make_unique<MainContentModel>(std::move(services));
+        content->select(SidebarTab::modes);
+        scene->engine.rootContext()->setContextProperty(QStringLiteral("testModel"), content.get());
+        scene->window.resize(kWidth, kHeight);
+        ASSERT_TRUE(scene->load(QStringLiteral("Loader { width: %1; height: %2; source: \"qrc:/Murvo/Main/qml/MainContentView.qml\"\n"
+                                               "  onLoaded: item.model = testModel }")
+                                    .arg(kWidth)
+                                    .arg(kHeight)));
+        ASSERT_TRUE(spinUntil([this] { return item("templates") != nullptr && !items("presetCard").isEmpty(); }));
+        drainEvents();
+    }
+    ModeSheetState* windowSheet() const { return qobject_cast<ModeSheetState*>(content->modeSheet()); }
+    QQuickItem* item(const char* name) const { return scene->item(name); }
+    QList<QQuickItem*> items(const char* name) const { return KitScene::itemsIn(scene->window.contentItem(), name); }
+    QRectF rectOf(QQuickItem* found) const { return scene->rectOf(found); }
+    QRectF windowRect() const { return QRectF(0, 0, kWidth, kHeight); }
+    // As a pointer does it: it moves there, rests, presses and lets go.
+    void click(QPointF at) {
+        QTest::mouseMove(&scene->window, at.toPoint());
+        drainEvents();
+        QTest::mousePress(&scene->window, Qt::LeftButton, {}, at.toPoint());
+        drainEvents();
+        QTest::mouseRelease(&scene->window, Qt::LeftButton, {}, at.toPoint(), 20);
+        drainEvents();
+    }
+    // Scrolls the sheet's editor to its end, as a user looking for the bindings does.
+    void scrollToTheEnd(QQuickItem* target) {
+        QQuickItem* flick = target->parentItem();
+        while (flick && !flick->inherits("QQuickFlickable")) flick = flick->parentItem();
+        ASSERT_TRUE(flick);
+        const double end = flick->property("contentHeight").toDouble() - flick->height();
+        flick->setProperty("contentY", std::max(0.0, end));
+        drainEvents();
+        EXPECT_LE(rectOf(target).bottom(), rectOf(item("sheetPanel")).bottom());
+    }
+
+    NotificationCenter center;
+    std::unique_ptr<KitScene> scene;
+    std::unique_ptr<MainContentModel> content;
+};
+
+// "+ Add" under the app bindings opens the app picker, never what lies under the sheet; the
+// templates under the panel take no click while it is open.
+TEST_F(ModesInTheWindowTest, AddingAnAppInTheEditorOpensThePickerNotTheTemplateBelow) {
+    InstalledApp::setCached({{QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), QString()},
+                             {QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), QString()}});
+    // A mode made from a template, as the reports had it: its long instructions put the bindings
+    // over the templates of the page below once the editor is scrolled down.
+    ASSERT_TRUE(data.createMode(*ModePreset::fromRawValue(QStringLiteral("formalEmail")), main()));
+    for (const char* language : {static_cast<const char*>(nullptr), "en"}) {
+        SCOPED_TRACE(language ? language : "zh-TW");
+        showWindow(language);
+        ASSERT_FALSE(HasFatalFailure());
+        // The card opens the editor, as a click does.
+        click(rectOf(items("modeCard").value(0)).center());
+        ASSERT_TRUE(spinUntil([this] { return item("modeEditor") != nullptr; }));
+        ASSERT_TRUE(spinUntil([this] { return rectOf(item("sheetPanel")).right() == kWidth; }));
+        QQuickItem* add = item("addAppButton");
+        ASSERT_TRUE(add);
+        scrollToTheEnd(add);
+        const QPointF at = rectOf(add).center();
+        // The point lies over a template card of the page below (what the click reached before).
+        bool overTemplate = false;
+        for (QQuickItem* card : items("presetCard")) overTemplate = overTemplate || rectOf(card).contains(at);
+        for (QQuickItem* card : items("customModeCard")) overTemplate = overTemplate || rectOf(card).contains(at);
+        EXPECT_TRUE(overTemplate) << "the click no longer lands over a template card";
+        scene->screenshot(QStringLiteral("modes-window-editor-%1").arg(QLatin1String(language ? language : "zh-TW")));
+        click(at);
+        ASSERT_TRUE(windowSheet()->editor()) << "the editor stays";
+        EXPECT_EQ(windowSheet()->previewingPresetId(), QString()) << "the template below was opened";
+        EXPECT_TRUE(windowSheet()->editor()->showAppPicker());
+        EXPECT_TRUE(spinUntil([this] { return items("appRow").size() == 2; }));
+        scene->screenshot(QStringLiteral("modes-window-picker-%1").arg(QLatin1String(language ? language : "zh-TW")));
+        // Choosing an application binds it; the hint that follows wraps inside the panel and
+        // leaves the site field and its button whole.
+        click(rectOf(items("appRow").value(0)).center());
+        ASSERT_TRUE(spinUntil([this] { return items("appChip").size() == 1 && item("scopeHint")->isVisible(); }));
+        EXPECT_FALSE(windowSheet()->editor()->showAppPicker());
+        const QRectF panel = rectOf(item("sheetPanel"));
+        for (const char* part : {"scopeHintText", "addUrlButton", "urlField", "addAppButton"})
+            EXPECT_LE(rectOf(item(part)).right(), panel.right() - 12) << part;
+        scene->screenshot(QStringLiteral("modes-window-bound-%1").arg(QLatin1String(language ? language : "zh-TW")));
+        // The next language starts from the same mode, unbound.
+        for (const char* app : {"org.example.Mail", "org.example.Notes"})
+            windowSheet()->editor()->removeAppBinding(QString::fromLatin1(app));
+        drainEvents();
+
+        // A click anywhere on the panel, over a template or not, stays in the panel.
+        for (QQuickItem* card : items("presetCard")) {
+            const QRectF r = rectOf(card).intersected(rectOf(item("sheetPanel")));
+            if (r.isEmpty()) continue;
+            click(r.center());
+            EXPECT_EQ(windowSheet()->previewingPresetId(), QString());
+            EXPECT_TRUE(windowSheet()->editor());
+        }
+        windowSheet()->close();
+        drainEvents();
+    }
+}
+
+// The template preview fits the window in every interface language: the sheet no wider than
+// the window, "Apply Template" whole and inside it, the titles and subtitles of the templates
+// readable.
+TEST_F(ModesInTheWindowTest, TemplatePreviewFitsTheWindowInEveryLanguage) {
+    for (const char* language : {static_cast<const char*>(nullptr), "en", "ja", "ko", "zh-Hans"}) {
+        const QString name = QLatin1String(language ? language : "zh-TW");
+        SCOPED_TRACE(name.toStdString());
+        showWindow(language);
+        ASSERT_FALSE(HasFatalFailure());
+        for (QQuickItem* card : items("presetCard"))
+            for (const char* line : {"presetTitle", "presetSubtitle"}) {
+                QQuickItem* text = KitScene::itemsIn(card, line).value(0);
+                ASSERT_TRUE(text);
+                EXPECT_FALSE(text->property("truncated").toBool()) << line << ": " << text->property("text").toString().toStdString();
+                EXPECT_LE(rectOf(text).bottom(), rectOf(card).bottom()) << line;
+            }
+        scene->screenshot(QStringLiteral("modes-window-%1").arg(name));
+        QMetaObject::invokeMethod(items("presetCard").value(0), "activated");
+        ASSERT_TRUE(spinUntil([this] { return item("presetPreview") != nullptr; }));
+        ASSERT_TRUE(spinUntil([this] { return rectOf(item("sheetPanel")).right() == kWidth; }));
+        const QRectF panel = rectOf(item("sheetPanel"));
+        EXPECT_LE(panel.width(), kWidth);
+        EXPECT_LE(rectOf(item("presetPreview")).width(), panel.width());
+        QQuickItem* apply = item("applyButton");
+        ASSERT_TRUE(apply);
+        EXPECT_TRUE(windowRect().contains(rectOf(apply))) << rectOf(apply).x() << "+" << rectOf(apply).width();
+        EXPECT_TRUE(panel.contains(rectOf(apply)));
+        EXPECT_GE(apply->width(), apply->implicitWidth());
+        EXPECT_TRUE(panel.contains(rectOf(item("applyNote"))));
+        scene->screenshot(QStringLiteral("modes-window-preview-%1").arg(name));
+        click(rectOf(apply).center());
+        EXPECT_TRUE(spinUntil([this] { return items("modeCard").size() >= 1; }));
+        windowSheet()->close();
+        drainEvents();
+        ASSERT_TRUE(spinUntil([this] { return !item("sheetPanel")->isVisible(); }));
+    }
 }
 
 }  // namespace

@@ -54,6 +54,17 @@ struct OnboardingViewTest : ::testing::Test, OnboardingFixture, KitScene {
     void show(S step) {
         OnboardingRecordingManager::Ports ports;
         ports.isMicrophoneGranted = [] { return true; };
+        // A practice that is heard, transcribed and polished.
+        ports.stopCapture = [] { return std::optional<AudioRecorder::CapturedAudio>(AudioRecorder::CapturedAudio{}); };
+        ports.encode = [](AudioRecorder::CapturedAudio) -> QCoro::Task<AudioEncodeOutcome> {
+            co_return AudioEncodeOutcome::success({QByteArray("ogg"), QByteArray("ogg"), std::nullopt});
+        };
+        ports.transcribe = [](QByteArray, QString, std::optional<QString>, QStringList) -> QCoro::Task<TranscriptionResult> {
+            co_return TranscriptionResult{QStringLiteral("make a portfolio page")};
+        };
+        ports.polish = [](PolishRequest) -> QCoro::Task<PolishOutput> {
+            co_return PolishOutput{QStringLiteral("Make a portfolio home page with Next.js.")};
+        };
         auto* manager = new OnboardingRecordingManager(ports, OnboardingFixture::defaults, clock);
         model = std::make_unique<OnboardingViewModel>(programServices(), step, manager, [this] { ++completions; },
                                                       QStringLiteral("BETA"));
@@ -250,6 +261,39 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     click(inStep("continueButton"));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(OnboardingFixture::defaults.boolValue(QString::fromLatin1(keys::onboardingCompleted)));
+}
+
+// The practice window keeps the capsule's room while idle, shows the live capsule while
+// recording and the demonstrations' capsule in its finished look with the result at the end.
+TEST_F(OnboardingViewTest, PracticeEndsWithTheFinishedCapsuleInTheToolsWindow) {
+    account.authenticated = true;
+    account.email = QStringLiteral("ada@example.com");
+    accessibilityTrusted = true;
+    show(S::practice);
+    ASSERT_TRUE(spinUntil([this] { return inStep("practiceButton") != nullptr; }));
+    ASSERT_TRUE(spinUntil([this] { return inStep("capsuleRoom") != nullptr; }));
+    const double fieldBottom = rectOf(inStep("composerField")).bottom();
+    click(inStep("practiceButton"));
+    ASSERT_TRUE(spinUntil([this] { return inStep("capsuleSlot") != nullptr; }));
+    EXPECT_EQ(inStep("finishedCapsule"), nullptr);
+    click(inStep("practiceButton"));
+    ASSERT_TRUE(spinUntil([this] { return model->practiceManager()->state() == OnboardingRecordingManager::State::completed; }));
+    ASSERT_TRUE(spinUntil([this] { return inStep("finishedCapsule") != nullptr; }));
+    QQuickItem* capsule = inStep("finishedCapsule");
+    EXPECT_EQ(inStep("capsuleSlot"), nullptr);
+    EXPECT_TRUE(capsule->isVisible());
+    EXPECT_TRUE(spinUntil([&] { return capsule->opacity() == 1; }));
+    EXPECT_EQ(itemIn(capsule, "capsuleCheck")->opacity(), 1);
+    EXPECT_EQ(itemIn(capsule, "capsuleBars")->opacity(), 0);
+    EXPECT_FALSE(textOf(capsule, "capsuleLabel").isEmpty());
+    EXPECT_TRUE(inStep("continueButton")->isVisible());
+    // The capsule lies inside the window, above the field with the result; the field grew upwards
+    // for the result and kept its place at the bottom.
+    const QRectF window = rectOf(inStep("practiceWindow"));
+    EXPECT_TRUE(window.contains(rectOf(capsule)));
+    EXPECT_LE(rectOf(capsule).bottom(), rectOf(inStep("composerField")).top());
+    EXPECT_NEAR(rectOf(inStep("composerField")).bottom(), fieldBottom, 1);
+    settledScreenshot(QStringLiteral("onboarding-practice-finished"));
 }
 
 TEST_F(OnboardingViewTest, HotkeyStepWithoutAccessibilityOffersTheSettings) {

@@ -48,6 +48,7 @@ struct SettingsFixture {
         };
         s.promptAccessibility = [this] { calls << QStringLiteral("promptAccessibility"); };
         s.requestScreenRecording = [this] { calls << QStringLiteral("requestScreenRecording"); };
+        s.secureInputReported = [this] { return secureInputReported; };
         s.notificationsAuthorized = [this]() -> QCoro::Task<bool> { co_return notificationsOn; };
         s.openNotificationSettings = [this] { calls << QStringLiteral("openNotificationSettings"); };
         s.startStandby = [this] { calls << QStringLiteral("startStandby"); };
@@ -78,6 +79,7 @@ struct SettingsFixture {
     bool screenGranted = false;
     bool micAnswer = true;
     bool notificationsOn = true;
+    bool secureInputReported = true;
     QStringList calls;
 };
 

@@ -4,6 +4,7 @@
 #include "SettingsFixture.h"
 #include "input/HotkeyRecorderViewModel.h"
 #include "input/SystemHotkeys.h"
+#include "platform/SecureInputSource.h"
 #include "platform/SystemShortcutProbe.h"
 
 #include <QDir>
@@ -243,8 +244,29 @@ TEST_F(SettingsViewTest, WithoutNotificationSettingsToOpenTheButtonIsNotOffered)
     SettingsSystem none = system();
     none.openNotificationSettings = {};
     model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(none));
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), model.get());
     ASSERT_TRUE(loadPage());
+    EXPECT_TRUE(item("hotkeyProtectionRow")->isVisible());
     EXPECT_FALSE(item("notificationSettingsButton")->isVisible());
+}
+
+// This desktop never reports that another program holds the keyboard, so its source hides the
+// warning and the page asks nothing about notifications for it.
+TEST_F(SettingsViewTest, WhereTheDesktopCannotReportSecureInputTheWarningIsNotShown) {
+    SettingsSystem desktop = system();
+    desktop.secureInputReported = [source = std::shared_ptr<SecureInputSource>(createDesktopSecureInputSource())] {
+        return source->reportsSecureInput();
+    };
+    model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(desktop));
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), model.get());
+    ASSERT_TRUE(loadPage());
+    EXPECT_FALSE(item("hotkeyProtectionSection")->isVisible());
+    EXPECT_TRUE(item("languageInputSection")->isVisible());
+    // The next section takes its place.
+    EXPECT_LT(item("languageInputSection")->y() - (item("shortcutsSection")->y() + item("shortcutsSection")->height()), 60);
+    model->applicationStateChanged(Qt::ApplicationActive);
+    drainEvents();
+    EXPECT_FALSE(model->notificationStatusKnown());
 }
 
 TEST_F(SettingsViewTest, PermissionRowsAndMicrophoneSheet) {

@@ -19,7 +19,7 @@ Item {
         tint: kit.secondary
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: root.toggle() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.toggle() }
 
     function toggle() {
         if (popup.opened) popup.close(); else popup.open()
@@ -59,7 +59,7 @@ Item {
                     color: current ? kit.accentAt(0.2) : kit.primaryAt(0.04)
                     Symbol { anchors.centerIn: parent; name: parent.modelData; size: 13 }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: root.choose(parent.modelData) }
+                    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.choose(parent.modelData) }
                     function activate() { root.choose(modelData) }
                 }
             }

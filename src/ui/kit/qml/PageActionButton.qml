@@ -48,7 +48,7 @@ Item {
         }
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: root.activated() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.activated() }
     Shortcut {
         objectName: "actionShortcut"
         enabled: root.shortcut !== ""

@@ -27,6 +27,6 @@ SettingsRow {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
-    TapHandler { onTapped: root.activated() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.activated() }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 
-// A row's symbol (when given), title and explanation (when given, at most two lines).
+// A row's symbol (when given), title and explanation (when given, at most two lines; a longer
+// one shows whole on hover).
 RowLayout {
     id: root
     property string icon
@@ -29,6 +31,7 @@ RowLayout {
             wrapMode: Text.Wrap
         }
         Text {
+            id: detailText
             objectName: "rowDetail"
             Layout.fillWidth: true
             text: root.detail
@@ -38,6 +41,10 @@ RowLayout {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
+            HoverHandler { id: detailHover }
+            ToolTip.visible: detailHover.hovered && detailText.truncated
+            ToolTip.delay: 600
+            ToolTip.text: root.detail
         }
     }
 }

@@ -1,18 +1,20 @@
 import QtQuick
 
-// A row with a switch; only the switch flips the value.
+// A switch row that always shows `value` (a stored setting): a flip is handed to `changeTo`, and
+// the switch then follows the value again, so a refused change springs back.
 SettingsRow {
     id: root
-    property bool isOn: false
-    signal toggled(bool on)
+    property bool value: false
+    property var changeTo: function (on) {}
 
     SettingsSwitch {
+        id: toggle
         objectName: "rowSwitch"
         accessibleName: root.title
-        checked: root.isOn
+        checked: root.value
         onToggled: {
-            root.isOn = checked
-            root.toggled(checked)
+            root.changeTo(checked)
+            checked = Qt.binding(() => root.value)
         }
     }
 }

@@ -8,6 +8,10 @@ Item {
     id: root
     property var model
     onModelChanged: { page.reload(); modeSheet.reload() }
+    // While the mode sheet or the blocking screen covers the window, what lies below takes no
+    // input: pointer handlers under another item still see its clicks, so covering is not enough.
+    readonly property bool covered: (!!modeSheet.item && !!modeSheet.item.isOpen)
+                                    || (!!root.model && root.model.updateOverlayVisible)
 
     // Loads a shell view with its model given as an initial property (the views require it).
     component ShellView: Loader {
@@ -26,8 +30,10 @@ Item {
     }
 
     RowLayout {
+        objectName: "windowContent"
         anchors.fill: parent
         spacing: 0
+        enabled: !root.covered
 
         Item {
             objectName: "sidebarColumn"

@@ -46,7 +46,8 @@ Item {
                     Layout.alignment: Qt.AlignBaseline
                     leftPadding: modelData.isUnit ? 1 : 0
                     rightPadding: modelData.isUnit ? 1 : 0
-                    text: modelData.text
+                    // Units are interface texts ("字" reads "characters" in English).
+                    text: modelData.isUnit ? kit.text(modelData.text, kit.revision) : modelData.text
                     font.pixelSize: modelData.isUnit ? 14 : 28
                     font.bold: !modelData.isUnit
                     color: modelData.isUnit ? kit.secondary : kit.primary

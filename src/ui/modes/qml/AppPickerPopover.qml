@@ -13,6 +13,9 @@ Popup {
     // Stays inside the window when the add button sits low in the panel.
     margins: 8
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // A press outside only closes the picker; it does not also reach what lies below.
+    modal: true
+    dim: false
     onAboutToShow: if (root.picker) root.picker.reset()
 
     background: Rectangle {
@@ -88,7 +91,7 @@ Popup {
                     Symbol { name: "plus.circle"; size: 14; tint: kit.secondary; opacity: row.isHovered ? 1 : 0; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
                 }
                 HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: root.picker.select(row.modelData.bundleID) }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.picker.select(row.modelData.bundleID) }
             }
         }
     }

@@ -66,7 +66,7 @@ Item {
                 tint: root.isHovered ? kit.primary : kit.primaryAt(0.25)
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: root.removeClicked() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.removeClicked() }
         }
     }
     HoverHandler { id: hover }

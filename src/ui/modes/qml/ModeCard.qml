@@ -94,6 +94,7 @@ Item {
                 width: parent.width
                 spacing: 3
                 Text {
+                    id: cardName
                     objectName: "cardName"
                     width: parent.width
                     text: root.card.name || ""
@@ -104,6 +105,7 @@ Item {
                     maximumLineCount: 1
                 }
                 Text {
+                    id: cardSummary
                     objectName: "cardSummary"
                     width: parent.width
                     text: root.card.summary || " "
@@ -171,8 +173,16 @@ Item {
     }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { acceptedButtons: Qt.LeftButton; onTapped: root.tapped() }
-    TapHandler { acceptedButtons: Qt.RightButton; enabled: root.hasMenu; onTapped: menu.popup() }
+    // A name or summary cut short shows whole on hover.
+    ToolTip.visible: hover.hovered && root.hasMenu && (cardName.truncated || cardSummary.truncated)
+    ToolTip.delay: 800
+    ToolTip.text: (root.card.name || "") + (root.card.summary ? "\n" + root.card.summary : "")
+    // Taps here and on every control that opens the sheet or a popup own their press: a tap
+    // that only watched the press would let its release go on to whatever just opened under
+    // the pointer (the sheet's backdrop closed the sheet again, a template under the sheet
+    // opened its preview).
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; acceptedButtons: Qt.LeftButton; onTapped: root.tapped() }
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; acceptedButtons: Qt.RightButton; enabled: root.hasMenu; onTapped: menu.popup() }
 
     Menu {
         id: menu

@@ -166,7 +166,7 @@ Item {
                                 Text { text: kit.text("新增", kit.revision); font.pixelSize: 13; color: kit.secondary }
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: root.editor.showAppPicker = true }
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.showAppPicker = true }
                             AppPickerPopover {
                                 id: appPicker
                                 objectName: "appPicker"
@@ -223,17 +223,23 @@ Item {
                                 color: kit.primary
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: root.editor.addURLPattern() }
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.addURLPattern() }
                         }
                     }
                 }
 
+                // The hint wraps: a long one in a longer language must not widen the editor.
                 RowLayout {
                     objectName: "scopeHint"
+                    Layout.fillWidth: true
                     visible: root.editor && root.editor.scopeHint !== ""
                     spacing: 6
-                    Symbol { name: "info.circle"; size: 10; tint: kit.tertiary; Layout.preferredWidth: 10; Layout.preferredHeight: 10 }
+                    Symbol { name: "info.circle"; size: 10; tint: kit.tertiary; Layout.preferredWidth: 10; Layout.preferredHeight: 10
+                             Layout.alignment: Qt.AlignTop; Layout.topMargin: 2 }
                     Text {
+                        objectName: "scopeHintText"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
                         text: root.editor ? kit.text(root.editor.scopeHint, kit.revision) : ""
                         font.pixelSize: 11
                         color: kit.tertiary
@@ -295,7 +301,7 @@ Item {
                     }
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: root.editor.showDeleteConfirmation = true }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.showDeleteConfirmation = true }
             }
         }
     }

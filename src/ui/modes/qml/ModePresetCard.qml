@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import "qrc:/Murvo/Kit/qml"
 
 // One template on the modes page: its symbol, title and second line, and a plus in the corner.
@@ -27,23 +28,28 @@ Item {
             width: parent.width
             spacing: 3
             Text {
+                id: title
                 objectName: "presetTitle"
                 width: parent.width
                 text: root.preset.title || ""
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 color: kit.primary
+                wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: 2
             }
+            // Title and second line wrap once (the row grows to fit); beyond that the tooltip has them.
             Text {
+                id: subtitle
                 objectName: "presetSubtitle"
                 width: parent.width
                 text: root.preset.subtitle || ""
                 font.pixelSize: 12
                 color: kit.tertiary
+                wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: 2
             }
         }
     }
@@ -56,5 +62,8 @@ Item {
         Symbol { anchors.centerIn: parent; name: "plus"; size: 11; tint: root.isHovered ? kit.accent : kit.secondary }
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: root.activated() }
+    ToolTip.visible: hover.hovered && (title.truncated || subtitle.truncated)
+    ToolTip.delay: 800
+    ToolTip.text: (root.preset.title || "") + "\n" + (root.preset.subtitle || "")
+    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.activated() }
 }

@@ -36,15 +36,20 @@ Item {
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
-    // Only the dimmed part beside the panel closes the sheet.
-    Item {
+    // Only the dimmed part beside the panel closes the sheet. It takes the press itself (a tap
+    // handler would let the page below see it too), so a click over a card closes the sheet
+    // and does not open that card; hover stays off the page as well.
+    MouseArea {
         objectName: "backdropHitArea"
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: panel.left
         visible: root.isOpen
-        TapHandler { onTapped: root.sheet.dismiss() }
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) root.sheet.dismiss() }
+        onWheel: (wheel) => wheel.accepted = true
     }
 
     // The panel's shadow towards the page.
@@ -70,8 +75,15 @@ Item {
         color: kit.pageBackground
         clip: true
 
-        // Swallows clicks on the panel so they do not reach the page.
-        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        // Takes every press, hover and wheel on the panel that its content leaves, so none
+        // reaches the page below.
+        MouseArea {
+            objectName: "panelHitArea"
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => wheel.accepted = true
+        }
 
         Loader {
             objectName: "sheetContent"

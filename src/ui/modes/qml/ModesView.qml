@@ -97,7 +97,10 @@ Item {
                     Layout.fillWidth: true
                     readonly property int columns: page.columnsFor(width)
                     readonly property real cellWidth: page.cellWidthFor(width)
-                    readonly property real rowHeight: 84 + 12
+                    // Rows as tall as the tallest card's content (at least 84), so no second line is cut.
+                    property real cardHeight: 84
+                    function fit(height) { if (height > cardHeight) cardHeight = height }
+                    readonly property real rowHeight: cardHeight + 12
                     implicitHeight: cards.count === 0 ? 0
                                     : Math.ceil(cards.count / columns) * rowHeight - 12
 
@@ -112,7 +115,8 @@ Item {
                             card: cardData
                             required property int index
                             width: grid.cellWidth
-                            height: 84
+                            height: grid.cardHeight
+                            onImplicitHeightChanged: grid.fit(implicitHeight)
                             x: (index % grid.columns) * (grid.cellWidth + 12)
                             y: Math.floor(index / grid.columns) * grid.rowHeight
                             z: card.isDragging ? 1 : 0
@@ -124,7 +128,7 @@ Item {
                             onXChanged: report()
                             onYChanged: report()
                             onWidthChanged: report()
-                            Component.onCompleted: report()
+                            Component.onCompleted: { grid.fit(implicitHeight); report() }
                             Component.onDestruction: if (page.model) page.model.forgetCardFrame(modeId)
 
                             onTapped: page.model.openEditor(modeId)
@@ -163,7 +167,9 @@ Item {
                     readonly property int columns: page.columnsFor(width)
                     readonly property real cellWidth: page.cellWidthFor(width)
                     readonly property int cellCount: (page.model ? page.model.presets.length : 0) + 1
-                    implicitHeight: Math.ceil(cellCount / columns) * (84 + 12) - 12
+                    property real cardHeight: 84
+                    function fit(height) { if (height > cardHeight) cardHeight = height }
+                    implicitHeight: Math.ceil(cellCount / columns) * (cardHeight + 12) - 12
 
                     Repeater {
                         model: page.model ? page.model.presets : []
@@ -173,9 +179,11 @@ Item {
                             required property int index
                             preset: modelData
                             width: templateGrid.cellWidth
-                            height: 84
+                            height: templateGrid.cardHeight
+                            onImplicitHeightChanged: templateGrid.fit(implicitHeight)
+                            Component.onCompleted: templateGrid.fit(implicitHeight)
                             x: (index % templateGrid.columns) * (templateGrid.cellWidth + 12)
-                            y: Math.floor(index / templateGrid.columns) * (84 + 12)
+                            y: Math.floor(index / templateGrid.columns) * (templateGrid.cardHeight + 12)
                             onActivated: page.model.previewPreset(modelData.rawValue)
                         }
                     }
@@ -185,9 +193,9 @@ Item {
                         readonly property int index: templateGrid.cellCount - 1
                         readonly property bool isHovered: customHover.hovered
                         width: templateGrid.cellWidth
-                        height: 84
+                        height: templateGrid.cardHeight
                         x: (index % templateGrid.columns) * (templateGrid.cellWidth + 12)
-                        y: Math.floor(index / templateGrid.columns) * (84 + 12)
+                        y: Math.floor(index / templateGrid.columns) * (templateGrid.cardHeight + 12)
                         Rectangle {
                             anchors.fill: parent
                             radius: 12
@@ -207,7 +215,7 @@ Item {
                             }
                         }
                         HoverHandler { id: customHover; cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: page.model.addCustomMode() }
+                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: page.model.addCustomMode() }
                     }
                 }
             }
@@ -238,7 +246,7 @@ Item {
         enabled: false
         card: page.model ? page.model.floatingCard : ({})
         width: page.model ? page.model.floatingWidth : 160
-        height: 84
+        height: grid.cardHeight
         scale: 1.06
         readonly property point centre: page.model && visible
                                         ? grid.mapToItem(page, page.model.floatingPosition.x, page.model.floatingPosition.y)

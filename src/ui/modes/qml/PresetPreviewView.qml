@@ -53,6 +53,7 @@ Item {
                     Layout.fillWidth: true
                     label: kit.text("語言", kit.revision)
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: 8
                         ReadOnlyField { objectName: "previewLanguage"; Layout.fillWidth: true; text: root.preview.languageName || "" }
                         Text { text: kit.text("跟隨全域", kit.revision); font.pixelSize: 12; color: kit.tertiary }
@@ -125,10 +126,19 @@ Item {
             Layout.rightMargin: 20
             Layout.topMargin: 14
             Layout.bottomMargin: 14
-            Text { text: kit.text("套用後可自由編輯所有設定", kit.revision); font.pixelSize: 11; color: kit.tertiary }
-            Item { Layout.fillWidth: true }
+            spacing: 12
+            // The note wraps; the button keeps its whole width.
+            Text {
+                objectName: "applyNote"
+                Layout.fillWidth: true
+                text: kit.text("套用後可自由編輯所有設定", kit.revision)
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                color: kit.tertiary
+            }
             Item {
                 objectName: "applyButton"
+                Layout.minimumWidth: implicitWidth
                 implicitWidth: applyText.implicitWidth + 32
                 implicitHeight: applyText.implicitHeight + 16
                 Rectangle { anchors.fill: parent; radius: 8; color: kit.accent }
@@ -141,7 +151,7 @@ Item {
                     color: "white"
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: root.applyClicked() }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.applyClicked() }
             }
         }
     }

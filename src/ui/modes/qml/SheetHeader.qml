@@ -20,7 +20,7 @@ Item {
             color: kit.primaryAt(0.06)
             Symbol { anchors.centerIn: parent; name: "xmark"; size: 10; tint: kit.secondary }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: root.closeClicked() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.closeClicked() }
         }
         Text {
             objectName: "sheetTitle"

@@ -104,9 +104,29 @@ Item {
             highlight: page.practiceState === "recording"
             composerText: page.step && page.step.composerText !== "" ? page.step.composerText : undefined
             scrollableResult: true
-            liveCapsule: page.step && page.step.indicator ? capsuleComponent : null
+            // The live capsule while recording and processing, the finished one at the end,
+            // else the room it takes, so the field does not move.
+            liveCapsule: page.practiceState === "completed" ? finishedCapsuleComponent
+                         : page.step && page.step.indicator ? capsuleComponent : capsuleRoomComponent
         }
     }
+    }
+
+    // The demonstrations' capsule in its finished look, fading in.
+    Component {
+        id: finishedCapsuleComponent
+        StageCapsule {
+            objectName: "finishedCapsule"
+            t: 0
+            polishing: 0
+            done: 1
+            opacity: 0
+            NumberAnimation on opacity { to: 1; duration: ui.reduceMotion ? 0 : 250; easing.type: Easing.OutCubic }
+        }
+    }
+    Component {
+        id: capsuleRoomComponent
+        Item { objectName: "capsuleRoom"; implicitWidth: 1; implicitHeight: 34 }
     }
 
     // The dictation capsule itself, over the practice's view model and level bars; a tap on its

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import "qrc:/Murvo/Kit/qml"
 
 // A fixed row of the category sidebar ("全部", "未分類"): icon, label and word count. With
@@ -44,6 +45,7 @@ Item {
             }
         }
         Text {
+            id: labelText
             objectName: "tabLabel"
             anchors.verticalCenter: parent.verticalCenter
             width: content.width - 20 - countText.implicitWidth - 2 * content.spacing
@@ -64,6 +66,11 @@ Item {
         }
     }
     PointingHand {}
+    HoverHandler { id: tabHover }
+    // A name cut short shows whole on hover.
+    ToolTip.visible: tabHover.hovered && labelText.truncated
+    ToolTip.delay: 800
+    ToolTip.text: root.label
     TapHandler { onTapped: root.tapped() }
     WordDropArea {
         id: drop

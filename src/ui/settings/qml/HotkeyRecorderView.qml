@@ -22,7 +22,7 @@ ColumnLayout {
         SettingsRowLabel {
             visible: root.showsLabel
             Layout.fillWidth: true
-            icon: "command"
+            icon: "keyboard"
             title: kit.text("錄製快捷鍵", kit.revision)
             detail: kit.text("按一下開始、再按一下結束；按住說話，放開就出字", kit.revision)
         }

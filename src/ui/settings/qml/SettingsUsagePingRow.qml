@@ -2,7 +2,7 @@ import QtQuick
 import "qrc:/Murvo/Kit/qml"
 
 // The switch of the anonymous install ping ("usagePingEnabled").
-BoundToggleRow {
+SettingsToggleRow {
     id: root
     property var model
     objectName: "usagePingRow"

@@ -74,9 +74,10 @@ Control {
                 }
             }
 
-            // 2. The secure-input warning.
+            // 2. The secure-input warning, where the desktop can report secure input.
             HotkeyProtectionSection {
                 objectName: "hotkeyProtectionSection"
+                visible: root.model ? root.model.showsHotkeyProtection : false
                 Layout.fillWidth: true
                 model: root.model
             }
@@ -116,10 +117,10 @@ Control {
                             value: root.model ? (kit.revision, root.model.microphoneLabel) : ""
                             onActivated: root.model.showMicPicker = true
                         }
-                        TapHandler { onTapped: root.model.showMicPicker = true }
+                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.model.showMicPicker = true }
                     }
                     SettingsDivider { inset: 56 }
-                    BoundToggleRow {
+                    SettingsToggleRow {
                         objectName: "screenContextRow"
                         icon: "text.viewfinder"
                         title: kit.text("螢幕上下文", kit.revision)
@@ -128,7 +129,7 @@ Control {
                         changeTo: on => root.model.screenContextEnabled = on
                     }
                     SettingsDivider { inset: 56 }
-                    BoundToggleRow {
+                    SettingsToggleRow {
                         id: standbyRow
                         objectName: "standbyRow"
                         icon: "ear"
@@ -141,7 +142,7 @@ Control {
                         ToolTip.text: kit.text("按下快捷鍵前的聲音也能收進來，第一個字不會被吃掉。聲音只暫存在記憶體最近 1 秒，不存檔也不上傳。藍牙耳機不待命，避免音樂變成單聲道低音質。", kit.revision)
                     }
                     SettingsDivider { inset: 56 }
-                    BoundToggleRow {
+                    SettingsToggleRow {
                         objectName: "soundEffectsRow"
                         icon: "speaker.wave.2"
                         title: kit.text("提示音效", kit.revision)
@@ -220,7 +221,7 @@ Control {
                 title: kit.text("錄音膠囊", kit.revision)
                 icon: "capsule"
                 SettingsCard {
-                    BoundToggleRow {
+                    SettingsToggleRow {
                         objectName: "micLabelRow"
                         icon: "mic.circle"
                         title: kit.text("常駐顯示麥克風名稱", kit.revision)
@@ -229,7 +230,7 @@ Control {
                         changeTo: on => root.model.showIndicatorMicLabel = on
                     }
                     SettingsDivider { inset: 56 }
-                    BoundToggleRow {
+                    SettingsToggleRow {
                         objectName: "modeLabelRow"
                         icon: "capsule"
                         title: kit.text("常駐顯示模式名稱", kit.revision)
@@ -247,7 +248,7 @@ Control {
                 title: kit.text("系統", kit.revision)
                 icon: "gearshape"
                 SettingsCard {
-                    BoundToggleRow {
+                    SettingsToggleRow {
                         objectName: "launchAtLoginRow"
                         icon: "power"
                         title: kit.text("登入時啟動", kit.revision)
@@ -269,7 +270,7 @@ Control {
                 title: kit.text("歷史紀錄", kit.revision)
                 icon: "clock.arrow.circlepath"
                 SettingsCard {
-                    BoundToggleRow {
+                    SettingsToggleRow {
                         objectName: "saveAudioRow"
                         icon: "waveform"
                         title: kit.text("保存錄音到歷史紀錄", kit.revision)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "data/UiLocalization.h"
 #include "platform/UserDefaults.h"
 #include "ui/kit/KitUi.h"
 
@@ -19,12 +20,13 @@ namespace murvo::test {
 
 // An offscreen window in which kit QML is made from a snippet and inspected.
 struct KitScene {
-    KitScene() : defaults(folder.path(QStringLiteral("defaults.json"))), ui(defaults, [] { return LocalizationBundle(); }) {
+    KitScene() : defaults(folder.path(QStringLiteral("defaults.json"))), ui(defaults, [this] { return interfaceTexts; }) {
         KitUi::install(engine, ui);
         window.resize(900, 700);
         window.setColor(ui.pageBackground());
     }
     ~KitScene() {
+        if (!interfaceTexts.isSourceTexts()) UiLocalization::shared().setInterfaceLocaleResolver({});
         delete root;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -72,6 +74,14 @@ struct KitScene {
         return item ? item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height())) : QRectF();
     }
 
+    // Shows the texts of QML made from now on in that interface language ("en", "ja", …) from
+    // the program's own tables; the models' texts follow it too until the scene goes.
+    void useInterfaceLanguage(const char* locale) {
+        interfaceTexts = UiLocalization(defaults, QStringLiteral(":/i18n")).bundleForLocale(QString::fromLatin1(locale));
+        ASSERT_FALSE(interfaceTexts.isSourceTexts()) << locale;
+        UiLocalization::shared().setInterfaceLocaleResolver([name = QString::fromLatin1(locale)](const QString&) { return name; });
+    }
+
     // Writes the window's picture to the build folder.
     void screenshot(const QString& name) {
         const QString dir = QStringLiteral(MURVO_SCREENSHOT_DIR);
@@ -82,6 +92,7 @@ struct KitScene {
 
     TempFolder folder;
     UserDefaults defaults;
+    LocalizationBundle interfaceTexts;  // source texts unless a language is chosen
     KitUi ui;
     QQmlEngine engine;
     QQuickWindow window;
