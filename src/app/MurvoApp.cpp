@@ -71,17 +71,6 @@ constexpr qsizetype kLoggedURLLength = 80;
 // Longer than quitting takes (its drains are bounded well below it).
 constexpr qint64 kReplacedProgramWaitMs = 60'000;
 
-// Work that must not start once a quit is asked for; the quit itself ends the loop later.
-std::function<void()>& beforeQuit() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-void requestQuit() {
-    if (beforeQuit()) beforeQuit()();
-    QCoreApplication::quit();
-}
-
 }  // namespace
 
 QString silentInputShortcutLabel(UserDefaults& defaults) {
@@ -118,7 +107,7 @@ MurvoApp::Environment MurvoApp::Environment::standard() {
     env.legacySettingsPath = LegacySettingsImport::standardLegacyPath();
     env.version = bundleShortVersion().value_or(QString());
     env.bundleIdentifier = murvo::bundleIdentifier();
-    env.quit = [] { requestQuit(); };
+    env.quit = [] { QCoreApplication::quit(); };
     env.silentInputShortcut = [] { return silentInputShortcutLabel(UserDefaults::standard()); };
     return env;
 }
@@ -416,7 +405,6 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-
 void onTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
@@ -431,7 +419,7 @@ void quitOnTerminationSignals(QCoreApplication& app) {
         char byte = 0;
         [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
         qCInfo(lc()) << "Termination requested";
-        requestQuit();
+        app.quit();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
@@ -557,11 +545,9 @@ int runMurvo(int argc, char** argv) {
         }
     });
 
-    beforeQuit() = [&composition] { composition.cancelWarmUp(); };
     composition.warmUpWhenIdle();
     qCInfo(lc()) << "Murvo Voice started";
     const int status = app.exec();
-    beforeQuit() = nullptr;
     // From here on a later launch (or the updated program) starts on its own instead of handing
     // itself to an instance that is ending.
     instance.stopListening();

@@ -411,8 +411,6 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
 
 void ProgramComposition::warmUpWhenIdle() { parts_->warmUp->runAfter(); }
 
-void ProgramComposition::cancelWarmUp() { parts_->warmUp->cancel(); }
-
 void ProgramComposition::attach(MurvoApp& app) {
     parts_->app = &app;
     // An onboarding window shown during construction may already have asked for the hotkey.

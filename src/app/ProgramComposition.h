@@ -24,8 +24,6 @@ public:
     // Start-up is over (the tray is up): what a dictation needs is readied off the main thread
     // once the program has been idle a moment.
     void warmUpWhenIdle();
-    // Quitting: what the warm-up has not started yet stays undone.
-    void cancelWarmUp();
 
 private:
     struct Parts;

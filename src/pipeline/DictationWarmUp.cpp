@@ -23,11 +23,6 @@ void DictationWarmUp::runAfter(Duration delay) {
     timer_ = clock_.singleShot(delay, [this] { runNow(); });
 }
 
-void DictationWarmUp::cancel() {
-    ran_ = true;
-    timer_.reset();
-}
-
 void DictationWarmUp::runNow() {
     if (ran_) return;
     ran_ = true;

@@ -31,9 +31,6 @@ public:
     void runAfter(Duration delay = kIdleAfterStart);
     // Runs the steps now (unless they ran); a step that throws is logged and the rest still run.
     void runNow();
-    // The program is quitting: steps not yet run never run (a load started now would hold the
-    // quit up until it ends).
-    void cancel();
     bool ran() const { return ran_; }
 
 private:
