@@ -15,6 +15,10 @@ namespace {
 std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
+// The longest upload decoded: an hour, far past any dictation. Opus needs only two bytes for
+// 120 ms of sound, so a small upload can stand for days of audio.
+constexpr std::int64_t kLongestOpusSamples = std::int64_t(48000) * 3600;
+
 AudioProbe probeOpus(std::string_view bytes) {
     AudioProbe probe;
     probe.format = "ogg-opus";
@@ -27,6 +31,15 @@ AudioProbe probeOpus(std::string_view bytes) {
     }
     probe.channels = op_channel_count(file, -1);
     probe.sampleRate = 48000;  // Opus always decodes at 48 kHz
+    const auto tooLong = [&](std::int64_t samples) {
+        probe.error = "Ogg/Opus stream of " + std::to_string(samples / 48000) +
+                      " seconds or more, longer than the longest recording accepted (" +
+                      std::to_string(kLongestOpusSamples / 48000) + " seconds)";
+        op_free(file);
+        return probe;
+    };
+    // The length its granule positions state, known before decoding anything.
+    if (const std::int64_t stated = op_pcm_total(file, -1); stated > kLongestOpusSamples) return tooLong(stated);
     std::vector<float> pcm(5760 * 2 * 8);
     std::int64_t samples = 0;
     float peak = 0;
@@ -40,6 +53,7 @@ AudioProbe probeOpus(std::string_view bytes) {
             return probe;
         }
         samples += n;
+        if (samples > kLongestOpusSamples) return tooLong(samples);
         const int channels = std::max(1, probe.channels);
         for (int i = 0; i < n * channels; ++i) peak = std::max(peak, std::fabs(pcm[static_cast<size_t>(i)]));
     }

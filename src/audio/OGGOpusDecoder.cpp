@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <opus/opus.h>
@@ -14,10 +16,17 @@ namespace murvo {
 namespace {
 MURVO_LOG_CATEGORY(log, "OGGOpusDecoder")
 constexpr int kMaxFrameSamples = 5760;  // 120 ms, the longest Opus frame
-}  // namespace
+// A page on which no packet ends carries this instead of a position.
+constexpr std::uint64_t kNoGranule = ~std::uint64_t(0);
 
-std::vector<QByteArray> OGGOpusDecoder::extractPackets(const QByteArray& data) {
+struct Pages {
     std::vector<QByteArray> packets;
+    std::uint64_t granule = 0;  // the highest position a whole page states: the stream's length
+};
+
+Pages readPages(const QByteArray& data) {
+    Pages pages;
+    auto& packets = pages.packets;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const qsizetype size = data.size();
     qsizetype offset = 0;
@@ -29,6 +38,8 @@ std::vector<QByteArray> OGGOpusDecoder::extractPackets(const QByteArray& data) {
         for (int i = 0; i < segments; ++i) bodySize += bytes[lacingStart + i];
         const qsizetype bodyStart = lacingStart + segments;
         if (bodyStart + bodySize > size) break;
+        const auto granule = qFromLittleEndian<quint64>(bytes + offset + 6);
+        if (granule != kNoGranule) pages.granule = std::max<std::uint64_t>(pages.granule, granule);
 
         qsizetype packetStart = bodyStart;
         qsizetype packetLength = 0;
@@ -44,12 +55,32 @@ std::vector<QByteArray> OGGOpusDecoder::extractPackets(const QByteArray& data) {
         }
         offset = bodyStart + bodySize;
     }
-    return packets;
+    return pages;
 }
 
-std::optional<std::vector<float>> OGGOpusDecoder::decode(const QByteArray& data) {
-    const auto packets = extractPackets(data);
-    if (packets.empty()) return std::nullopt;
+std::optional<std::vector<float>> refuse(OGGOpusDecoder::Refusal* refusal, const QString& reason, bool tooLong = false) {
+    qCWarning(log()).noquote() << QStringLiteral("OGG/Opus refused: %1").arg(reason);
+    if (refusal) *refusal = {reason, tooLong};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<QByteArray> OGGOpusDecoder::extractPackets(const QByteArray& data) { return readPages(data).packets; }
+
+std::optional<std::vector<float>> OGGOpusDecoder::decode(const QByteArray& data, Refusal* refusal) {
+    const auto pages = readPages(data);
+    const auto& packets = pages.packets;
+    if (packets.empty()) return refuse(refusal, QStringLiteral("no audio packets"));
+    if (pages.granule == 0) return refuse(refusal, QStringLiteral("the stream does not state its length"));
+    if (pages.granule > std::uint64_t(longestSamples)) {
+        return refuse(refusal, QStringLiteral("the stream states %1 samples, more than the longest recording (%2)")
+                                 .arg(pages.granule)
+                                 .arg(longestSamples),
+                      true);
+    }
+    // Our encoder's last position is exactly what decodes; a frame more leaves room for others.
+    const qsizetype limit = qsizetype(pages.granule) + kMaxFrameSamples;
 
     int error = 0;
     OpusDecoder* decoder = opus_decoder_create(48000, 1, &error);
@@ -60,19 +91,27 @@ std::optional<std::vector<float>> OGGOpusDecoder::decode(const QByteArray& data)
     }
     std::vector<float> scratch(kMaxFrameSamples);
     std::vector<float> output;
+    output.reserve(std::size_t(std::min(limit, qsizetype(packets.size()) * kMaxFrameSamples)));
     for (const auto& packet : packets) {
         const int n = opus_decode_float(decoder, reinterpret_cast<const unsigned char*>(packet.constData()),
                                         opus_int32(packet.size()), scratch.data(), kMaxFrameSamples, 0);
-        if (n > 0) output.insert(output.end(), scratch.begin(), scratch.begin() + n);
+        if (n <= 0) continue;
+        if (qsizetype(output.size()) + n > limit) {
+            opus_decoder_destroy(decoder);
+            return refuse(refusal,
+                          QStringLiteral("the packets decode to more than the %1 samples the stream states").arg(pages.granule),
+                          true);
+        }
+        output.insert(output.end(), scratch.begin(), scratch.begin() + n);
     }
     opus_decoder_destroy(decoder);
-    if (output.empty()) return std::nullopt;
+    if (output.empty()) return refuse(refusal, QStringLiteral("no packet decodes"));
     qCInfo(log()).noquote() << QStringLiteral("OGG/Opus decoded: %1 bytes → %2 samples").arg(data.size()).arg(output.size());
     return output;
 }
 
-std::optional<QByteArray> OGGOpusDecoder::decodeToWAV(const QByteArray& data) {
-    const auto samples = decode(data);
+std::optional<QByteArray> OGGOpusDecoder::decodeToWAV(const QByteArray& data, Refusal* refusal) {
+    const auto samples = decode(data, refusal);
     if (!samples) return std::nullopt;
     const quint32 dataBytes = quint32(samples->size() * 2);
     QByteArray wav = AudioConverter::wavHeader(1, 48000, dataBytes);

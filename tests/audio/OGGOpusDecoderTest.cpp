@@ -78,6 +78,56 @@ TEST(OGGOpusDecoder, LacingRules) {
     EXPECT_EQ(OGGOpusDecoder::extractPackets(split), (std::vector<QByteArray>{QByteArray(255, 'c'), QByteArray(10, 'd')}));
 }
 
+// Headers, then `packets` empty packets (each decodes to 120 ms of concealment) on pages that
+// all state `stated` as the stream's length.
+QByteArray concealedStream(std::uint64_t stated, int packets) {
+    std::uint32_t sequence = 0;
+    QByteArray stream = OGGOpusEncoder::writePage(9, sequence, 0, 2, {OGGOpusEncoder::opusHead()});
+    stream += OGGOpusEncoder::writePage(9, sequence, 0, 0, {OGGOpusEncoder::opusTags()});
+    for (int done = 0; done < packets; done += 255) {
+        stream += OGGOpusEncoder::writePage(9, sequence, stated, 0, std::vector<QByteArray>(std::size_t(std::min(255, packets - done))));
+    }
+    return stream;
+}
+
+// A byte or two of Opus decodes to 120 ms, so a small file could decode to gigabytes: the
+// stream's stated length bounds the decoding, and an hour bounds what it may state.
+TEST(OGGOpusDecoder, DecodesNoMoreThanTheStreamStates) {
+    constexpr std::uint64_t packet = 5760;
+    const struct {
+        const char* name;
+        std::uint64_t stated;
+        int packets;
+        const char* refusal;  // nullptr: decodes `stated` samples
+        bool tooLong;
+    } cases[] = {
+        {"as long as it states", 100 * packet, 100, nullptr, false},
+        {"states no length", 0, 2550, "does not state its length", false},
+        {"decodes past what it states", 48000, 2550 * 4, "more than the 48000 samples", true},
+        {"states more than an hour", std::uint64_t(OGGOpusDecoder::longestSamples) + 1, 2550, "longest recording", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto stream = concealedStream(c.stated, c.packets);
+        ASSERT_LT(stream.size(), 16 * 1024);
+        OGGOpusDecoder::Refusal refusal;
+        const auto samples = OGGOpusDecoder::decode(stream, &refusal);
+        OGGOpusDecoder::Refusal wavRefusal;
+        const auto wav = OGGOpusDecoder::decodeToWAV(stream, &wavRefusal);
+        if (!c.refusal) {
+            ASSERT_TRUE(samples && wav) << refusal.reason.toStdString();
+            EXPECT_EQ(samples->size(), c.stated);
+            EXPECT_EQ(wav->size(), 44 + 2 * qsizetype(c.stated));
+            continue;
+        }
+        EXPECT_FALSE(samples);
+        EXPECT_FALSE(wav);
+        EXPECT_TRUE(refusal.reason.contains(QLatin1String(c.refusal))) << refusal.reason.toStdString();
+        EXPECT_EQ(refusal.tooLong, c.tooLong);
+        EXPECT_EQ(wavRefusal.reason, refusal.reason);
+    }
+}
+
 TEST(OGGOpusDecoder, WavOfTheDecodedSamples) {
     const auto stream = encodeSamples(sine(440, 0.4, 4800));
     const auto samples = OGGOpusDecoder::decode(stream);

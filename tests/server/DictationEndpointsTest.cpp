@@ -202,6 +202,36 @@ TEST_F(DictationEndpointsTest, ForgedWavHeadersAreRefused) {
     }
 }
 
+// Two bytes of Opus stand for 120 ms, so a small upload can stand for days of audio: past the
+// longest recording accepted it is refused from its stated length, not decoded.
+TEST_F(DictationEndpointsTest, OggUploadsLongerThanAnHourAreRefused) {
+    const auto account = harness().createAccount("longogg@murvo.test");
+    const struct {
+        const char* name;
+        double seconds;
+        bool decoded;
+    } cases[] = {{"twelve seconds", 12.0, true}, {"three hours", 3 * 3600.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness().http().Delete("/__control/log");
+        const auto upload = oggOpusConcealed(c.seconds);
+        ASSERT_LT(upload.size(), 400u * 1024);
+        const auto res = http().Post("/api/v1/transcribe", ServiceHarness::bearer(account.access),
+                                     multipartBody(kBoundary, {{"file", upload, true}, {"language", "zh"}}),
+                                     kFormType.c_str());
+        ASSERT_TRUE(res);
+        const auto audio = harness().log()[0].toObject()["parts"].toArray()[0].toObject()["audio"].toObject();
+        EXPECT_EQ(audio["format"].toString(), "ogg-opus");
+        EXPECT_EQ(audio["decoded"].toBool(), c.decoded);
+        if (c.decoded) {
+            EXPECT_DOUBLE_EQ(audio["durationSeconds"].toDouble(), c.seconds);
+        } else {
+            EXPECT_TRUE(audio["error"].toString().contains("longer than the longest recording")) << audio["error"].toString().toStdString();
+            EXPECT_EQ(audio["durationSeconds"].toDouble(), 0.0);
+        }
+    }
+}
+
 TEST_F(DictationEndpointsTest, PolishTidiesTheTranscriptTurn) {
     const auto account = harness().createAccount("polish@murvo.test");
     const auto send = [&](const std::string& body, const char* type = "application/json") {

@@ -199,8 +199,15 @@ void HistoryViewModel::play(const Ptr<DictationRecord>& record) {
     if (!bytes || bytes->isEmpty()) return;
     QByteArray audio = *bytes;
     if (audio.startsWith("OggS")) {
-        // Undecodable audio is still offered as stored: the player may read it.
-        if (auto wav = OGGOpusDecoder::decodeToWAV(audio)) audio = std::move(*wav);
+        // Undecodable audio is still offered as stored: the player may read it. A stream too
+        // long to decode is not: the player would spend the same memory on it.
+        OGGOpusDecoder::Refusal refusal;
+        if (auto wav = OGGOpusDecoder::decodeToWAV(audio, &refusal)) {
+            audio = std::move(*wav);
+        } else if (refusal.tooLong) {
+            qCInfo(lc()) << "Recording cannot be played:" << refusal.reason;
+            return;
+        }
     }
     if (!services_.playback) return;
     QString error;

@@ -29,24 +29,13 @@ void drain(ogg_stream_state& os, std::string& out, bool flush) {
     }
 }
 
-}  // namespace
-
-std::string oggOpusTone(double seconds, float amplitude) {
-    constexpr int kRate = 48000;
-    constexpr int kFrame = 960;
-    constexpr int kPreSkip = 312;
-    int error = 0;
-    OpusEncoder* encoder = opus_encoder_create(kRate, 1, OPUS_APPLICATION_VOIP, &error);
-    if (!encoder) throw std::runtime_error("opus encoder");
-    ogg_stream_state os;
-    ogg_stream_init(&os, 4242);
-    std::string out;
-
+// The OpusHead and OpusTags pages of a mono 48 kHz stream.
+void writeHeaders(ogg_stream_state& os, std::string& out, int preSkip) {
     std::string head = "OpusHead";
     head += static_cast<char>(1);
     head += static_cast<char>(1);
-    put16(head, kPreSkip);
-    put32(head, kRate);
+    put16(head, static_cast<std::uint16_t>(preSkip));
+    put32(head, 48000);
     put16(head, 0);
     head += static_cast<char>(0);
     ogg_packet packet{};
@@ -66,6 +55,22 @@ std::string oggOpusTone(double seconds, float amplitude) {
     packet.packetno = 1;
     ogg_stream_packetin(&os, &packet);
     drain(os, out, true);
+}
+
+}  // namespace
+
+std::string oggOpusTone(double seconds, float amplitude) {
+    constexpr int kRate = 48000;
+    constexpr int kFrame = 960;
+    constexpr int kPreSkip = 312;
+    int error = 0;
+    OpusEncoder* encoder = opus_encoder_create(kRate, 1, OPUS_APPLICATION_VOIP, &error);
+    if (!encoder) throw std::runtime_error("opus encoder");
+    ogg_stream_state os;
+    ogg_stream_init(&os, 4242);
+    std::string out;
+
+    writeHeaders(os, out, kPreSkip);
 
     // The decoder drops the pre-skip, and the last page's granule trims the end: together they
     // make the decoded length exactly `seconds`.
@@ -80,7 +85,7 @@ std::string oggOpusTone(double seconds, float amplitude) {
         }
         const int n = opus_encode_float(encoder, pcm.data(), kFrame, encoded.data(), static_cast<int>(encoded.size()));
         if (n < 0) throw std::runtime_error("opus encode");
-        packet = {};
+        ogg_packet packet{};
         packet.packet = encoded.data();
         packet.bytes = n;
         packet.packetno = 2 + f;
@@ -92,6 +97,30 @@ std::string oggOpusTone(double seconds, float amplitude) {
     drain(os, out, true);
     ogg_stream_clear(&os);
     opus_encoder_destroy(encoder);
+    return out;
+}
+
+std::string oggOpusConcealed(double seconds) {
+    // TOC: 20 ms frames, code 3; then six frames of no bytes each, which decode as concealment.
+    unsigned char smallest[] = {0xFB, 0x06};
+    constexpr int kPacketSamples = 5760;
+    ogg_stream_state os;
+    ogg_stream_init(&os, 4243);
+    std::string out;
+    writeHeaders(os, out, 0);
+    const auto packets = static_cast<ogg_int64_t>(std::ceil(seconds * 48000 / kPacketSamples));
+    for (ogg_int64_t p = 0; p < packets; ++p) {
+        ogg_packet packet{};
+        packet.packet = smallest;
+        packet.bytes = sizeof smallest;
+        packet.packetno = 2 + p;
+        packet.granulepos = (p + 1) * kPacketSamples;
+        packet.e_o_s = p + 1 == packets ? 1 : 0;
+        ogg_stream_packetin(&os, &packet);
+        drain(os, out, false);
+    }
+    drain(os, out, true);
+    ogg_stream_clear(&os);
     return out;
 }
 

@@ -335,6 +335,10 @@ TEST_F(HistoryViewModelTest, WhichBytesArePlayed) {
     const QByteArray kept = FakeAudioPlayback::silentWav(3);
     const QByteArray sent = FakeAudioPlayback::silentWav(2);
     const QByteArray brokenOgg = QByteArray("OggS") + QByteArray(10, '\x01');  // a page that does not fit
+    std::uint32_t sequence = 0;
+    const QByteArray overlongOgg =
+        OGGOpusEncoder::writePage(9, sequence, 0, 2, {OGGOpusEncoder::opusHead()}) +
+        OGGOpusEncoder::writePage(9, sequence, std::uint64_t(OGGOpusDecoder::longestSamples) + 1, 4, {QByteArray()});
     struct Case {
         const char* name;
         std::optional<QByteArray> audio;
@@ -346,6 +350,7 @@ TEST_F(HistoryViewModelTest, WhichBytesArePlayed) {
         {"kept audio first", kept, sent, {kept}, true},
         {"audio sent for recognition without kept audio", std::nullopt, sent, {sent}, true},
         {"undecodable Ogg offered as stored", brokenOgg, std::nullopt, {brokenOgg}, false},
+        {"Ogg longer than an hour not offered", overlongOgg, std::nullopt, {}, false},
         {"no audio at all", std::nullopt, std::nullopt, {}, false},
     };
     int age = 0;
