@@ -7,7 +7,7 @@ namespace murvo {
 // The message a finished or failed dictation job leaves for the user. The pipeline keeps at
 // most one, chosen by priority, and shows it when it falls idle.
 struct JobNotice {
-    enum class Kind { noSpeech, lowVolume, microphoneLost, error, copyFallback, copyFallbackUnsure, copyFallbackNoField, accessibility };
+    enum class Kind { noSpeech, lowVolume, microphoneLost, microphoneLostNothingKept, error, copyFallback, copyFallbackUnsure, copyFallbackNoField, accessibility };
 
     Kind kind = Kind::noSpeech;
     QString text;  // error: the message; the copy fallbacks: the dictated text
@@ -16,6 +16,8 @@ struct JobNotice {
     static JobNotice lowVolume() { return {Kind::lowVolume, {}}; }
     // The microphone went away mid-recording; what it had recorded was processed.
     static JobNotice microphoneLost() { return {Kind::microphoneLost, {}}; }
+    // The microphone went away before anything worth keeping was recorded.
+    static JobNotice microphoneLostNothingKept() { return {Kind::microphoneLostNothingKept, {}}; }
     static JobNotice error(QString message) { return {Kind::error, std::move(message)}; }
     static JobNotice copyFallback(QString text) { return {Kind::copyFallback, std::move(text)}; }
     static JobNotice copyFallbackUnsure(QString text) { return {Kind::copyFallbackUnsure, std::move(text)}; }
@@ -30,6 +32,7 @@ struct JobNotice {
         case Kind::lowVolume:
             return -1;
         case Kind::microphoneLost:  // a failure of the job says more; quiet audio says less
+        case Kind::microphoneLostNothingKept:
         case Kind::error:
             return 0;
         case Kind::copyFallback:

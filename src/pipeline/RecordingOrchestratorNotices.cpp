@@ -7,6 +7,12 @@
 namespace murvo {
 
 void RecordingOrchestrator::applyPriorityRule(const JobNotice& notice) {
+    // The lost microphone's notice promised the recording was kept; a recording that then
+    // turns out to hold no speech keeps nothing, and the notice must not say otherwise.
+    if (deferredNotice_ && deferredNotice_->kind == JobNotice::Kind::microphoneLost && notice.kind == JobNotice::Kind::noSpeech) {
+        deferredNotice_ = JobNotice::microphoneLostNothingKept();
+        return;
+    }
     if (!deferredNotice_ || notice.priority() >= deferredNotice_->priority()) deferredNotice_ = notice;
 }
 
@@ -50,6 +56,10 @@ void RecordingOrchestrator::presentNotice(const JobNotice& notice) {
     case JobNotice::Kind::microphoneLost:
         setState(RecordingState::idle());
         panel_.showNotice(text("麥克風中斷了，已保留錄到的內容"), true, errorNoticeTime);
+        return;
+    case JobNotice::Kind::microphoneLostNothingKept:
+        setState(RecordingState::idle());
+        panel_.showNotice(text("麥克風中斷了，沒有錄到可保留的內容"), true, errorNoticeTime);
         return;
     }
 }
@@ -117,8 +127,10 @@ void RecordingOrchestrator::showCopyFallbackPrompt(const QString& dictated, bool
 void RecordingOrchestrator::microphoneLost() {
     if (!state_.is(RecordingState::Kind::recording)) return;
     // The recording so far is the user's: it goes on to be processed like any other, and the
-    // capsule says afterwards why it ended early.
-    keepNotice(JobNotice::microphoneLost());
+    // capsule says afterwards why it ended early. One shorter than a tap is dropped unprocessed.
+    const bool tooShort = !currentFlow_ || !currentFlow_->recordingStartMonoTime ||
+                          clock_.monotonicNow() - *currentFlow_->recordingStartMonoTime < minimumRecording;
+    keepNotice(tooShort ? JobNotice::microphoneLostNothingKept() : JobNotice::microphoneLost());
     stopRecording();
 }
 

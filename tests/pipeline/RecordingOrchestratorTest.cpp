@@ -474,16 +474,32 @@ TEST(RecordingOrchestratorTest, TheOneNoticeShownAtIdleIsChosenByPriority) {
 // inserted like any dictation, and the capsule then says why the recording ended. At any other
 // time it changes nothing.
 TEST(RecordingOrchestratorTest, ALostMicrophoneEndsTheRecordingAndKeepsWhatItHas) {
-    PipelineHarness h;
-    h.pressHotkey();
-    h.advance(2s);
-    ASSERT_EQ(h.state(), Kind::recording);
-    h.orchestrator->microphoneLost();
-    EXPECT_EQ(h.state(), Kind::processing);
-    h.advance(1s);
-    EXPECT_EQ(h.processor.insertedIds(), std::vector<quint64>{1});
-    EXPECT_EQ(h.state(), Kind::idle);
-    EXPECT_EQ(h.panel.callsStartingWith("notice:"), QStringList{"notice:麥克風中斷了，已保留錄到的內容:neutral:3000"});
+    // The notice says whether anything was kept: a recording without speech, or one lost
+    // before a tap's length, keeps nothing.
+    const struct {
+        const char* name;
+        Duration recorded;
+        bool speech;
+        std::vector<quint64> inserted;
+        const char* notice;
+    } cases[] = {
+        {"speech recorded", 2s, true, {1}, "notice:麥克風中斷了，已保留錄到的內容:neutral:3000"},
+        {"no speech recorded", 2s, false, {}, "notice:麥克風中斷了，沒有錄到可保留的內容:neutral:3000"},
+        {"lost at once", 100ms, true, {}, "notice:麥克風中斷了，沒有錄到可保留的內容:neutral:3000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PipelineHarness h;
+        if (!c.speech) h.processor.heardNoSpeech.insert(1);
+        h.pressHotkey();
+        h.advance(c.recorded);
+        ASSERT_EQ(h.state(), Kind::recording);
+        h.orchestrator->microphoneLost();
+        h.advance(2s);
+        EXPECT_EQ(h.processor.insertedIds(), c.inserted);
+        EXPECT_EQ(h.state(), Kind::idle);
+        EXPECT_EQ(h.panel.callsStartingWith("notice:"), QStringList{QString::fromUtf8(c.notice)});
+    }
 
     PipelineHarness idle;
     idle.orchestrator->microphoneLost();

@@ -1722,6 +1722,10 @@ ideas into things?</translation>
         <translation>The microphone was disconnected; what was recorded is kept</translation>
     </message>
     <message>
+        <source>麥克風中斷了，沒有錄到可保留的內容</source>
+        <translation>The microphone was disconnected; nothing was recorded to keep</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>Please sign in first</translation>
     </message>

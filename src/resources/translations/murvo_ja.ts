@@ -1722,6 +1722,10 @@
         <translation>マイクが切断されました。録音した内容は保持されています</translation>
     </message>
     <message>
+        <source>麥克風中斷了，沒有錄到可保留的內容</source>
+        <translation>マイクが切断されました。保持できる録音はありません</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>先にログインしてください</translation>
     </message>

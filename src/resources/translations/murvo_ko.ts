@@ -1722,6 +1722,10 @@
         <translation>마이크 연결이 끊겼습니다. 녹음된 내용은 보관되었습니다</translation>
     </message>
     <message>
+        <source>麥克風中斷了，沒有錄到可保留的內容</source>
+        <translation>마이크 연결이 끊겼습니다. 보관할 녹음 내용이 없습니다</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>먼저 로그인하세요</translation>
     </message>

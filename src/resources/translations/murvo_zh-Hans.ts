@@ -1722,6 +1722,10 @@
         <translation>麦克风中断了，已保留录到的内容</translation>
     </message>
     <message>
+        <source>麥克風中斷了，沒有錄到可保留的內容</source>
+        <translation>麦克风中断了，没有录到可保留的内容</translation>
+    </message>
+    <message>
         <source>請先登入</source>
         <translation>请先登录</translation>
     </message>

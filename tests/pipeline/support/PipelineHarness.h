@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -521,6 +522,10 @@ public:
         co_await sleepFor(clock_, it != workTime.end() ? it->second : defaultWorkTime, token);
         if (auto hook = beforeInsert.find(flow->id); hook != beforeInsert.end()) hook->second(orchestrator, flow, token);
         if (token.isCancelled()) co_return;
+        if (heardNoSpeech.count(flow->id)) {
+            orchestrator.deferNotice(JobNotice::noSpeech(), token);
+            co_return;
+        }
         co_await orchestrator.waitForTurn(flow, token);
         if (token.isCancelled()) co_return;
         inserted.push_back({flow->id, clock_.monotonicNow()});
@@ -563,6 +568,8 @@ public:
     std::map<quint64, Duration> workTime;
     std::map<quint64, Hook> beforeInsert;
     std::map<quint64, Hook> afterInsert;
+    // Flows whose recording turns out to hold no speech: discarded with that notice.
+    std::set<quint64> heardNoSpeech;
     std::vector<quint64> started;
     std::vector<Duration> durations;
     std::vector<Insertion> inserted;
