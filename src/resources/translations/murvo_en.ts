@@ -1302,6 +1302,14 @@ ideas into things?</translation>
         <translation>Off</translation>
     </message>
     <message>
+        <source>移除 %1</source>
+        <translation>Remove %1</translation>
+    </message>
+    <message>
+        <source>關閉視窗</source>
+        <translation>Close</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>Notifications are off, so alerts cannot reach you</translation>
     </message>

@@ -1302,6 +1302,14 @@
         <translation>オフ</translation>
     </message>
     <message>
+        <source>移除 %1</source>
+        <translation>%1 を削除</translation>
+    </message>
+    <message>
+        <source>關閉視窗</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>通知がオフのため、すぐに警告を受け取れません</translation>
     </message>

@@ -1302,6 +1302,14 @@
         <translation>끔</translation>
     </message>
     <message>
+        <source>移除 %1</source>
+        <translation>%1 삭제</translation>
+    </message>
+    <message>
+        <source>關閉視窗</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>알림이 꺼져 있어 즉시 경고를 받을 수 없습니다</translation>
     </message>

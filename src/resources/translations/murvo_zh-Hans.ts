@@ -1302,6 +1302,14 @@
         <translation>关闭</translation>
     </message>
     <message>
+        <source>移除 %1</source>
+        <translation>移除 %1</translation>
+    </message>
+    <message>
+        <source>關閉視窗</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>通知未开启，收不到即时警示</translation>
     </message>

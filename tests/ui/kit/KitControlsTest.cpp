@@ -2,10 +2,15 @@
 // mouse events.
 #include "KitScene.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace murvo;
 using namespace murvo::test;
@@ -27,6 +32,78 @@ struct KitControlsTest : ::testing::Test, KitScene {
     int commits() { return root->property("commits").toInt(); }
     void click(QPointF at) { QTest::mouseClick(static_cast<QWindow*>(&window), Qt::LeftButton, Qt::KeyboardModifiers(), at.toPoint()); }
 };
+
+// Every kind of pressable control answers the accessibility bus's press action and Space and
+// Return while focused, as it answers the mouse; a disabled one answers none of them.
+TEST_F(KitControlsTest, PressablesAnswerTheAccessibilityBusAndTheKeyboard) {
+    const struct {
+        const char* name;
+        const char* control;  // counts its activations in the scene's `hits`
+    } controls[] = {
+        {"push button", "PushButton { objectName: 'control'; text: '登出'; onClicked: hits++ }"},
+        {"drawn button", "PressableItem { objectName: 'control'; width: 40; height: 20; accessibleName: '登出'; onActivated: hits++ }"},
+        {"link", "LinkText { objectName: 'control'; text: '登出'; onClicked: hits++ }"},
+        {"settings row", "SettingsButtonRow { objectName: 'control'; title: '登出'; width: 300; onActivated: hits++ }"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QQuickItem*)> press;
+    } ways[] = {
+        {"accessibility press", [](QQuickItem* control) { EXPECT_TRUE(pressAccessibly(control)); }},
+        {"Space", [this](QQuickItem* control) { control->forceActiveFocus(); QTest::keyClick(&window, Qt::Key_Space); }},
+        {"Return", [this](QQuickItem* control) { control->forceActiveFocus(); QTest::keyClick(&window, Qt::Key_Return); }},
+    };
+    for (const auto& c : controls) {
+        for (const auto& way : ways) {
+            for (const bool enabled : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + way.name + (enabled ? "" : ", disabled"));
+                ASSERT_TRUE(load(QStringLiteral("Item { width: 400; height: 200; property int hits: 0\n %1 }").arg(QString::fromUtf8(c.control))));
+                QQuickItem* control = item("control");
+                ASSERT_TRUE(control);
+                control->setEnabled(enabled);
+                way.press(control);
+                drainEvents();
+                EXPECT_EQ(root->property("hits").toInt(), enabled ? 1 : 0);
+            }
+        }
+    }
+}
+
+// A menu entry chosen over the accessibility bus triggers once and closes its menu.
+TEST_F(KitControlsTest, MenuEntriesAnswerTheAccessibilityBus) {
+    ASSERT_TRUE(load(QStringLiteral(R"(import QtQuick.Controls
+        Item { width: 400; height: 300; property int hits: 0; readonly property bool menuOpen: menu.visible
+            function openMenu() { menu.open() }
+            Menu { id: menu
+                MenuEntry { objectName: "entry"; text: "刪除"; onTriggered: hits++ } } })")));
+    QMetaObject::invokeMethod(root, "openMenu");
+    ASSERT_TRUE(spinUntil([this] { return item("entry") && item("entry")->isVisible(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(pressAccessibly(item("entry")));
+    EXPECT_EQ(root->property("hits").toInt(), 1);
+    ASSERT_TRUE(spinUntil([this] { return !root->property("menuOpen").toBool(); }, std::chrono::seconds(2)));
+}
+
+// The controls' own button and menu entry ignore the accessibility bus's press action, so the
+// windows use the kit's instead.
+TEST(KitControlsSourceTest, WindowsUseTheButtonsThatAnswerTheAccessibilityBus) {
+    const QRegularExpression bare(QStringLiteral(R"re((?:^|:)\s*(Button|MenuItem|ToolButton|RoundButton)\s*\{)re"));
+    int files = 0;
+    QDirIterator it(QStringLiteral(MURVO_SOURCE_DIR "/src/ui"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("/PushButton.qml")) || path.endsWith(QLatin1String("/MenuEntry.qml"))) continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const auto m = bare.match(lines[i].section(QStringLiteral("//"), 0, 0));
+            EXPECT_FALSE(m.hasMatch()) << m.captured(1).toStdString() << " in " << path.mid(path.indexOf(QLatin1String("/src/")) + 1).toStdString()
+                                       << ":" << i + 1;
+        }
+    }
+    EXPECT_GT(files, 50);
+}
 
 TEST_F(KitControlsTest, FieldStartsSelectedAndTypingReplacesTheName) {
     ASSERT_TRUE(loadField());

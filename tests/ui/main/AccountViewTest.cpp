@@ -5,6 +5,8 @@
 #include "ui/kit/SignInStatusModel.h"
 #include "ui/main/AccountViewModel.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace murvo;
@@ -18,9 +20,10 @@ struct AccountViewTest : ::testing::Test, KitScene {
 
     AccountViewModel::Account account;
     int signIns = 0;
+    int signOuts = 0;
     int discards = 0;
     int stays = 0;
-    AccountViewModel model{{[this] { return account; }, [this] { ++signIns; }, [] {}, [] { return LocalizationBundle(); },
+    AccountViewModel model{{[this] { return account; }, [this] { ++signIns; }, [this] { ++signOuts; }, [] { return LocalizationBundle(); },
                             [this] { ++discards; }, [this] { ++stays; }}};
 };
 
@@ -88,6 +91,39 @@ TEST_F(AccountViewTest, ASignOutThatWaitsShowsItsProgressThenAsksBeforeDiscardin
     EXPECT_EQ(discards, 0);
     QMetaObject::invokeMethod(item("discardButton"), "clicked");
     EXPECT_EQ(discards, 1);
+}
+
+// A screen reader or the keyboard signs out as the mouse does (the page's button once ignored
+// the accessibility bus's press action).
+TEST_F(AccountViewTest, SignOutByTheAccessibilityBusAndTheKeyboard) {
+    ASSERT_TRUE(load(QStringLiteral(R"(
+        Loader { width: 900; height: 600; source: "qrc:/Murvo/Main/qml/AccountView.qml"
+                 onLoaded: item.account = accountModel })")));
+    ASSERT_TRUE(spinUntil([this] { return item("accountButton") != nullptr; }));
+    account = {true, QStringLiteral("Anna"), QStringLiteral("anna@example.com"), std::nullopt};
+    model.notifyChanged();
+    drainEvents();
+    ASSERT_EQ(text("accountButton"), QStringLiteral("登出"));
+    EXPECT_TRUE(pressAccessibly(item("accountButton")));
+    EXPECT_EQ(signOuts, 1);
+    for (const auto key : {Qt::Key_Space, Qt::Key_Return}) {
+        item("accountButton")->forceActiveFocus();
+        QTest::keyClick(&window, key);
+        drainEvents();
+    }
+    EXPECT_EQ(signOuts, 3);
+
+    // Asked whether to discard unsent edits: Return on the focused answer keeps them, once.
+    account.unsentAtSignOut = 2;
+    model.notifyChanged();
+    drainEvents();
+    ASSERT_TRUE(item("stayButton")->hasActiveFocus());
+    QTest::keyClick(&window, Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(stays, 1);
+    EXPECT_TRUE(pressAccessibly(item("discardButton")));
+    EXPECT_EQ(discards, 1);
+    EXPECT_EQ(signOuts, 3);
 }
 
 // A sign-in the browser could not take: the page shows where it stands, the address to open

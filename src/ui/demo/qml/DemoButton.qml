@@ -4,7 +4,7 @@ import Murvo.Demo
 
 // The onboarding's rounded button: primary (light on dark, or dark on light), neutral
 // (bordered) or disabled; the pointing hand over it, also while disabled.
-Item {
+PressableItem {
     id: root
     property string title: ""
     property string symbol: ""
@@ -21,8 +21,9 @@ Item {
 
     implicitWidth: row.implicitWidth + 2 * horizontalPadding
     implicitHeight: 34
-    Accessible.role: Accessible.Button
-    Accessible.name: title
+    accessibleName: title
+    // It keeps the enabled look's pointer while disabled, so `enabled` stays true.
+    onActivated: if (root.isEnabled) root.clicked()
 
     Rectangle {
         id: face
@@ -56,7 +57,7 @@ Item {
     }
     TapHandler {
         id: tap
-        onTapped: if (root.isEnabled) root.clicked()
+        onTapped: root.activated()
     }
     PointingHand {}
 }

@@ -2,15 +2,15 @@ import QtQuick
 
 // The pill button of a page header: symbol, title and an optional shortcut hint on a card
 // surface that rises while hovered.
-Item {
+PressableItem {
     id: root
+    accessibleName: kit.text(titleKey, kit.revision)
     property string titleKey
     property string icon
     property string shortcutHint
     // A key sequence such as "Ctrl+N"; empty for none.
     property string shortcut
     readonly property bool isHovered: hover.hovered
-    signal activated()
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 32

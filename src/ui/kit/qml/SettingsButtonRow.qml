@@ -7,6 +7,14 @@ SettingsRow {
     property string value
     signal activated()
 
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.focusable: true
+    Accessible.onPressAction: if (enabled) root.activated()
+    Keys.onSpacePressed: root.activated()
+    Keys.onReturnPressed: root.activated()
+
     Row {
         spacing: 6
         Text {

@@ -61,7 +61,7 @@ Column {
                 font.pixelSize: 11
             }
         }
-        Button {
+        PushButton {
             id: copyButton
             objectName: "copyAddressButton"
             height: 28
@@ -72,28 +72,22 @@ Column {
     Row {
         spacing: 14
         visible: !!root.status && root.status.active
-        Text {
+        LinkText {
             id: reopenLink
             objectName: "reopenSignInButton"
             visible: root.offersReopen
             text: root.status ? (kit.revision, root.status.reopenTitle) : ""
             color: root.ink
             font.pixelSize: 11
-            font.underline: true
-            signal clicked()
             onClicked: root.status.reopen()
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: reopenLink.clicked() }
         }
-        Text {
+        LinkText {
             id: cancelLink
             objectName: "cancelSignInButton"
             text: root.status ? (kit.revision, root.status.cancelTitle) : ""
             color: root.mutedInk
             font.pixelSize: 11
-            font.underline: true
-            signal clicked()
             onClicked: root.status.cancel()
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: cancelLink.clicked() }
         }
     }
     Rectangle {
@@ -117,7 +111,7 @@ Column {
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
-            Button {
+            PushButton {
                 objectName: "retryKeyringButton"
                 height: 26
                 text: root.status ? (kit.revision, root.status.retryTitle) : ""

@@ -75,7 +75,7 @@ MainPageScroll {
                             Layout.preferredWidth: 24
                             Layout.preferredHeight: 24
                         }
-                        Button {
+                        PushButton {
                             objectName: "accountButton"
                             text: root.account ? (kit.revision, root.account.buttonTitle) : ""
                             enabled: root.account && !root.account.signingOut && !root.account.asksToDiscard
@@ -125,21 +125,19 @@ MainPageScroll {
                     RowLayout {
                         Layout.alignment: Qt.AlignRight
                         spacing: 10
-                        Button {
+                        PushButton {
                             objectName: "discardButton"
                             text: root.account ? (kit.revision, root.account.discardButtonTitle) : ""
                             onClicked: root.account.discardAndSignOut()
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                         }
                         // The default: the edits stay and go out once the service answers.
-                        Button {
+                        PushButton {
                             id: stayButton
                             objectName: "stayButton"
                             highlighted: true
                             text: root.account ? (kit.revision, root.account.stayButtonTitle) : ""
                             onClicked: root.account.staySignedIn()
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Keys.onEscapePressed: clicked()
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                         }

@@ -53,8 +53,11 @@ Item {
             width: Math.min(implicitWidth, 260)
             anchors.verticalCenter: parent.verticalCenter
         }
-        Item {
+        PressableItem {
+            id: removeButton
             objectName: "chipRemove"
+            accessibleName: kit.textWith("移除 %1", root.label, kit.revision)
+            onActivated: root.removeClicked()
             visible: root.removable
             width: 14
             height: 14
@@ -66,7 +69,7 @@ Item {
                 tint: root.isHovered ? kit.primary : kit.primaryAt(0.25)
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.removeClicked() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: removeButton.activated() }
         }
     }
     HoverHandler { id: hover }

@@ -187,19 +187,19 @@ Item {
     Menu {
         id: menu
         objectName: "cardMenu"
-        MenuItem { objectName: "menuEdit"; text: kit.text("編輯", kit.revision); onTriggered: root.editRequested() }
-        MenuItem {
+        MenuEntry { objectName: "menuEdit"; text: kit.text("編輯", kit.revision); onTriggered: root.editRequested() }
+        MenuEntry {
             objectName: "menuToggleEnabled"
             text: kit.text(root.isEnabled ? "停用" : "啟用", kit.revision)
             onTriggered: root.toggleEnabledRequested()
         }
-        MenuItem {
+        MenuEntry {
             objectName: "menuSetDefault"
             text: kit.text(root.card.isDefault ? "取消預設" : "設為預設", kit.revision)
             onTriggered: root.setDefaultRequested()
         }
         MenuSeparator {}
-        MenuItem { objectName: "menuDelete"; text: kit.text("刪除", kit.revision); onTriggered: deleteAlert.open() }
+        MenuEntry { objectName: "menuDelete"; text: kit.text("刪除", kit.revision); onTriggered: deleteAlert.open() }
     }
     Dialog {
         id: deleteAlert
@@ -209,8 +209,8 @@ Item {
         modal: true
         title: kit.textWith("確定要刪除「%1」？", root.card.name || "", kit.revision)
         footer: DialogButtonBox {
-            Button { objectName: "alertCancel"; text: kit.text("取消", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "alertDelete"; text: kit.text("刪除", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            PushButton { objectName: "alertCancel"; text: kit.text("取消", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            PushButton { objectName: "alertDelete"; text: kit.text("刪除", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                      onClicked: { deleteAlert.close(); root.deleteRequested() } }
         }
     }

@@ -331,8 +331,8 @@ Item {
         title: root.editor ? kit.textWith("確定要刪除「%1」？", root.editor.name, kit.revision) : ""
         onClosed: if (root.editor) root.editor.showDeleteConfirmation = false
         footer: DialogButtonBox {
-            Button { objectName: "editorAlertCancel"; text: kit.text("取消", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "editorAlertDelete"; text: kit.text("刪除", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            PushButton { objectName: "editorAlertCancel"; text: kit.text("取消", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            PushButton { objectName: "editorAlertDelete"; text: kit.text("刪除", kit.revision); DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                      onClicked: root.editor.confirmDelete() }
         }
     }

@@ -3,10 +3,10 @@ import QtQuick.Controls
 import "qrc:/Murvo/Kit/qml"
 
 // One template on the modes page: its symbol, title and second line, and a plus in the corner.
-Item {
+PressableItem {
     id: root
+    accessibleName: preset.title || ""
     property var preset: ({})
-    signal activated()
 
     readonly property bool isHovered: hover.hovered
     implicitWidth: 160

@@ -14,13 +14,16 @@ Item {
         anchors.leftMargin: 20
         anchors.rightMargin: 20
         spacing: 8
-        Rectangle {
+        PressableItem {
+            id: closeButton
             objectName: "sheetClose"
-            width: 22; height: 22; radius: 11
-            color: kit.primaryAt(0.06)
+            width: 22; height: 22
+            accessibleName: kit.text("關閉視窗", kit.revision)
+            onActivated: root.closeClicked()
+            Rectangle { anchors.fill: parent; radius: 11; color: kit.primaryAt(0.06) }
             Symbol { anchors.centerIn: parent; name: "xmark"; size: 10; tint: kit.secondary }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.closeClicked() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: closeButton.activated() }
         }
         Text {
             objectName: "sheetTitle"

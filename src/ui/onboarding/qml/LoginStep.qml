@@ -89,7 +89,7 @@ Item {
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                 }
-                Text {
+                LinkText {
                     id: otherAccount
                     objectName: "otherAccountButton"
                     anchors.right: parent.right
@@ -98,10 +98,7 @@ Item {
                     color: page.colors.ink
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    font.underline: true
-                    signal clicked()
                     onClicked: page.step.useOtherAccount()
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: otherAccount.clicked() }
                 }
             }
             SignInStatusView {

@@ -145,7 +145,7 @@ Item {
                 onClosed: if (capsuleSlot.indicator) capsuleSlot.indicator.menuPresented = false
                 Instantiator {
                     model: capsuleSlot.indicator ? capsuleSlot.indicator.modeOptions : []
-                    delegate: MenuItem {
+                    delegate: MenuEntry {
                         required property string modelData
                         required property int index
                         objectName: "practiceModeItem"

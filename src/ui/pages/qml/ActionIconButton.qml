@@ -3,13 +3,13 @@ import "qrc:/Murvo/Kit/qml"
 
 // A small icon button of a history card: the symbol in a 28 pt square that tints while hovered,
 // and a tooltip bubble that floats above it while hovered.
-Item {
+PressableItem {
     id: root
+    accessibleName: kit.text(tooltip, kit.revision)
     property string icon
     property string tooltip
     property color color: kit.secondary
     readonly property bool isHovered: area.containsMouse
-    signal activated()
 
     implicitWidth: 28
     implicitHeight: 28

@@ -89,13 +89,13 @@ Item {
     Menu {
         id: menu
         objectName: "categoryMenu"
-        MenuItem {
+        MenuEntry {
             objectName: "categoryMenuRename"
             text: kit.text("編輯名稱", kit.revision)
             onTriggered: root.startEdit()
         }
         MenuSeparator {}
-        MenuItem {
+        MenuEntry {
             objectName: "categoryMenuDelete"
             text: kit.text("刪除分類", kit.revision)
             palette.windowText: "#ff3b30"

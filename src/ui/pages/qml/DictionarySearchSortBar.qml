@@ -21,9 +21,11 @@ Item {
         onTextChanged: if (root.page && root.page.searchText !== text) root.page.searchText = text
     }
 
-    Item {
+    PressableItem {
         id: sortButton
         objectName: "sortButton"
+        accessibleName: sortLabelText.text
+        onActivated: sortMenu.popup(sortButton, 0, sortButton.height + 4)
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: sortLabel.implicitWidth + 24
@@ -48,6 +50,7 @@ Item {
                 tint: root.tinted ? kit.accent : kit.secondary
             }
             Text {
+                id: sortLabelText
                 objectName: "sortLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.page ? root.page.sortLabel : ""
@@ -56,14 +59,14 @@ Item {
             }
         }
         PointingHand {}
-        TapHandler { onTapped: sortMenu.popup(sortButton, 0, sortButton.height + 4) }
+        TapHandler { onTapped: sortButton.activated() }
 
         Menu {
             id: sortMenu
             objectName: "sortMenu"
             Repeater {
                 model: root.page ? root.page.sortOptions : []
-                MenuItem {
+                MenuEntry {
                     required property var modelData
                     objectName: "sortOption_" + modelData.raw
                     text: modelData.label

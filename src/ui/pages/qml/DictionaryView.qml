@@ -210,12 +210,12 @@ Item {
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
-                Button {
+                PushButton {
                     objectName: "addWordCancel"
                     text: kit.text("取消", kit.revision)
                     onClicked: root.page.cancelAddWord()
                 }
-                Button {
+                PushButton {
                     objectName: "addWordConfirm"
                     text: kit.text("新增", kit.revision)
                     highlighted: true

@@ -3,8 +3,10 @@ import QtQuick.Controls
 import "qrc:/Murvo/Kit/qml"
 
 // How many days of history to keep: 30, 60 or 90. A choice is stored at once.
-Item {
+PressableItem {
     id: root
+    accessibleName: label.text
+    onActivated: menu.open()
     property int retentionDays: 30
     signal chosen(int days)
     readonly property var choices: [30, 60, 90]
@@ -34,7 +36,7 @@ Item {
         color: kit.secondary
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: menu.open() }
+    TapHandler { onTapped: root.activated() }
 
     Menu {
         id: menu
@@ -42,7 +44,7 @@ Item {
         y: root.height + 4
         Repeater {
             model: root.choices
-            MenuItem {
+            MenuEntry {
                 required property int modelData
                 objectName: "retention" + modelData
                 text: root.titleFor(modelData)

@@ -152,7 +152,7 @@ Item {
             objectName: "cardCategoryMenu"
             enabled: root.canChangeCategory
             title: kit.text("分類", kit.revision)
-            MenuItem {
+            MenuEntry {
                 objectName: "cardMenuNone"
                 text: kit.text("未分類", kit.revision)
                 icon.source: "image://kitsymbol/tray"
@@ -166,7 +166,7 @@ Item {
             MenuSeparator {}
         }
         MenuSeparator { visible: root.canChangeCategory }
-        MenuItem {
+        MenuEntry {
             objectName: "cardMenuDelete"
             text: kit.text("刪除", kit.revision)
             palette.windowText: "#ff3b30"
@@ -176,7 +176,7 @@ Item {
     }
     Instantiator {
         model: root.categories
-        delegate: MenuItem {
+        delegate: MenuEntry {
             required property var model
             objectName: "cardMenuCategory_" + model.name
             text: model.title

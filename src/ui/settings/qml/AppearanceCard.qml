@@ -1,13 +1,14 @@
 import QtQuick
+import "qrc:/Murvo/Kit/qml"
 
 // One appearance choice: a 132 × 84 picture (for "系統" the light half left, the dark half
 // right), the selection ring around it and the choice's name. A click anywhere runs `activated`.
-Item {
+PressableItem {
     id: root
+    accessibleName: caption.text
     property string mode
     property bool isSelected: false
     readonly property bool isHovered: hover.hovered
-    signal activated()
     implicitWidth: 132 + 10
     implicitHeight: 84 + 10 + 8 + caption.implicitHeight
 

@@ -16,7 +16,7 @@ SettingsSection {
             icon: "folder"
             title: kit.text("當機與停頓報告", kit.revision)
             detail: root.model ? kit.text("保存在：", kit.revision) + root.model.diagnosticsFolder : ""
-            Button {
+            PushButton {
                 objectName: "openDiagnosticsFolder"
                 text: kit.text("打開資料夾", kit.revision)
                 font.pixelSize: 12

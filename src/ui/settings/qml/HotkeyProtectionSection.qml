@@ -27,7 +27,7 @@ SettingsSection {
                     size: root.model && root.model.notificationAuthorized ? 17 : 15
                     tint: root.model && root.model.notificationAuthorized ? "#34c759" : "#ff9500"
                 }
-                Button {
+                PushButton {
                     objectName: "notificationSettingsButton"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.model ? root.model.canOpenNotificationSettings : false

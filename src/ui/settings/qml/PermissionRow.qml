@@ -19,7 +19,7 @@ SettingsRow {
             size: 17
             tint: "#34c759"
         }
-        Button {
+        PushButton {
             id: button
             objectName: "permissionButton"
             visible: !root.granted

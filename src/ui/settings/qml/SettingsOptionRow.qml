@@ -4,14 +4,14 @@ import "qrc:/Murvo/Kit/qml"
 
 // A selectable row: an illustration (96 × 44), the title and detail, and a radio mark. A click
 // anywhere on it runs `activated`; the caller decides what is selected.
-Item {
+PressableItem {
     id: root
+    accessibleName: title
     property string title
     property string detail
     property bool isSelected: false
     default property alias illustration: picture.data
     readonly property bool isHovered: hover.hovered
-    signal activated()
     Layout.fillWidth: true
     implicitHeight: Math.max(44, label.implicitHeight) + 24
 

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/kit/KitUi.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -68,6 +69,16 @@ struct KitScene {
         if (parent->objectName() == QLatin1String(name)) found << parent;
         for (QQuickItem* child : parent->childItems()) found << itemsIn(child, name);
         return found;
+    }
+    // Runs the item's press action as a screen reader does over the accessibility bus; false
+    // when the item offers none.
+    static bool pressAccessibly(QQuickItem* item) {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        QAccessibleActionInterface* actions = face ? face->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        drainEvents();
+        return true;
     }
     // An item's rectangle in the scene root's coordinates.
     QRectF rectOf(QQuickItem* item) const {
