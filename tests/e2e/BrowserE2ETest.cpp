@@ -19,8 +19,6 @@
 namespace murvo::e2e {
 namespace {
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
 const QString kPageTitle = QStringLiteral("Murvo site page");
 // Carried by the mode's instructions into the dictate request: nothing else sends it.
 const QString kModeMark = QStringLiteral("murvo-site-mode-7f3a: answer as a site reply");
@@ -181,7 +179,7 @@ TEST_F(BrowserE2ETest, DictationIntoAPageUsesTheModeBoundToItsHost) {
     QString problem;
     const auto spoken = speak(QStringLiteral("Text for a web page."), session->path(QStringLiteral("browser.wav")), &problem);
     ASSERT_TRUE(spoken) << problem.toStdString();
-    const QString dictated = QStringLiteral("網頁欄位 text for the page");
+    const QString pageText = QStringLiteral("網頁欄位 text for the page");
     const qint64 mark = session->service().lastSequence();
     const qsizetype logMark = session->programLog().size();
     QElapsedTimer sinceStart;
@@ -189,18 +187,8 @@ TEST_F(BrowserE2ETest, DictationIntoAPageUsesTheModeBoundToItsHost) {
     keyboard::tap(kHotkey);
     ASSERT_TRUE(waitUntil([] { return showsOnScreen(kCapsule); })) << "no capsule\n" << log();
     // The warm-up post goes first; the scripted reply is for the dictation itself.
-    waitUntil([&] {
-        for (const auto& entry : session->service().log(QStringLiteral("/api/v1/dictate"), mark)) {
-            if (!entry.toObject().contains(QStringLiteral("parts"))) return true;
-        }
-        return false;
-    }, std::chrono::seconds(2));
-    const QJsonObject reply{{QStringLiteral("outcome"), QStringLiteral("polished")},
-                            {QStringLiteral("transcript"), dictated},
-                            {QStringLiteral("text"), dictated},
-                            {QStringLiteral("likelyNoSpeech"), false}};
-    session->service().script(QStringLiteral("/api/v1/dictate"),
-                              QJsonArray{QJsonObject{{QStringLiteral("status"), 200}, {QStringLiteral("json"), reply}}});
+    awaitDictateWarmUp(session->service(), mark);
+    session->service().script(kDictatePath, QJsonArray{dictated(pageText, "polished", pageText)});
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken->path));
     // The user goes on speaking until the program has read the page's address: a browser
@@ -215,11 +203,11 @@ TEST_F(BrowserE2ETest, DictationIntoAPageUsesTheModeBoundToItsHost) {
     pause(std::chrono::milliseconds(300));
     keyboard::tap(kHotkey);
 
-    EXPECT_TRUE(waitUntil([&] { return page.typed() == dictated; }))
+    EXPECT_TRUE(waitUntil([&] { return page.typed() == pageText; }))
         << "the page's field holds \"" << page.typed().toStdString() << "\"\n" << log();
 
     QJsonObject request;
-    for (const auto& entry : session->service().log(QStringLiteral("/api/v1/dictate"), mark)) {
+    for (const auto& entry : session->service().log(kDictatePath, mark)) {
         if (entry.toObject().contains(QStringLiteral("parts"))) request = entry.toObject();
     }
     ASSERT_FALSE(request.isEmpty()) << "no dictate request\n" << log();

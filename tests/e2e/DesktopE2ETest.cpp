@@ -15,9 +15,6 @@
 namespace murvo::e2e {
 namespace {
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
-
 QRect geometry(const QString& window) {
     QMap<QString, int> g;
     for (const QString& line : tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
@@ -107,7 +104,7 @@ protected:
         const QRect frame = capsuleShown().value_or(QRect());
         if (!shown) {
             // Where it went instead, for the failure message.
-            for (const QString& w : tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Murvo capsule$")})
+            for (const QString& w : tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^%1$").arg(kCapsule)})
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
                 const QRect g = geometry(w);
                 std::cout << "[ capsule  ] window " << w.toStdString() << " at " << g.x() << "," << g.y() << " " << g.width() << "x"

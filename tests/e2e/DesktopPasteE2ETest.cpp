@@ -100,8 +100,6 @@ private:
     std::optional<QString> saved_;
 };
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
 const QString kPrompt = QStringLiteral("Murvo prompt");
 
 class DesktopPasteE2ETest : public ::testing::Test {
@@ -158,18 +156,8 @@ protected:
         const qint64 mark = session->service().lastSequence();
         keyboard::tap(kHotkey);
         if (!waitUntil([] { return showsOnScreen(kCapsule); })) return ::testing::AssertionFailure() << "no capsule\n" << log();
-        waitUntil([&] {
-            for (const auto& entry : session->service().log(QStringLiteral("/api/v1/dictate"), mark)) {
-                if (!entry.toObject().contains(QStringLiteral("parts"))) return true;
-            }
-            return false;
-        }, std::chrono::seconds(2));
-        const QJsonObject reply{{QStringLiteral("outcome"), QStringLiteral("polished")},
-                                {QStringLiteral("transcript"), text},
-                                {QStringLiteral("text"), text},
-                                {QStringLiteral("likelyNoSpeech"), false}};
-        session->service().script(QStringLiteral("/api/v1/dictate"),
-                                  QJsonArray{QJsonObject{{QStringLiteral("status"), 200}, {QStringLiteral("json"), reply}}});
+        awaitDictateWarmUp(session->service(), mark);
+        session->service().script(kDictatePath, QJsonArray{dictated(text, "polished", text)});
         pause(std::chrono::milliseconds(300));
         if (!playIntoMicrophone(spoken->path)) return ::testing::AssertionFailure() << "could not play the speech";
         pause(std::chrono::milliseconds(300));

@@ -14,9 +14,6 @@
 namespace murvo::e2e {
 namespace {
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
-
 class DictationE2ETest : public ::testing::Test {
 protected:
     static inline std::unique_ptr<Session> session;
@@ -71,34 +68,17 @@ protected:
 
     bool capsuleShows() { return waitUntil([] { return showsOnScreen(kCapsule); }); }
 
-    // The dictation's connection warm-up (a dictate request without a body) comes at its start;
-    // waiting for it keeps a scripted reply for the dictation itself. It may be left out when a
-    // warm-up was sent moments ago, so this waits a little only.
-    void awaitWarmUp() {
-        waitUntil([&] {
-            for (const auto& entry : service().log(QStringLiteral("/api/v1/dictate"), mark)) {
-                if (!entry.toObject().contains(QStringLiteral("parts"))) return true;
-            }
-            return false;
-        }, std::chrono::seconds(2));
-    }
+    void awaitWarmUp() { awaitDictateWarmUp(service(), mark); }
 
-    static QJsonObject polishedReply(const QString& transcript, const QString& text, const char* outcome = "polished") {
-        return QJsonObject{{QStringLiteral("outcome"), QLatin1String(outcome)},
-                           {QStringLiteral("transcript"), transcript},
-                           {QStringLiteral("text"), text},
-                           {QStringLiteral("likelyNoSpeech"), false}};
-    }
-
-    void scriptDictation(const QJsonObject& reply, int delayMs = 0) {
-        service().script(QStringLiteral("/api/v1/dictate"),
-                         QJsonArray{QJsonObject{{QStringLiteral("status"), 200}, {QStringLiteral("json"), reply}, {QStringLiteral("delayMs"), delayMs}}});
+    void scriptDictation(QJsonObject reply, int delayMs = 0) {
+        reply[QStringLiteral("delayMs")] = delayMs;
+        service().script(kDictatePath, QJsonArray{reply});
     }
 
     // Dictate requests that carried audio, since the scenario began.
     QJsonArray dictations() {
         QJsonArray withAudio;
-        for (const auto& entry : service().log(QStringLiteral("/api/v1/dictate"), mark)) {
+        for (const auto& entry : service().log(kDictatePath, mark)) {
             if (entry.toObject().contains(QStringLiteral("parts"))) withAudio.append(entry);
         }
         return withAudio;
@@ -138,7 +118,7 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
     // Slow enough that the capsule is seen processing.
-    scriptDictation(polishedReply(QStringLiteral("this is the hold to talk sentence for the test"), polished), 1500);
+    scriptDictation(dictated(polished, "polished", QStringLiteral("this is the hold to talk sentence for the test")), 1500);
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     pause(std::chrono::milliseconds(400));
@@ -188,7 +168,7 @@ TEST_F(DictationE2ETest, TapSpeakTapLandsTheText) {
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
-    scriptDictation(polishedReply(QStringLiteral("a toggled dictation for the field"), polished));
+    scriptDictation(dictated(polished, "polished", QStringLiteral("a toggled dictation for the field")));
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     pause(std::chrono::milliseconds(300));
@@ -227,7 +207,7 @@ TEST_F(DictationE2ETest, SpokenInstructionRewritesTheSelection) {
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
-    scriptDictation(polishedReply(QStringLiteral("make this more formal"), rewritten, "rewritten"));
+    scriptDictation(dictated(rewritten, "rewritten", QStringLiteral("make this more formal")));
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     pause(std::chrono::milliseconds(300));
@@ -251,7 +231,7 @@ TEST_F(DictationE2ETest, ServiceFailureLeavesFieldAndClipboardAsTheyWere) {
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
-    service().script(QStringLiteral("/api/v1/dictate"),
+    service().script(kDictatePath,
                      QJsonArray{QJsonObject{{QStringLiteral("status"), 500},
                                             {QStringLiteral("body"), QStringLiteral("stand-in failure")},
                                             {QStringLiteral("contentType"), QStringLiteral("text/plain")}}});
@@ -280,7 +260,7 @@ TEST_F(DictationE2ETest, TwoQuickDictationsLandInTheOrderTheyWereSpoken) {
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
     // The first answer comes last.
-    scriptDictation(polishedReply(QStringLiteral("first dictation"), QStringLiteral("First dictation.")), 3000);
+    scriptDictation(dictated(QStringLiteral("First dictation."), "polished", QStringLiteral("first dictation")), 3000);
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(first.path));
     pause(std::chrono::milliseconds(300));
@@ -292,7 +272,7 @@ TEST_F(DictationE2ETest, TwoQuickDictationsLandInTheOrderTheyWereSpoken) {
     ASSERT_TRUE(waitUntil([&] { return session->programLog().count(QLatin1String("Recording started")) >= recordings + 2; }))
         << log();
     awaitWarmUp();
-    scriptDictation(polishedReply(QStringLiteral("second dictation"), QStringLiteral("Second dictation.")));
+    scriptDictation(dictated(QStringLiteral("Second dictation."), "polished", QStringLiteral("second dictation")));
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(second.path));
     pause(std::chrono::milliseconds(300));
@@ -323,7 +303,7 @@ TEST_F(DictationE2ETest, ReturnEndsTheDictationAndIsPressedAfterTheText) {
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
-    scriptDictation(polishedReply(QStringLiteral("send this message"), polished));
+    scriptDictation(dictated(polished, "polished", QStringLiteral("send this message")));
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     pause(std::chrono::milliseconds(300));

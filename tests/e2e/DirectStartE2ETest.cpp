@@ -25,12 +25,12 @@ TEST(DirectStartE2ETest, StartedWithoutAServiceTheProgramStartsItsOwnAndStopsItA
     ASSERT_TRUE(spoken) << problem.toStdString();
     ASSERT_TRUE(session.field().set(QString()));
     ASSERT_TRUE(session.field().focus());
-    keyboard::tap(QStringLiteral("Control_R"));
-    ASSERT_TRUE(waitUntil([] { return showsOnScreen(QStringLiteral("Murvo capsule")); })) << session.programLog().toStdString();
+    keyboard::tap(kHotkey);
+    ASSERT_TRUE(waitUntil([] { return showsOnScreen(kCapsule); })) << session.programLog().toStdString();
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken->path));
     pause(std::chrono::milliseconds(300));
-    keyboard::tap(QStringLiteral("Control_R"));
+    keyboard::tap(kHotkey);
     EXPECT_TRUE(waitUntil([&] {
         const QString text = session.field().text();
         return text.startsWith(QLatin1String("Stand-in transcript")) && text.contains(QLatin1String("no speech recogniser runs here"));

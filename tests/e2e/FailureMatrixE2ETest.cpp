@@ -17,23 +17,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
-const QString kDictatePath = QStringLiteral("/api/v1/dictate");
 const QString kUserClipboard = QStringLiteral("the user's clipboard");
 const QString kSentence = QStringLiteral("Please make this sentence formal today");
 // The program's request time-out in this run: a reply held back longer counts as too slow.
 constexpr int kTimeoutMs = 2000;
-
-QJsonObject reply(int status, const QJsonObject& json) {
-    return QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("json"), json}};
-}
-QJsonObject dictated(const QString& text, const char* outcome = "polished") {
-    return reply(200, QJsonObject{{QStringLiteral("outcome"), QLatin1String(outcome)},
-                                  {QStringLiteral("transcript"), QStringLiteral("the spoken words")},
-                                  {QStringLiteral("text"), text},
-                                  {QStringLiteral("likelyNoSpeech"), false}});
-}
 
 enum class Target { dictation, rewrite };
 
@@ -89,12 +76,7 @@ protected:
         keyboard::tap(kHotkey);
         ASSERT_TRUE(waitUntil([] { return showsOnScreen(kCapsule); })) << log();
         // The connection warm-up (a dictate request without audio) is let through first.
-        waitUntil([&] {
-            for (const auto& entry : service().log(kDictatePath, mark)) {
-                if (!entry.toObject().contains(QStringLiteral("parts"))) return true;
-            }
-            return false;
-        }, 2s);
+        awaitDictateWarmUp(service(), mark);
         c.fault(service());
         pause(300ms);
         ASSERT_TRUE(playIntoMicrophone(spoken->path));

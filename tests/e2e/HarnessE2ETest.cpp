@@ -114,7 +114,7 @@ TEST_F(HarnessE2ETest, TrayMenuReachesSilentInput) {
                log.contains(QLatin1String("Silent input is not available")) || log.contains(QLatin1String("Not authenticated"));
     })) << log();
     // Leave nothing open for the next check.
-    if (showsOnScreen(QStringLiteral("Murvo capsule"))) keyboard::tap(QStringLiteral("Escape"));
+    if (showsOnScreen(kCapsule)) keyboard::tap(QStringLiteral("Escape"));
 }
 
 TEST_F(HarnessE2ETest, StandInSignInPageSendsTheBrowserToTheCallbackWithItsState) {

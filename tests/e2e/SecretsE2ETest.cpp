@@ -16,29 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
-const QString kDictatePath = QStringLiteral("/api/v1/dictate");
-
-QJsonObject dictated(const QString& text) {
-    return QJsonObject{{QStringLiteral("status"), 200},
-                       {QStringLiteral("json"), QJsonObject{{QStringLiteral("outcome"), QStringLiteral("polished")},
-                                                           {QStringLiteral("transcript"), text.toLower()},
-                                                           {QStringLiteral("text"), text},
-                                                           {QStringLiteral("likelyNoSpeech"), false}}}};
-}
-
-// Waits for the dictation's connection warm-up (a dictate request without audio), so that a
-// reply scripted afterwards goes to the dictation itself.
-void awaitWarmUp(StandInService& service, qint64 mark) {
-    waitUntil([&] {
-        for (const auto& entry : service.log(kDictatePath, mark)) {
-            if (!entry.toObject().contains(QStringLiteral("parts"))) return true;
-        }
-        return false;
-    }, 2s);
-}
-
 TEST(SecretsE2ETest, TokensAndDictatedTextStayWhereTheyBelong) {
     Session session;
     ASSERT_TRUE(session.start()) << session.problem().toStdString();
@@ -59,7 +36,7 @@ TEST(SecretsE2ETest, TokensAndDictatedTextStayWhereTheyBelong) {
         const qint64 mark = service.lastSequence();
         keyboard::tap(kHotkey);
         ASSERT_TRUE(waitUntil([] { return showsOnScreen(kCapsule); }));
-        awaitWarmUp(service, mark);
+        awaitDictateWarmUp(service, mark);
         // The first dictation's token is refused once: the program renews it.
         QJsonArray replies;
         if (i == 0) replies.append(unauthorized);
@@ -83,14 +60,9 @@ TEST(SecretsE2ETest, TokensAndDictatedTextStayWhereTheyBelong) {
     ASSERT_TRUE(waitUntil([&] { return session.programLog().contains(QLatin1String("Main window page: account")); }))
         << session.programLog().right(4000).toStdString();
     pause(500ms);
-    // The button is clicked with the mouse where the accessibility bus says it is.
-    const QStringList place =
-        tool(QStringLiteral(MURVO_E2E_PRESS), {pid, QStringLiteral("登出"), QStringLiteral("10"), QStringLiteral("--locate")}, &status, 15000, &errors)
-            .split(QLatin1Char(' '));
-    ASSERT_EQ(status, 0) << errors.toStdString();
-    ASSERT_EQ(place.size(), 4);
-    tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place[0].toInt() + place[2].toInt() / 2),
-                                     QString::number(place[1].toInt() + place[3].toInt() / 2), QStringLiteral("click"), QStringLiteral("1")});
+    // The button is pressed as a screen reader presses it, through the accessibility bus.
+    const QString signedOut = tool(QStringLiteral(MURVO_E2E_PRESS), {pid, QStringLiteral("登出"), QStringLiteral("10")}, &status, 15000, &errors);
+    ASSERT_EQ(status, 0) << signedOut.toStdString() << errors.toStdString();
     ASSERT_TRUE(waitUntil([&] { return session.programLog().contains(QLatin1String("[AuthManager] Signed out")); }, 20s))
         << session.programLog().right(4000).toStdString();
     session.noteSignedOut();

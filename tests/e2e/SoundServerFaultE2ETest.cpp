@@ -20,18 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
-const QString kDictatePath = QStringLiteral("/api/v1/dictate");
 const QString kMicrophone = QStringLiteral("testmic");
-
-QJsonObject dictated(const QString& text) {
-    return QJsonObject{{QStringLiteral("status"), 200},
-                       {QStringLiteral("json"), QJsonObject{{QStringLiteral("outcome"), QStringLiteral("polished")},
-                                                           {QStringLiteral("transcript"), text.toLower()},
-                                                           {QStringLiteral("text"), text},
-                                                           {QStringLiteral("likelyNoSpeech"), false}}}};
-}
 
 // This desktop's sound server (others may run beside it).
 qint64 serverPid() {
@@ -142,12 +131,7 @@ protected:
         const qint64 mark = service().lastSequence();
         keyboard::tap(kHotkey);
         EXPECT_TRUE(waitUntil([] { return showsOnScreen(kCapsule); })) << log();
-        waitUntil([&] {
-            for (const auto& entry : service().log(kDictatePath, mark)) {
-                if (!entry.toObject().contains(QStringLiteral("parts"))) return true;
-            }
-            return false;
-        }, 2s);
+        awaitDictateWarmUp(service(), mark);
         service().script(kDictatePath, QJsonArray{dictated(replyText)});
         pause(300ms);
         return mark;

@@ -237,6 +237,23 @@ qint64 StandInService::lastSequence() {
     return entries.isEmpty() ? -1 : entries.last().toObject().value(QStringLiteral("seq")).toInteger(-1);
 }
 
+QJsonObject dictated(const QString& text, const char* outcome, const QString& transcript) {
+    const QJsonObject body{{QStringLiteral("outcome"), QLatin1String(outcome)},
+                           {QStringLiteral("transcript"), transcript.isEmpty() ? text.toLower() : transcript},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("likelyNoSpeech"), false}};
+    return QJsonObject{{QStringLiteral("status"), 200}, {QStringLiteral("json"), body}};
+}
+
+void awaitDictateWarmUp(StandInService& service, qint64 mark) {
+    waitUntil([&] {
+        for (const auto& entry : service.log(kDictatePath, mark)) {
+            if (!entry.toObject().contains(QStringLiteral("parts"))) return true;
+        }
+        return false;
+    }, std::chrono::seconds(2));
+}
+
 // --- FieldProgram ----------------------------------------------------------------------------
 
 bool FieldProgram::start(const QProcessEnvironment& environment, QString* problem) {
@@ -890,7 +907,7 @@ bool Session::signInSteps() {
     }
     // Signed out, the dictation hotkey brings the sign-in prompt.
     field_.focus();
-    keyboard::tap(QStringLiteral("Control_R"));
+    keyboard::tap(kHotkey);
     if (!waitUntil([&] { return showsOnScreen(QStringLiteral("Murvo prompt")) || missingPart(programLog()); })) {
         return fail(QStringLiteral("the hotkey brought no sign-in prompt:\n") + programLog());
     }
@@ -995,7 +1012,7 @@ bool Session::silentInput(const QString& typed) {
         return programLog().contains(QLatin1String("Silent input asked for: the pipeline is not built yet")) ||
                programLog().contains(QLatin1String("Silent input is not available in this build"));
     };
-    const bool shown = waitUntil([&] { return showsOnScreen(QStringLiteral("Murvo capsule")) || placeholder(); });
+    const bool shown = waitUntil([&] { return showsOnScreen(kCapsule) || placeholder(); });
     if (placeholder()) return fail(QStringLiteral("not in this build: silent input"));
     if (!shown) return fail(QStringLiteral("silent input showed no capsule:\n") + programLog());
     // The capsule's typing field takes the keys.

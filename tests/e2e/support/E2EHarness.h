@@ -97,6 +97,19 @@ private:
     qint64 pid_ = 0;
 };
 
+// The dictation key these runs press, the capsule's window title and the dictation endpoint.
+inline const QString kHotkey = QStringLiteral("Control_R");
+inline const QString kCapsule = QStringLiteral("Murvo capsule");
+inline const QString kDictatePath = QStringLiteral("/api/v1/dictate");
+
+// A scripted reply of the service to a dictation that heard `transcript` (the text in lower
+// case when not given) and gives back `text`.
+QJsonObject dictated(const QString& text, const char* outcome = "polished", const QString& transcript = {});
+// Waits a little for the dictation's connection warm-up (a dictate request without audio) logged
+// after `mark`, so that a reply scripted afterwards goes to the dictation itself. It may be
+// left out when a warm-up was sent moments ago, so this waits two seconds at most.
+void awaitDictateWarmUp(StandInService& service, qint64 mark);
+
 // The text-field program the dictations land in.
 class FieldProgram {
 public:
