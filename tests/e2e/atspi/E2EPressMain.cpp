@@ -1,10 +1,9 @@
 // Presses a button or menu entry of another program through the accessibility bus:
-//   murvo_e2e_press <pid> <name prefix> [timeout seconds] [--locate]
+//   murvo_e2e_press <pid> <name prefix> [timeout seconds]
 // Looks through the program's accessible objects (the program with that process id) for a
 // showing object with an action whose name starts with the prefix, and runs its first action.
 // Tries again until the time-out (default 10 s). Exits 0 when pressed, 1 when nothing matched,
-// 2 on bad arguments. Prints what it pressed, or the names it saw. With --locate it presses
-// nothing and prints where the object is on the screen ("x y width height"), for a real click.
+// 2 on bad arguments. Prints what it pressed, or the names it saw.
 #include <atspi/atspi.h>
 
 #include <chrono>
@@ -19,20 +18,7 @@ namespace {
 struct Search {
     std::string prefix;
     std::set<std::string> seen;
-    bool locateOnly = false;  // print where it is instead of pressing it
 };
-
-// The object's place on the screen, or nothing.
-bool extents(AtspiAccessible* object, int& x, int& y, int& w, int& h) {
-    AtspiComponent* component = atspi_accessible_get_component_iface(object);
-    if (!component) return false;
-    AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-    g_object_unref(component);
-    if (!r) return false;
-    x = r->x, y = r->y, w = r->width, h = r->height;
-    g_free(r);
-    return w > 0 && h > 0;
-}
 
 bool showing(AtspiAccessible* object) {
     AtspiStateSet* states = atspi_accessible_get_state_set(object);
@@ -51,14 +37,7 @@ bool pressIn(AtspiAccessible* object, Search& search, int depth) {
     const std::string text = name ? name : "";
     g_free(name);
     if (!text.empty()) search.seen.insert(text);
-    if (search.locateOnly && !text.empty() && text.rfind(search.prefix, 0) == 0 && showing(object)) {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (extents(object, x, y, w, h)) {
-            std::printf("%d %d %d %d\n", x, y, w, h);
-            return true;
-        }
-    }
-    if (!search.locateOnly && !text.empty() && text.rfind(search.prefix, 0) == 0 && showing(object)) {
+    if (!text.empty() && text.rfind(search.prefix, 0) == 0 && showing(object)) {
         if (AtspiAction* action = atspi_accessible_get_action_iface(object)) {
             const gint count = atspi_action_get_n_actions(action, &error);
             if (error) g_clear_error(&error);
@@ -128,7 +107,6 @@ int main(int argc, char** argv) {
     const int pid = std::atoi(argv[1]);
     Search search{argv[2], {}};
     const double timeout = argc > 3 ? std::atof(argv[3]) : 10.0;
-    search.locateOnly = argc > 4 && std::string(argv[4]) == "--locate";
     if (atspi_init() < 0) {
         std::fprintf(stderr, "the accessibility bus is not reachable\n");
         return 1;

@@ -4,8 +4,10 @@ import "qrc:/Murvo/Kit/qml"
 
 // A fixed row of the category sidebar ("全部", "未分類"): icon, label and word count. With
 // `acceptsDrops` it takes dropped words and answers with a short flash.
-Item {
+PressableItem {
     id: root
+    accessibleName: label
+    onActivated: root.tapped()
     property string icon
     property string label
     property int count: 0
@@ -71,7 +73,7 @@ Item {
     ToolTip.visible: tabHover.hovered && labelText.truncated
     ToolTip.delay: 800
     ToolTip.text: root.label
-    TapHandler { onTapped: root.tapped() }
+    TapHandler { onTapped: root.activated() }
     WordDropArea {
         id: drop
         anchors.fill: parent
