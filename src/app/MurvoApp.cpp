@@ -545,6 +545,7 @@ int runMurvo(int argc, char** argv) {
         }
     });
 
+    composition.warmUpWhenIdle();
     qCInfo(lc()) << "Murvo Voice started";
     const int status = app.exec();
     // From here on a later launch (or the updated program) starts on its own instead of handing

@@ -28,6 +28,7 @@
 #include "data/DictionaryUsageStats.h"
 #include "data/ModelContainer.h"
 #include "data/RemoteDictionaryManager.h"
+#include "data/SettingsKeys.h"
 #include "data/SyncMarker.h"
 #include "indicator/IndicatorWindows.h"
 #include "indicator/RecordingIndicatorPanel.h"
@@ -44,6 +45,7 @@
 #include "pipeline/ClipboardTextInserter.h"
 #include "pipeline/DesktopAutoSubmitter.h"
 #include "pipeline/DictationProcessor.h"
+#include "pipeline/DictationWarmUp.h"
 #include "pipeline/PolishService.h"
 #include "pipeline/RecordingOrchestrator.h"
 #include "pipeline/StoreModeSource.h"
@@ -133,6 +135,8 @@ struct ProgramComposition::Parts {
 
     std::unique_ptr<APISyncService> syncService;
     std::unique_ptr<SyncManager> sync;
+
+    std::unique_ptr<DictationWarmUp> warmUp;
 };
 
 ProgramComposition::ProgramComposition() : parts_(std::make_unique<Parts>()) {}
@@ -391,6 +395,12 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.construction.installSettingsSnapshotObserver = [] { SettingsSnapshot::shared().installObserver(); };
     env.construction.startStandbyInputStream = [&hub] { hub.startStandby(); };
 
+    // What the first dictation would otherwise load on its way, readied once start-up is over.
+    p.warmUp = std::make_unique<DictationWarmUp>(clock);
+    p.warmUp->add(QStringLiteral("text recognition"), [&p, &defaults] {
+        if (readBool(defaults, keys::screenContextEnabled)) p.ocr->prepareInBackground();
+    });
+
     env.currentInputDevice = [&devices]() -> QCoro::Task<InputDeviceInfo> {
         const AudioDeviceManager::DeviceInfo info = co_await devices.currentDeviceInfo();
         co_return InputDeviceInfo{info.name, info.isBluetooth};
@@ -398,6 +408,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.shortcutDisplayText = &ProgramKeyboard::shortcutDisplayText;
     qCInfo(lc()) << "Components wired";
 }
+
+void ProgramComposition::warmUpWhenIdle() { parts_->warmUp->runAfter(); }
 
 void ProgramComposition::attach(MurvoApp& app) {
     parts_->app = &app;

@@ -59,6 +59,19 @@ std::optional<QString> ScreenOCR::joinRecognizedLines(const QStringList& lines) 
     return joined.left(end);
 }
 
+void ScreenOCR::prepareInBackground() {
+    const QStringList languages =
+        recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
+    TextRecognizer* recognizer = recognizer_.get();
+    Clock* clock = &clock_;
+    // The worker finishes its queue before the engine goes: nothing waits on this.
+    worker_->run([recognizer, languages, clock] {
+        const MonoTime start = clock->monotonicNow();
+        recognizer->prepare(languages);
+        qCInfo(lc()).noquote() << QStringLiteral("Text recognition ready (%1ms)").arg(milliseconds(clock->monotonicNow() - start));
+    });
+}
+
 QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
     if (!lookup_.windows.canCaptureWindows()) {
         qCCritical(lc()) << "Screen recording permission not granted, skipping OCR";

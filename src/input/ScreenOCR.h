@@ -27,6 +27,10 @@ public:
     ~ScreenOCR();
 
     QCoro::Task<std::optional<QString>> captureText(ActiveApp app);
+    // Loads the recognition engine for the user's languages on the worker and returns at once,
+    // so that the first dictation's capture does not spend seconds on it. A capture asked for
+    // meanwhile waits its turn on the worker.
+    void prepareInBackground();
 
     // Recognition languages for a speech language ("zh-TW" when empty), in priority order.
     static QStringList recognitionLanguages(const QString& speechLanguage);

@@ -1,5 +1,7 @@
 #include "pipeline/DictationHistoryKeeper.h"
 
+#include <utility>
+
 #include "data/ModelContext.h"
 #include "data/SettingsKeys.h"
 #include "pipeline/DictationFlow.h"
@@ -58,9 +60,9 @@ Ptr<DictationRecord> DictationHistoryKeeper::keepUnfinished(const DictationFlow&
     return record;
 }
 
-void DictationHistoryKeeper::complete(const Ptr<DictationRecord>& kept, const QString& rawTranscript, const QString& text,
-                                      const DictationFlow& flow, const std::optional<RecordingAudio>& recording) {
-    if (!d_.context) return;
+bool DictationHistoryKeeper::saveCompleted(const Ptr<DictationRecord>& kept, const QString& rawTranscript, const QString& text,
+                                           const DictationFlow& flow, const std::optional<RecordingAudio>& recording) {
+    if (!d_.context) return false;
     Ptr<DictationRecord> record = usable(kept) ? kept : nullptr;
     const double duration = recording ? recording->durationSeconds : 0.0;
     if (record) {
@@ -85,11 +87,29 @@ void DictationHistoryKeeper::complete(const Ptr<DictationRecord>& kept, const QS
         record->setUserEmail(d_.userEmail());
         d_.context->insert(record);
     }
-    if (!save("finished")) return;
-    d_.notifications->post(QString::fromLatin1(notifications::dictationRecordSaved));
+    if (!save("finished")) return false;
     qCInfo(lc()).noquote() << QStringLiteral("Saved dictation record (%1 chars, %2s)")
                                   .arg(record->characterCount())
                                   .arg(QString::number(duration, 'f', 1));
+    return true;
+}
+
+void DictationHistoryKeeper::complete(const Ptr<DictationRecord>& kept, const QString& rawTranscript, const QString& text,
+                                      const DictationFlow& flow, const std::optional<RecordingAudio>& recording) {
+    if (saveCompleted(kept, rawTranscript, text, flow, recording)) {
+        d_.notifications->post(QString::fromLatin1(notifications::dictationRecordSaved));
+    }
+}
+
+void DictationHistoryKeeper::completeBeforePaste(const Ptr<DictationRecord>& kept, const QString& rawTranscript,
+                                                 const QString& text, const DictationFlow& flow,
+                                                 const std::optional<RecordingAudio>& recording) {
+    if (saveCompleted(kept, rawTranscript, text, flow, recording)) announcePending_ = true;
+}
+
+void DictationHistoryKeeper::announceSaved() {
+    if (!std::exchange(announcePending_, false)) return;
+    d_.notifications->post(QString::fromLatin1(notifications::dictationRecordSaved));
 }
 
 void DictationHistoryKeeper::fail(const Ptr<DictationRecord>& record, const QString& reason, const QString& rawTranscript) {

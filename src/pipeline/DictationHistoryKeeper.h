@@ -42,6 +42,11 @@ public:
     // input, or a store opened meanwhile). Posts "dictationRecordSaved".
     void complete(const Ptr<DictationRecord>& record, const QString& rawTranscript, const QString& text,
                   const DictationFlow& flow, const std::optional<RecordingAudio>& recording);
+    // The same, saved at once, but "dictationRecordSaved" waits for announceSaved(): the pages
+    // that follow the history refresh after the paste, not in front of it.
+    void completeBeforePaste(const Ptr<DictationRecord>& record, const QString& rawTranscript, const QString& text,
+                             const DictationFlow& flow, const std::optional<RecordingAudio>& recording);
+    void announceSaved();
     // The job failed: the record keeps its audio and whatever text exists, with the reason.
     void fail(const Ptr<DictationRecord>& record, const QString& reason, const QString& rawTranscript = {});
     // Nothing was said: the record goes.
@@ -53,8 +58,11 @@ public:
 private:
     bool save(const char* what);
     bool keepsAudio() const;
+    bool saveCompleted(const Ptr<DictationRecord>& record, const QString& rawTranscript, const QString& text,
+                       const DictationFlow& flow, const std::optional<RecordingAudio>& recording);
 
     Dependencies d_;
+    bool announcePending_ = false;
 };
 
 }  // namespace murvo

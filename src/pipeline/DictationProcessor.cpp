@@ -35,6 +35,7 @@ namespace {
 
 MURVO_LOG_CATEGORY(lc, "Orchestrator")
 MURVO_LOG_CATEGORY(clientLog, "MurvoAPIClient")
+MURVO_LOG_CATEGORY(timingLog, "DictationTiming")
 
 const QString kDiscarded = QStringLiteral("discarded");
 const QString kRewritten = QStringLiteral("rewritten");
@@ -320,6 +321,14 @@ QCoro::Task<void> DictationProcessor::handleDictateReply(RecordingOrchestrator& 
     timing.micIsBluetooth = d_.micIsBluetooth();
     timing.levels = run.recording.audio.levels;
     if (run.selectedText) timing.selectionChars = scalarCount(*run.selectedText);
+    // The measuring script splits key release → text in the field with this line.
+    const qint64 buildMs = timing.response.net ? timing.response.net->buildMs : 0;
+    qCInfo(timingLog()).noquote() << QStringLiteral("stopToRequestMs=%1 serviceMs=%2 replyToPasteMs=%3 pastePostedAt=%4 audioSec=%5")
+                                         .arg(millisecondsBetween(run.stop, run.messagesReady) + buildMs)
+                                         .arg(timing.roundTripMs - buildMs)
+                                         .arg(timing.deliverMs)
+                                         .arg(outcome->insertedAt.toString(Qt::ISODateWithMs))
+                                         .arg(timing.audioSec);
     sendEvent(DictationTelemetry::timingEvent, DictationTelemetry::dictationTimingProperties(timing));
     orchestrator.finishFlow(flow, run.recording.audio.levels, token);
 }
@@ -563,10 +572,15 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     std::optional<QString> valueBefore;
     if (frontBefore) valueBefore = co_await d_.insertProbe->focusedValue(frontBefore->processId);
     if (token.isCancelled()) co_return cancelled();
+    const MonoTime focusReadAt = clock.monotonicNow();
 
-    history_.complete(kept, rawTranscript, insertText, *flow, recording);
+    // Saved before the paste (nothing is lost if the paste goes wrong); the history pages hear of
+    // it once the text is on its way.
+    history_.completeBeforePaste(kept, rawTranscript, insertText, *flow, recording);
+    const MonoTime savedAt = clock.monotonicNow();
 
     if (orchestrator.state().is(RecordingState::Kind::prompt)) {
+        history_.announceSaved();
         qCCritical(lc()) << "Prompt showing at insert time — skipping paste, deferring copy fallback";
         orchestrator.keepNotice(JobNotice::copyFallback(insertText));
         co_return std::nullopt;
@@ -574,10 +588,16 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
 
     auto task15 = d_.inserter->insertViaClipboard(insertText);
     co_await task15;
+    history_.announceSaved();
     orchestrator.noteInsertion();
     const std::optional<FrontApplication> frontApp = d_.targetProbe->frontmostApplication();
     const QDateTime insertedAt = clock.wallNow();
     const MonoTime insertedAtMono = clock.monotonicNow();
+    qCDebug(timingLog()).noquote() << QStringLiteral("Paste path: turn %1 ms, field read %2 ms, record saved %3 ms, clipboard and keys %4 ms")
+                                          .arg(DictationTelemetry::millisecondsBetween(validatedAt, turnAt))
+                                          .arg(DictationTelemetry::millisecondsBetween(turnAt, focusReadAt))
+                                          .arg(DictationTelemetry::millisecondsBetween(focusReadAt, savedAt))
+                                          .arg(DictationTelemetry::millisecondsBetween(savedAt, insertedAtMono));
 
     auto task16 = insertTarget_.resolveInsertTarget(flow, frontApp);
     const FocusVerdict verdict = co_await task16;

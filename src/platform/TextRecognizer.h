@@ -17,6 +17,9 @@ public:
     // languages: in priority order, as language tags ("zh-Hant", "en-US", ...); tags without a
     // model here are skipped. Answers the lines found, top to bottom, or nothing on failure.
     virtual std::optional<QStringList> recognize(const WindowImage& image, const QStringList& languages) = 0;
+    // Loads the engine for these languages now, so that the next recognize() for them does not
+    // wait for it. Blocking, on the same thread as recognize().
+    virtual void prepare(const QStringList& languages) = 0;
 };
 
 // Tesseract with the installed models; the engine is loaded on first use and kept.

@@ -159,6 +159,13 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
         }
         return false;
     })) << "no dictation_timing event";
+
+    // Once idle after start, the program loaded the text-recognition engine ahead of the first
+    // dictation's screen context (in the background, so the dictation never waited for it).
+    EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Readying for the first dictation: text recognition")); }))
+        << log();
+    EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Text recognition ready")); }, std::chrono::seconds(60)))
+        << log();
 }
 
 TEST_F(DictationE2ETest, TapSpeakTapLandsTheText) {

@@ -42,7 +42,7 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
     for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         ChildProcess program(QStringLiteral("murvo"));
-        ASSERT_TRUE(program.start(QStringLiteral(MURVO_BINARY), {}, session.programEnvironment()));
+        ASSERT_TRUE(program.start(programBinary(), {}, session.programEnvironment()));
         ASSERT_TRUE(waitClosely(program, landed, 40s)) << program.err().right(3000).toStdString();
         // 0 to 21 ms after the line, where the fault showed.
         QThread::usleep(static_cast<unsigned long>(cycle % 8) * 3000);

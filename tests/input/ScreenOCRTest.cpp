@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 using namespace murvo;
 
 namespace {
@@ -72,6 +74,19 @@ TEST_F(ScreenOCRCaptureTest, RecognisesTheFrontWindowInTheUsersLanguages) {
     EXPECT_EQ(recognizer->askedLanguages, (QStringList{"en-US", "zh-Hant", "ja-JP"}));
     EXPECT_TRUE(log.contains("📸 Screen OCR [<private>]: 18 chars", "ScreenOCR"));
     EXPECT_FALSE(log.contains("Meeting notes"));  // the text itself is never logged
+}
+
+TEST_F(ScreenOCRCaptureTest, PreparingLoadsTheUsersLanguagesOnTheWorker) {
+    defaults.setValue("speechLanguage", QString("ja-JP"));
+    LogCapture log;
+    ocr->prepareInBackground();
+    // A capture queued behind it on the same worker finds it done.
+    recognizer->lines = QStringList{"メモ"};
+    EXPECT_EQ(capture(), QString("メモ"));
+    EXPECT_EQ(recognizer->preparedLanguages, (QStringList{"ja-JP", "en-US", "zh-Hant"}));
+    EXPECT_NE(recognizer->preparedOn, nullptr);
+    EXPECT_NE(recognizer->preparedOn, QThread::currentThread()) << "the engine must not load on the main thread";
+    EXPECT_TRUE(log.contains("Text recognition ready", "ScreenOCR"));
 }
 
 TEST_F(ScreenOCRCaptureTest, EveryMissingPieceGivesNothingAndALine) {

@@ -567,8 +567,9 @@ TEST_F(DictationJobTest, HistoryRecordHoldsBothTextsAndTheAudio) {
         const QByteArray ogg = rig->recorder.outcome.result.sttData;
         EXPECT_EQ(r->audioData(), saveAudio ? std::optional(ogg) : std::nullopt);
         EXPECT_EQ(r->sttData(), saveAudio ? std::optional(ogg) : std::nullopt);
-        // Announced once, before the paste.
-        EXPECT_EQ(rig->savedNotices, std::vector<size_t>{0});
+        // Saved before the paste, announced once right after it: the pages that follow the
+        // history redraw after the text is on its way, not in front of it.
+        EXPECT_EQ(rig->savedNotices, std::vector<size_t>{1});
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/TextRecognizer.h"
 #include "platform/WindowSystem.h"
 
+#include <QThread>
+
 #include <map>
 #include <mutex>
 
@@ -72,6 +74,12 @@ public:
         ++calls;
         return lines;
     }
+    void prepare(const QStringList& languages) override {
+        preparedLanguages = languages;
+        preparedOn = QThread::currentThread();
+    }
+    QStringList preparedLanguages;
+    QThread* preparedOn = nullptr;
     std::optional<QStringList> lines;
     QStringList askedLanguages;
     int calls = 0;

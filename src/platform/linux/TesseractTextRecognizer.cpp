@@ -47,25 +47,7 @@ public:
 
     std::optional<QStringList> recognize(const WindowImage& image, const QStringList& languages) override {
         if (image.isNull() || image.pixels.size() < qsizetype(image.width) * image.height * 4) return std::nullopt;
-        const QString models = modelsFor(languages);
-        if (models.isEmpty()) {
-            qCWarning(lc()) << "No text-recognition model for" << languages;
-            return std::nullopt;
-        }
-        if (!engine_ || models != loaded_) {
-            if (engine_) engine_->End();
-            engine_ = std::make_unique<tesseract::TessBaseAPI>();
-            const QByteArray folder = modelFolder().toLocal8Bit();
-            if (engine_->Init(folder.isEmpty() ? nullptr : folder.constData(), models.toLatin1().constData(),
-                              tesseract::OEM_LSTM_ONLY) != 0) {
-                qCWarning(lc()) << "Text recognition could not load" << models;
-                engine_.reset();
-                return std::nullopt;
-            }
-            engine_->SetVariable("preserve_interword_spaces", "1");
-            engine_->SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
-            loaded_ = models;
-        }
+        if (!load(languages)) return std::nullopt;
 
         PixPtr pix(pixCreate(image.width, image.height, 32));
         if (!pix) return std::nullopt;
@@ -96,7 +78,33 @@ public:
         return lines;
     }
 
+    void prepare(const QStringList& languages) override { load(languages); }
+
 private:
+    // An engine with the models of these languages, loaded now unless it already is.
+    bool load(const QStringList& languages) {
+        const QString models = modelsFor(languages);
+        if (models.isEmpty()) {
+            qCWarning(lc()) << "No text-recognition model for" << languages;
+            return false;
+        }
+        if (engine_ && models == loaded_) return true;
+        if (engine_) engine_->End();
+        engine_ = std::make_unique<tesseract::TessBaseAPI>();
+        const QByteArray folder = modelFolder().toLocal8Bit();
+        if (engine_->Init(folder.isEmpty() ? nullptr : folder.constData(), models.toLatin1().constData(),
+                          tesseract::OEM_LSTM_ONLY) != 0) {
+            qCWarning(lc()) << "Text recognition could not load" << models;
+            engine_.reset();
+            loaded_.clear();
+            return false;
+        }
+        engine_->SetVariable("preserve_interword_spaces", "1");
+        engine_->SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
+        loaded_ = models;
+        return true;
+    }
+
     // The installed models of the wanted languages, in their order ("chi_tra+eng").
     static QString modelsFor(const QStringList& languages) {
         const QString folder = modelFolder();

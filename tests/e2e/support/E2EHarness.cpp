@@ -46,6 +46,16 @@ QString tool(const QString& program, const QStringList& arguments, int* exitCode
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+QString programBinary() {
+    const QString chosen = qEnvironmentVariable("MURVO_E2E_PROGRAM");
+    return chosen.isEmpty() ? QStringLiteral(MURVO_BINARY) : chosen;
+}
+
+QString serviceBinary() {
+    const QString chosen = qEnvironmentVariable("MURVO_E2E_SERVICE");
+    return chosen.isEmpty() ? QStringLiteral(MURVO_SERVICE_BINARY) : chosen;
+}
+
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
     while (!done()) {
@@ -159,7 +169,7 @@ bool StandInService::start(const QString& dataFolder, QString* problem, int port
     writeSanitizerReportsTo(environment, QStringLiteral("murvo-service"));
     script.setProcessEnvironment(environment);
     script.start(QStringLiteral(MURVO_SOURCE_DIR "/scripts/start-service"),
-                 {QStringLiteral("--bin"), QStringLiteral(MURVO_SERVICE_BINARY), QStringLiteral("--data"), dataFolder,
+                 {QStringLiteral("--bin"), serviceBinary(), QStringLiteral("--data"), dataFolder,
                   QStringLiteral("--pid-file"), pidFile, QStringLiteral("--port"), QString::number(port)});
     if (!script.waitForFinished(20000) || script.exitCode() != 0) {
         if (problem) *problem = QStringLiteral("scripts/start-service failed: ") + QString::fromUtf8(script.readAllStandardError());
@@ -785,7 +795,7 @@ bool Session::startProgram() {
         if (!attachLocalService()) return false;
     } else if (launch_ == Launch::Direct) {
         program_ = std::make_unique<ChildProcess>(QStringLiteral("murvo"));
-        if (!program_->start(QStringLiteral(MURVO_BINARY), {}, programEnvironment())) return fail(QStringLiteral("murvo did not start"));
+        if (!program_->start(programBinary(), {}, programEnvironment())) return fail(QStringLiteral("murvo did not start"));
         programPid_ = program_->pid();
         if (!program_->waitForErr(QStringLiteral("Murvo Voice started"), std::chrono::seconds(30))) {
             return fail(QStringLiteral("murvo did not finish starting:\n") + programLog());
@@ -794,7 +804,7 @@ bool Session::startProgram() {
         service_.configure(QJsonObject{{QStringLiteral("autoSignInEmail"), QString::fromLatin1(accountEmail)}});
     } else {
         program_ = std::make_unique<ChildProcess>(QStringLiteral("murvo"));
-        if (!program_->start(QStringLiteral(MURVO_BINARY), {}, programEnvironment())) return fail(QStringLiteral("murvo did not start"));
+        if (!program_->start(programBinary(), {}, programEnvironment())) return fail(QStringLiteral("murvo did not start"));
         programPid_ = program_->pid();
         if (!program_->waitForErr(QStringLiteral("Murvo Voice started"), std::chrono::seconds(30))) {
             return fail(QStringLiteral("murvo did not finish starting:\n") + programLog());
@@ -843,7 +853,7 @@ void Session::stopProgram() {
 
 int Session::launchAgain(const QStringList& arguments, QString* output) {
     ChildProcess again(QStringLiteral("murvo (second launch)"));
-    if (!again.start(QStringLiteral(MURVO_BINARY), arguments, programEnvironment())) {
+    if (!again.start(programBinary(), arguments, programEnvironment())) {
         if (output) *output = QStringLiteral("could not start: ") + again.problem();
         return -1;
     }

@@ -22,6 +22,11 @@ namespace murvo::e2e {
 // Generous: these waits end as soon as what they wait for happens.
 inline constexpr std::chrono::milliseconds kWait = std::chrono::seconds(15);
 
+// The program and the service the scenarios run: the build's own, or the ones named by
+// MURVO_E2E_PROGRAM and MURVO_E2E_SERVICE (the measuring script runs the release build's).
+QString programBinary();
+QString serviceBinary();
+
 // Runs a tool to its end (at most `timeoutMs`) and answers its standard output, trimmed.
 QString tool(const QString& program, const QStringList& arguments, int* exitCode = nullptr, int timeoutMs = 10000,
              QString* errors = nullptr);
