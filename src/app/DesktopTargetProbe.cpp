@@ -5,6 +5,7 @@
 #include "input/BrowserURLDetector.h"
 #include "input/FocusProbe.h"
 #include "input/ScreenOCR.h"
+#include "platform/SerialExecutor.h"
 #include "platform/Accessibility.h"
 #include "platform/WindowSystem.h"
 

@@ -1,14 +1,20 @@
 #include "app/MurvoApp.h"
+#include "platform/DetachableExecutor.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
+#endif
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
 // In a sanitizer build a report begun by another thread is let finish before the process
 // ends: the sanitizer then ends it with its own status. Otherwise the report is cut off and
 // the exit status reads as success.
@@ -16,13 +22,27 @@ void letSanitizerReportFinish() {
     if (!__asan_report_present()) return;
     std::this_thread::sleep_for(std::chrono::seconds(60));
 }
+#endif
+
+// A job that cannot be interrupted (the text-recognition engine's load) may still run on a
+// thread whose owner is gone. The libraries it runs in must not be torn down under it, so the
+// process ends without static destructors; the leak check they would be followed by runs here.
+[[noreturn]] void endWithThreadsStillRunning(int status) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    letSanitizerReportFinish();
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
+}
 
 }  // namespace
-#endif
 
 int main(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__)
     std::atexit(letSanitizerReportFinish);
 #endif
-    return murvo::runMurvo(argc, argv);
+    const int status = murvo::runMurvo(argc, argv);
+    if (!murvo::DetachableExecutor::leftThreadsEnded()) endWithThreadsStillRunning(status);
+    return status;
 }

@@ -32,7 +32,7 @@ ScreenOCR::ScreenOCR(AppLookup lookup, std::unique_ptr<TextRecognizer> recognize
       recognizer_(std::move(recognizer)),
       defaults_(defaults),
       clock_(clock),
-      worker_(std::make_unique<SerialExecutor>(QStringLiteral("ai.murvo.ScreenOCR"))) {}
+      worker_(std::make_unique<DetachableExecutor>(QStringLiteral("ai.murvo.ScreenOCR"))) {}
 
 ScreenOCR::~ScreenOCR() { worker_.reset(); }
 
@@ -62,13 +62,22 @@ std::optional<QString> ScreenOCR::joinRecognizedLines(const QStringList& lines) 
 void ScreenOCR::prepareInBackground() {
     const QStringList languages =
         recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
-    TextRecognizer* recognizer = recognizer_.get();
+    // The job owns the engine with this object and borrows the clock only while it exists.
+    std::shared_ptr<TextRecognizer> recognizer = recognizer_;
+    std::shared_ptr<OwnerPresence> presence = worker_->presence();
     Clock* clock = &clock_;
-    // The worker finishes its queue before the engine goes: nothing waits on this.
-    worker_->run([recognizer, languages, clock] {
-        const MonoTime start = clock->monotonicNow();
+    worker_->post([recognizer, presence, languages, clock] {
+        MonoTime start;
+        if (const auto held = presence->hold()) {
+            start = clock->monotonicNow();
+            qCInfo(lc()) << "Loading text recognition";
+        } else {
+            return;
+        }
         recognizer->prepare(languages);
-        qCInfo(lc()).noquote() << QStringLiteral("Text recognition ready (%1ms)").arg(milliseconds(clock->monotonicNow() - start));
+        if (const auto held = presence->hold()) {
+            qCInfo(lc()).noquote() << QStringLiteral("Text recognition ready (%1ms)").arg(milliseconds(clock->monotonicNow() - start));
+        }
     });
 }
 
@@ -82,30 +91,45 @@ QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
         recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
 
     struct Outcome {
-        enum class Kind { noWindow, captureFailed, recognised } kind = Kind::noWindow;
+        // notRun: this object went first (the program is quitting).
+        enum class Kind { notRun, noWindow, captureFailed, recognised } kind = Kind::notRun;
         std::optional<QString> text;
         int width = 0, height = 0;
         Duration capture{}, recognition{};
     };
+    // The window system and the clock are borrowed (reached only while this object exists), the
+    // engine is owned with it: a recognition in progress at the end is not waited for.
     AppLookup lookup = lookup_;
-    TextRecognizer* recognizer = recognizer_.get();
+    std::shared_ptr<TextRecognizer> recognizer = recognizer_;
+    std::shared_ptr<OwnerPresence> presence = worker_->presence();
     Clock* clock = &clock_;
     // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice.
     auto future = worker_->run([=]() {
         Outcome o;
-        const auto window = ActiveApp::targetWindow(lookup, app);
-        if (!window) return o;
-        const auto image = lookup.windows.captureWindow(window->windowID);
-        if (!image || image->isNull()) {
-            o.kind = Outcome::Kind::captureFailed;
+        std::optional<WindowImage> image;
+        MonoTime captured;
+        if (const auto held = presence->hold()) {
+            o.kind = Outcome::Kind::noWindow;
+            const auto window = ActiveApp::targetWindow(lookup, app);
+            if (!window) return o;
+            image = lookup.windows.captureWindow(window->windowID);
+            if (!image || image->isNull()) {
+                o.kind = Outcome::Kind::captureFailed;
+                return o;
+            }
+            captured = clock->monotonicNow();
+        } else {
             return o;
         }
         o.width = image->width;
         o.height = image->height;
-        const MonoTime captured = clock->monotonicNow();
         o.capture = captured - start;
         const auto lines = recognizer->recognize(*image, languages);
-        o.recognition = clock->monotonicNow() - captured;
+        if (const auto held = presence->hold()) {
+            o.recognition = clock->monotonicNow() - captured;
+        } else {
+            return Outcome{};
+        }
         o.kind = Outcome::Kind::recognised;
         if (lines) o.text = joinRecognizedLines(*lines);
         return o;
@@ -113,6 +137,7 @@ QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
     const Outcome outcome = co_await future;
 
     switch (outcome.kind) {
+    case Outcome::Kind::notRun: co_return std::nullopt;
     case Outcome::Kind::noWindow:
         qCCritical(lc()).noquote() << QStringLiteral("No active window found for %1, skipping OCR")
                                           .arg(privateLoggingEnabled() ? app.displayName : QStringLiteral("<private>"));

@@ -2,7 +2,7 @@
 
 #include "input/ActiveApp.h"
 #include "platform/Clock.h"
-#include "platform/SerialExecutor.h"
+#include "platform/DetachableExecutor.h"
 #include "platform/TextRecognizer.h"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +20,8 @@ class UserDefaults;
 // the language model: a picture of the window and text recognition, on a worker thread of its
 // own with one recognition engine kept for the program's life. Never reports an error: any
 // missing piece gives nothing and a log line. The recognised text itself is never logged.
+// Its end never waits for the engine: a load or a recognition in progress is left to finish on
+// the worker, which owns the engine with it and frees it last.
 class ScreenOCR {
 public:
     ScreenOCR(AppLookup lookup, std::unique_ptr<TextRecognizer> recognizer, UserDefaults& defaults,
@@ -29,7 +31,7 @@ public:
     QCoro::Task<std::optional<QString>> captureText(ActiveApp app);
     // Loads the recognition engine for the user's languages on the worker and returns at once,
     // so that the first dictation's capture does not spend seconds on it. A capture asked for
-    // meanwhile waits its turn on the worker.
+    // meanwhile waits its turn on the worker; a quit meanwhile does not wait for it.
     void prepareInBackground();
 
     // Recognition languages for a speech language ("zh-TW" when empty), in priority order.
@@ -42,11 +44,11 @@ public:
 
 private:
     AppLookup lookup_;
-    std::unique_ptr<TextRecognizer> recognizer_;
+    std::shared_ptr<TextRecognizer> recognizer_;
     UserDefaults& defaults_;
     Clock& clock_;
-    // Declared last: destroyed first, so queued work finishes while the engine still exists.
-    std::unique_ptr<SerialExecutor> worker_;
+    // Declared last: destroyed first, so no job reaches what is borrowed above once it goes.
+    std::unique_ptr<DetachableExecutor> worker_;
 };
 
 }  // namespace murvo

@@ -4,9 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <iostream>
@@ -53,6 +58,52 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
         if (HasFailure()) break;
     }
     std::cout << "[ quit     ] " << cycles << " start-SIGTERM cycles\n";
+}
+
+
+// Once idle after start the program loads its text-recognition engine on a worker, which cannot
+// be interrupted (seconds in a sanitizer build). SIGTERM before, during and after that load ends
+// the program at once, with status 0 and no sanitizer report. During it, the models are named
+// pipes nobody writes: the load never ends, so a quit that waited for it would never end either.
+TEST(QuitE2ETest, TerminationAroundTheTextRecognitionLoadEndsAtOnce) {
+    Session session;
+    ASSERT_TRUE(session.start()) << session.problem().toStdString();
+    session.stopProgram();
+    const QString stalledModels = session.path(QStringLiteral("stalled-models"));
+    ASSERT_TRUE(QDir().mkpath(stalledModels));
+    for (const char* model : {"chi_tra", "chi_sim", "eng", "jpn"}) {
+        const QByteArray pipe = QFile::encodeName(stalledModels + QStringLiteral("/%1.traineddata").arg(QLatin1String(model)));
+        ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0) << pipe.constData();
+    }
+
+    const QString leftBehind = QStringLiteral("ai.murvo.ScreenOCR: not waiting for the job in progress");
+    struct Moment {
+        const char* name;
+        bool stalled;     // the models never arrive
+        QString reached;  // the line after which SIGTERM is sent
+    } moments[] = {
+        {"before the load", false, QStringLiteral("Murvo Voice started")},
+        {"during the load", true, QStringLiteral("Loading text recognition")},
+        {"after the load", false, QStringLiteral("Text recognition ready")},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        QProcessEnvironment environment = session.programEnvironment();
+        if (moment.stalled) environment.insert(QStringLiteral("TESSDATA_PREFIX"), stalledModels);
+        ChildProcess program(QStringLiteral("murvo"));
+        ASSERT_TRUE(program.start(programBinary(), {}, environment));
+        ASSERT_TRUE(waitClosely(program, moment.reached, 90s)) << program.err().right(3000).toStdString();
+        QElapsedTimer sinceTermination;
+        sinceTermination.start();
+        ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
+        // Generous: a program that waited for the stalled load would never end.
+        const int status = program.finish(30s);
+        std::cout << "[ quit     ] SIGTERM " << moment.name << ": ended after " << sinceTermination.elapsed() << " ms\n";
+        EXPECT_EQ(status, 0) << program.err().right(3000).toStdString();
+        EXPECT_EQ(sanitizerReports(program.pid()).toStdString(), "");
+        EXPECT_EQ(program.err().contains(leftBehind), moment.stalled) << program.err().right(3000).toStdString();
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace

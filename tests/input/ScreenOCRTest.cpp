@@ -6,10 +6,13 @@
 #include "platform/fake/FakeWindowSystem.h"
 
 #include "TestSupport.h"
+#include "ThreadGate.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
+
+#include <atomic>
 
 using namespace murvo;
 
@@ -87,6 +90,62 @@ TEST_F(ScreenOCRCaptureTest, PreparingLoadsTheUsersLanguagesOnTheWorker) {
     EXPECT_NE(recognizer->preparedOn, nullptr);
     EXPECT_NE(recognizer->preparedOn, QThread::currentThread()) << "the engine must not load on the main thread";
     EXPECT_TRUE(log.contains("Text recognition ready", "ScreenOCR"));
+}
+
+// An engine whose load waits at a gate the test opens, as a real load cannot be interrupted.
+class LoadingRecognizer final : public TextRecognizer {
+public:
+    LoadingRecognizer(test::ThreadGate& load, std::atomic<bool>& freed, std::atomic<int>& recognitions)
+        : load_(load), freed_(freed), recognitions_(recognitions) {}
+    ~LoadingRecognizer() override { freed_ = true; }
+    std::optional<QStringList> recognize(const WindowImage&, const QStringList&) override {
+        ++recognitions_;
+        return QStringList{"text"};
+    }
+    void prepare(const QStringList&) override { load_.arrive(); }
+
+private:
+    test::ThreadGate& load_;
+    std::atomic<bool>& freed_;
+    std::atomic<int>& recognitions_;
+};
+
+QCoro::Task<void> captureInto(ScreenOCR* ocr, std::optional<std::optional<QString>>* result) {
+    // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+    auto capture = ocr->captureText(ActiveApp{"firefox", "Firefox", 30, false, std::nullopt});
+    *result = co_await capture;
+}
+
+// The program quits while the engine still loads: its end does not wait for the load, the
+// capture queued behind it is given up, and the load, once over, frees the engine without
+// reaching the clock that was lent to it (freed here first: a sanitizer report if it did).
+TEST_F(ScreenOCRCaptureTest, AnEndDuringTheEngineLoadDoesNotWaitForIt) {
+    test::ThreadGate load;
+    std::atomic<bool> freed = false;
+    std::atomic<int> recognitions = 0;
+    auto lentClock = std::make_unique<FakeClock>();
+    auto loading = std::make_unique<ScreenOCR>(AppLookup{windows, apps, 1},
+                                               std::make_unique<LoadingRecognizer>(load, freed, recognitions), defaults,
+                                               *lentClock);
+    LogCapture log;
+    loading->prepareInBackground();
+    ASSERT_TRUE(load.waitForArrival());
+    std::optional<std::optional<QString>> captured;
+    QCoro::Task<void> dictation = captureInto(loading.get(), &captured);
+
+    loading.reset();  // returns with the load still at the gate
+    lentClock.reset();
+    ASSERT_TRUE(test::spinUntil([&] { return captured.has_value(); }));
+    EXPECT_FALSE(captured->has_value()) << "the queued capture gives nothing";
+    EXPECT_FALSE(freed) << "the load in progress still owns the engine";
+    EXPECT_FALSE(DetachableExecutor::leftThreadsEnded());
+
+    load.open();
+    EXPECT_TRUE(test::spinUntil([] { return DetachableExecutor::leftThreadsEnded(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(freed) << "the load frees the engine once over";
+    EXPECT_EQ(recognitions, 0);
+    EXPECT_TRUE(log.contains("Loading text recognition", "ScreenOCR"));
+    EXPECT_FALSE(log.contains("Text recognition ready")) << "nothing is reported for an engine nobody waits for";
 }
 
 TEST_F(ScreenOCRCaptureTest, EveryMissingPieceGivesNothingAndALine) {
