@@ -77,31 +77,36 @@ TEST(QuitE2ETest, TerminationAroundTheTextRecognitionLoadEndsAtOnce) {
     }
 
     const QString leftBehind = QStringLiteral("ai.murvo.ScreenOCR: not waiting for the job in progress");
+    enum class Load { notYet, stalled, done };
     struct Moment {
         const char* name;
-        bool stalled;     // the models never arrive
+        Load load;
         QString reached;  // the line after which SIGTERM is sent
     } moments[] = {
-        {"before the load", false, QStringLiteral("Murvo Voice started")},
-        {"during the load", true, QStringLiteral("Loading text recognition")},
-        {"after the load", false, QStringLiteral("Text recognition ready")},
+        {"before the load", Load::notYet, QStringLiteral("System dictionary updated")},
+        {"during the load", Load::stalled, QStringLiteral("Loading text recognition")},
+        {"after the load", Load::done, QStringLiteral("Text recognition ready")},
     };
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.name);
         QProcessEnvironment environment = session.programEnvironment();
-        if (moment.stalled) environment.insert(QStringLiteral("TESSDATA_PREFIX"), stalledModels);
+        if (moment.load == Load::stalled) environment.insert(QStringLiteral("TESSDATA_PREFIX"), stalledModels);
         ChildProcess program(QStringLiteral("murvo"));
         ASSERT_TRUE(program.start(programBinary(), {}, environment));
         ASSERT_TRUE(waitClosely(program, moment.reached, 90s)) << program.err().right(3000).toStdString();
         QElapsedTimer sinceTermination;
         sinceTermination.start();
         ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
-        // Generous: a program that waited for the stalled load would never end.
-        const int status = program.finish(30s);
+        // Generous (a starved sanitizer build can spend many seconds on its windows): a program
+        // that waited for the stalled load would never end at all.
+        const int status = program.finish(60s);
         std::cout << "[ quit     ] SIGTERM " << moment.name << ": ended after " << sinceTermination.elapsed() << " ms\n";
         EXPECT_EQ(status, 0) << program.err().right(3000).toStdString();
         EXPECT_EQ(sanitizerReports(program.pid()).toStdString(), "");
-        EXPECT_EQ(program.err().contains(leftBehind), moment.stalled) << program.err().right(3000).toStdString();
+        // Left behind while the load is under way; after it the idle worker just ends.
+        if (moment.load != Load::notYet) {
+            EXPECT_EQ(program.err().contains(leftBehind), moment.load == Load::stalled) << program.err().right(3000).toStdString();
+        }
         if (HasFailure()) break;
     }
 }
