@@ -164,7 +164,8 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
     // dictation's screen context (in the background, so the dictation never waited for it).
     EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Readying for the first dictation: text recognition")); }))
         << log();
-    EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Text recognition ready")); }, std::chrono::seconds(60)))
+    // Generous: a sanitizer build on a busy machine has taken close to a minute over the load.
+    EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Text recognition ready")); }, std::chrono::seconds(180)))
         << log();
 }
 
