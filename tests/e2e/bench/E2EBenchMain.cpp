@@ -25,9 +25,6 @@
 namespace murvo::e2e {
 namespace {
 
-const QString kHotkey = QStringLiteral("Control_R");
-const QString kCapsule = QStringLiteral("Murvo capsule");
-
 struct Sample {
     qint64 releaseToText = -1;
     qint64 stopToRequest = -1;
