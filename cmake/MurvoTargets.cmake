@@ -63,7 +63,10 @@ function(murvo_add_tests name)
       # Sanitizer settings travel with the test, so a bare ctest run behaves as scripts/test does.
       set(environment
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
-        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        # Text recognition's OpenMP threads spin while they wait: on a busy machine one picture
+        # took minutes of CPU instead of seconds, and the suite timed out.
+        "OMP_THREAD_LIMIT=1")
       if(label STREQUAL "unit")
         list(APPEND environment "QT_QPA_PLATFORM=offscreen")
       endif()
