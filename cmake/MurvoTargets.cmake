@@ -91,10 +91,9 @@ function(murvo_add_tests name)
 endfunction()
 
 # murvo_quick_tests(<test executable>...)
-# Tests that draw QML, and the programs they start: screenshots go to the build folder
-# (MURVO_SCREENSHOT_DIR), and leaks are checked with the full unwinder. Qt's libraries have no
-# frame pointers, so the fast one ends a stack right above the allocation, and the suppressions
-# for the software scene graph's textures left at exit (scripts/lsan.supp) cannot match.
+# Tests that draw QML: screenshots go to the build folder (MURVO_SCREENSHOT_DIR), and leaks are
+# checked with the full unwinder — with the fast one LeakSanitizer reports the software scene
+# graph's last textures of a destroyed window as lost; the full unwinder sees them freed.
 function(murvo_quick_tests)
   foreach(t IN LISTS ARGN)
     if(TARGET ${t})
