@@ -49,8 +49,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -468,11 +466,6 @@ int runMurvo(int argc, char** argv) {
     // started keeps its predecessor's) must not end the program.
     ::signal(SIGPIPE, SIG_IGN);
     installLogFormat();
-    // The capsule and the windows are drawn by Qt Quick's software renderer: what they draw is
-    // flat shapes and text, and the OpenGL stack (a software one on most of these desktops)
-    // would stay in memory, a good part of the program's footprint, for as long as it runs.
-    // QT_QUICK_BACKEND still chooses another renderer.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
     QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
