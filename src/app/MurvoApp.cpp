@@ -459,19 +459,7 @@ void waitForReplacedProgram() {
     qCInfo(lc()) << "The replaced Murvo Voice has ended after" << waited.elapsed() << "ms";
 }
 
-}  // namespace
-
-int runMurvo(int argc, char** argv) {
-    // A log line written after whoever read our standard error went away (the program an update
-    // started keeps its predecessor's) must not end the program.
-    ::signal(SIGPIPE, SIG_IGN);
-    installLogFormat();
-    QApplication app(argc, argv);
-    QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
-    QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
-    QApplication::setApplicationVersion(bundleShortVersion().value_or(QString()));
-    QApplication::setQuitOnLastWindowClosed(false);
-
+int runInApplication(QApplication& app) {
     // Every argument is an opened URL (the desktop's handler for murvo: URLs passes them), but
     // for the autostart entry's marker, which is handed on so a running instance can tell.
     const QStringList urls = QApplication::arguments().mid(1);
@@ -553,6 +541,23 @@ int runMurvo(int argc, char** argv) {
     instance.stopListening();
     QCoro::waitFor(delegate.applicationWillTerminate());
     qCInfo(lc()) << "Murvo Voice stopped";
+    return status;
+}
+
+}  // namespace
+
+int runMurvo(int argc, char** argv, void (*beforeApplicationEnds)()) {
+    // A log line written after whoever read our standard error went away (the program an update
+    // started keeps its predecessor's) must not end the program.
+    ::signal(SIGPIPE, SIG_IGN);
+    installLogFormat();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
+    QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
+    QApplication::setApplicationVersion(bundleShortVersion().value_or(QString()));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int status = runInApplication(app);
+    if (beforeApplicationEnds) beforeApplicationEnds();
     return status;
 }
 

@@ -187,7 +187,9 @@ QString silentInputShortcutLabel(UserDefaults& defaults);
 QString loggableURL(const QUrl& url);
 
 // The program's entry: hands the URL arguments to a running instance, or builds the
-// application, runs the construction steps and the event loop.
-int runMurvo(int argc, char** argv);
+// application, runs the construction steps and the event loop. `beforeApplicationEnds` runs
+// once everything of the program's own is gone but the application object, whose end closes
+// the display connection and unloads the graphics driver it loaded.
+int runMurvo(int argc, char** argv, void (*beforeApplicationEnds)() = nullptr);
 
 }  // namespace murvo

@@ -24,14 +24,23 @@ void letSanitizerReportFinish() {
 }
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// The exit leak check runs while every library is still loaded: the application object's end
+// unloads the graphics driver, and what the driver kept could then be named by no library
+// (nor passed over by one). Whatever is left after this point is the toolkit's own teardown.
+void checkLeaksBeforeTheLibrariesGo() {
+    letSanitizerReportFinish();
+    __lsan_do_leak_check();
+}
+#endif
+
 // A job that cannot be interrupted (the text-recognition engine's load) may still run on a
 // thread whose owner is gone. The libraries it runs in must not be torn down under it, so the
-// process ends without static destructors; the leak check they would be followed by runs here.
+// process ends without static destructors (the leak check has run before).
 [[noreturn]] void endWithThreadsStillRunning(int status) {
     std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
     letSanitizerReportFinish();
-    __lsan_do_leak_check();
 #endif
     std::_Exit(status);
 }
@@ -41,8 +50,10 @@ void letSanitizerReportFinish() {
 int main(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__)
     std::atexit(letSanitizerReportFinish);
-#endif
+    const int status = murvo::runMurvo(argc, argv, checkLeaksBeforeTheLibrariesGo);
+#else
     const int status = murvo::runMurvo(argc, argv);
+#endif
     if (!murvo::DetachableExecutor::leftThreadsEnded()) endWithThreadsStillRunning(status);
     return status;
 }
