@@ -100,13 +100,33 @@ QString KeychainManager::keychainService(const QString& bundleIdentifier) {
 }
 
 KeychainManager::ReadResult KeychainManager::readItem(APIKeyType type) const {
-    if (isSessionItem(type)) {
+    const bool session = isSessionItem(type);
+    quint64 generation = 0;
+    if (session) {
         std::lock_guard lock(heldMutex_);
         if (holding_) {
             auto it = held_.find(type);
             return it == held_.end() ? ReadResult::notFound() : ReadResult::found(it->second);
         }
+        if (auto it = read_.find(type); it != read_.end()) return it->second;
+        generation = storeGeneration_;
     }
+    ReadResult result = readFromStore(type);
+    // A failure is asked again next time: the keyring may be unlocked by then.
+    if (session && result.kind != ReadResult::Kind::failed) {
+        std::lock_guard lock(heldMutex_);
+        if (generation == storeGeneration_) read_[type] = result;
+    }
+    return result;
+}
+
+void KeychainManager::storeChanged() {
+    std::lock_guard lock(heldMutex_);
+    ++storeGeneration_;
+    read_.clear();
+}
+
+KeychainManager::ReadResult KeychainManager::readFromStore(APIKeyType type) const {
     const QString account = accountName(type);
     int firstFailure = SecretStore::kNotFound;
     for (Place place : {Place::current, Place::legacy}) {
@@ -129,8 +149,10 @@ void KeychainManager::saveItem(const QString& value, APIKeyType type) {
     // The store replaces an item in place, so a failed save keeps the old value; the
     // legacy copy goes only once the new one is stored.
     const int status = store_->store(defaultService_, account, value.toUtf8(), QStringLiteral("Murvo Voice: ") + account);
+    storeChanged();
     if (status != SecretStore::kOk) throw KeychainError(KeychainError::Kind::saveFailed, status);
     store_->remove(Place::legacy, defaultService_, account);
+    storeChanged();
 }
 
 std::optional<KeychainError> KeychainManager::applyWrites(const std::vector<Write>& batch) {
@@ -155,6 +177,7 @@ std::optional<KeychainError> KeychainManager::applyWrites(const std::vector<Writ
             const QString account = accountName(write.type);
             const int s1 = store_->remove(Place::current, defaultService_, account);
             const int s2 = store_->remove(Place::legacy, defaultService_, account);
+            storeChanged();
             if (s1 != SecretStore::kOk && s1 != SecretStore::kNotFound) {
                 error = KeychainError(KeychainError::Kind::deleteFailed, s1);
             } else if (s2 != SecretStore::kOk && s2 != SecretStore::kNotFound) {
@@ -215,6 +238,7 @@ void KeychainManager::holdSessionInMemory(const std::vector<Write>& writes) {
             store_->remove(Place::current, defaultService_, accountName(type));
             store_->remove(Place::legacy, defaultService_, accountName(type));
         }
+        storeChanged();
     });
 }
 
@@ -248,6 +272,7 @@ QCoro::Task<void> KeychainManager::storeHeldSession() {
                 }
             } else {
                 const int status = store_->remove(Place::current, defaultService_, accountName(type));
+                storeChanged();
                 if (status != SecretStore::kOk && status != SecretStore::kNotFound) {
                     return KeychainError(KeychainError::Kind::deleteFailed, status);
                 }
@@ -281,6 +306,7 @@ void KeychainManager::migrateLegacyServices() {
 void KeychainManager::fixKeychainACL() {
     if (defaults_.boolValue(QString::fromLatin1(keys::keychainACLFixedV1))) return;
     store_->removeAll(Place::legacy, defaultService_);
+    storeChanged();
     qCInfo(log()) << "Deleted standard keychain items for ACL fix";
     defaults_.setValue(QString::fromLatin1(keys::keychainACLFixedV1), true);
 }

@@ -78,8 +78,11 @@ public:
     static QString keychainService(const QString& bundleIdentifier);
     const QString& defaultService() const { return defaultService_; }
 
-    // The program's items first, then the legacy layout. Never throws.
+    // The program's items first, then the legacy layout. Never throws. The session's items are
+    // asked of the keyring once and then answered from what the program itself wrote.
     ReadResult readItem(APIKeyType type) const;
+    // The next reads ask the keyring again (it was changed by someone else).
+    void forgetReads() { storeChanged(); }
 
     // Queues one batch and returns; its failures are dropped.
     void enqueueWrites(std::vector<Write> writes);
@@ -110,6 +113,7 @@ public:
     static bool isSessionItem(APIKeyType type);
 
 private:
+    ReadResult readFromStore(APIKeyType type) const;
     void saveItem(const QString& value, APIKeyType type);
     std::optional<KeychainError> applyWrites(const std::vector<Write>& batch);
 
@@ -117,9 +121,16 @@ private:
     UserDefaults& defaults_;
     QString defaultService_;
     SerialExecutor writeQueue_;
-    mutable std::mutex heldMutex_;
+    // Every change the program makes to the store: what was read before no longer answers.
+    void storeChanged();
+
+    mutable std::mutex heldMutex_;  // also guards the read session items and their generation
     bool holding_ = false;
     std::map<APIKeyType, QString> held_;  // absent: no such item
+    // Session items as last read (found or absent), so that a request does not ask the keyring
+    // over D-Bus each time; a read only lands here if no change came while it ran.
+    mutable std::map<APIKeyType, ReadResult> read_;
+    quint64 storeGeneration_ = 0;
 };
 
 }  // namespace murvo

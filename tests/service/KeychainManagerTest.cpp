@@ -57,6 +57,38 @@ TEST_F(KeychainManagerTest, WriteReadDelete) {
     EXPECT_EQ(store->itemCount(), 0);
 }
 
+// Every request reads the access token: the keyring (over D-Bus) is asked once, and again only
+// after the program changed the store or a read failed.
+TEST_F(KeychainManagerTest, SessionItemsAreReadFromTheKeyringOnceUntilChanged) {
+    await(keychain.writeAsync({{{APIKeyType::jwtToken, QStringLiteral("a1")}}}));
+    const int before = store->lookupCount();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(keychain.readItem(APIKeyType::jwtToken).value, QStringLiteral("a1"));
+    EXPECT_EQ(keychain.readItem(APIKeyType::userName).kind, Kind::notFound);
+    EXPECT_EQ(keychain.readItem(APIKeyType::userName).kind, Kind::notFound);
+    EXPECT_EQ(store->lookupCount() - before, 1 + 2) << "found in the first place; absent from both";
+
+    await(keychain.writeAsync({{{APIKeyType::jwtToken, QStringLiteral("a2")}, {APIKeyType::userName, QStringLiteral("N")}}}));
+    EXPECT_EQ(keychain.readItem(APIKeyType::jwtToken).value, QStringLiteral("a2"));
+    EXPECT_EQ(keychain.readItem(APIKeyType::userName).value, QStringLiteral("N"));
+    await(keychain.writeAsync({{{APIKeyType::jwtToken, std::nullopt}}}));
+    EXPECT_EQ(keychain.readItem(APIKeyType::jwtToken).kind, Kind::notFound);
+
+    // A failed save changes nothing, and what was read still answers.
+    store->setStoreStatus(SecretStore::kFailed);
+    EXPECT_THROW(await(keychain.writeAsync({{{APIKeyType::userName, QStringLiteral("M")}}})), KeychainError);
+    store->setStoreStatus(0);
+    EXPECT_EQ(keychain.readItem(APIKeyType::userName).value, QStringLiteral("N"));
+
+    // A locked keyring is asked again; other items are never kept.
+    store->setLookupStatus(SecretStore::kLocked);
+    await(keychain.writeAsync({{{APIKeyType::openAI, QStringLiteral("sk")}}}));
+    EXPECT_EQ(keychain.readItem(APIKeyType::refreshToken).kind, Kind::failed);
+    EXPECT_EQ(keychain.readItem(APIKeyType::openAI).kind, Kind::failed);
+    store->setLookupStatus(0);
+    EXPECT_EQ(keychain.readItem(APIKeyType::refreshToken).kind, Kind::notFound);
+    EXPECT_EQ(keychain.readItem(APIKeyType::openAI).value, QStringLiteral("sk"));
+}
+
 TEST_F(KeychainManagerTest, LegacyCopiesAreReadAndReplaced) {
     store->put(Place::legacy, kService, QStringLiteral("refresh-token"), "old");
     EXPECT_EQ(keychain.readItem(APIKeyType::refreshToken).value, QStringLiteral("old"));

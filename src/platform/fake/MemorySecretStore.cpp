@@ -13,6 +13,7 @@ void MemorySecretStore::runHook() {
 
 SecretStore::Lookup MemorySecretStore::lookup(Place place, const QString& service, const QString& account) {
     std::lock_guard lock(mutex_);
+    ++lookupCount_;
     if (lookupStatus_ != 0) return Lookup{lookupStatus_, {}};
     auto it = items_.find(Key{place, service, account});
     if (it == items_.end()) return Lookup{kNotFound, {}};

@@ -22,6 +22,8 @@ public:
     void put(Place place, const QString& service, const QString& account, const QByteArray& value);
     bool contains(Place place, const QString& service, const QString& account) const;
     int itemCount() const;
+    // Lookups asked so far (each place counts once).
+    int lookupCount() const { std::lock_guard l(mutex_); return lookupCount_; }
 
     // Non-zero: every lookup / store / removal answers this status and changes nothing.
     void setLookupStatus(int status) { std::lock_guard l(mutex_); lookupStatus_ = status; }
@@ -34,6 +36,7 @@ private:
     using Key = std::tuple<Place, QString, QString>;
     mutable std::mutex mutex_;
     std::map<Key, QByteArray> items_;
+    int lookupCount_ = 0;
     int lookupStatus_ = 0;
     int storeStatus_ = 0;
     int removeStatus_ = 0;

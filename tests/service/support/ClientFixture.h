@@ -82,8 +82,12 @@ public:
 protected:
     void setToken(const QString& token) {
         store->put(SecretStore::Place::current, QStringLiteral("ai.murvo.keychain"), QStringLiteral("jwt-token"), token.toUtf8());
+        keychain.forgetReads();
     }
-    void removeToken() { store->remove(SecretStore::Place::current, QStringLiteral("ai.murvo.keychain"), QStringLiteral("jwt-token")); }
+    void removeToken() {
+        store->remove(SecretStore::Place::current, QStringLiteral("ai.murvo.keychain"), QStringLiteral("jwt-token"));
+        keychain.forgetReads();
+    }
 
     TempFolder folder;
     UserDefaults defaults;
