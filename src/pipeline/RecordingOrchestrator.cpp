@@ -278,6 +278,7 @@ void RecordingOrchestrator::stopRecording() {
 
     if (!captured) {
         qCCritical(lc()) << "No audio data captured";
+        recordingKeptNothing();
         returnToIdle(true);
         return;
     }

@@ -220,6 +220,7 @@ private:
     bool startIsSuperseded() const;
     bool onboardingCompleted() const;
     void refuseForMicrophone();
+    void recordingKeptNothing();
     void applyPriorityRule(const JobNotice& notice);
     void startRecordingJob(const DictationFlowPtr& flow, CapturedAudio audio, Duration duration, QDateTime stopTime,
                            MonoTime stopMonoTime);

@@ -6,11 +6,17 @@
 
 namespace murvo {
 
-void RecordingOrchestrator::applyPriorityRule(const JobNotice& notice) {
-    // The lost microphone's notice promised the recording was kept; a recording that then
-    // turns out to hold no speech keeps nothing, and the notice must not say otherwise.
-    if (deferredNotice_ && deferredNotice_->kind == JobNotice::Kind::microphoneLost && notice.kind == JobNotice::Kind::noSpeech) {
+void RecordingOrchestrator::recordingKeptNothing() {
+    // The lost microphone's notice promised the recording was kept; one that then turns out to
+    // hold no audio or no speech keeps nothing, and the notice must not say otherwise.
+    if (deferredNotice_ && deferredNotice_->kind == JobNotice::Kind::microphoneLost) {
         deferredNotice_ = JobNotice::microphoneLostNothingKept();
+    }
+}
+
+void RecordingOrchestrator::applyPriorityRule(const JobNotice& notice) {
+    if (deferredNotice_ && deferredNotice_->kind == JobNotice::Kind::microphoneLost && notice.kind == JobNotice::Kind::noSpeech) {
+        recordingKeptNothing();
         return;
     }
     if (!deferredNotice_ || notice.priority() >= deferredNotice_->priority()) deferredNotice_ = notice;

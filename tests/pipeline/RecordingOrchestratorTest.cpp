@@ -474,23 +474,26 @@ TEST(RecordingOrchestratorTest, TheOneNoticeShownAtIdleIsChosenByPriority) {
 // inserted like any dictation, and the capsule then says why the recording ended. At any other
 // time it changes nothing.
 TEST(RecordingOrchestratorTest, ALostMicrophoneEndsTheRecordingAndKeepsWhatItHas) {
-    // The notice says whether anything was kept: a recording without speech, or one lost
-    // before a tap's length, keeps nothing.
+    // The notice says whether anything was kept: a recording without speech, one lost before a
+    // tap's length, or one whose recorder hands back no audio at all keeps nothing.
     const struct {
         const char* name;
         Duration recorded;
         bool speech;
+        bool audio;
         std::vector<quint64> inserted;
         const char* notice;
     } cases[] = {
-        {"speech recorded", 2s, true, {1}, "notice:麥克風中斷了，已保留錄到的內容:neutral:3000"},
-        {"no speech recorded", 2s, false, {}, "notice:麥克風中斷了，沒有錄到可保留的內容:neutral:3000"},
-        {"lost at once", 100ms, true, {}, "notice:麥克風中斷了，沒有錄到可保留的內容:neutral:3000"},
+        {"speech recorded", 2s, true, true, {1}, "notice:麥克風中斷了，已保留錄到的內容:neutral:3000"},
+        {"no speech recorded", 2s, false, true, {}, "notice:麥克風中斷了，沒有錄到可保留的內容:neutral:3000"},
+        {"lost at once", 100ms, true, true, {}, "notice:麥克風中斷了，沒有錄到可保留的內容:neutral:3000"},
+        {"no audio handed back", 2s, true, false, {}, "notice:麥克風中斷了，沒有錄到可保留的內容:neutral:3000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PipelineHarness h;
         if (!c.speech) h.processor.heardNoSpeech.insert(1);
+        h.recorder.yieldsNoAudio = !c.audio;
         h.pressHotkey();
         h.advance(c.recorded);
         ASSERT_EQ(h.state(), Kind::recording);
