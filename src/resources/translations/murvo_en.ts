@@ -1310,6 +1310,34 @@ ideas into things?</translation>
         <translation>Close</translation>
     </message>
     <message>
+        <source>選擇圖示</source>
+        <translation>Choose icon</translation>
+    </message>
+    <message>
+        <source>清除搜尋</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <source>更多操作</source>
+        <translation>More actions</translation>
+    </message>
+    <message>
+        <source>新增 App</source>
+        <translation>Add app</translation>
+    </message>
+    <message>
+        <source>新增 URL</source>
+        <translation>Add URL</translation>
+    </message>
+    <message>
+        <source>播放進度</source>
+        <translation>Playback position</translation>
+    </message>
+    <message>
+        <source>還原預設</source>
+        <translation>Restore default</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>Notifications are off, so alerts cannot reach you</translation>
     </message>

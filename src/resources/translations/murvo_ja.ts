@@ -1310,6 +1310,34 @@
         <translation>閉じる</translation>
     </message>
     <message>
+        <source>選擇圖示</source>
+        <translation>アイコンを選択</translation>
+    </message>
+    <message>
+        <source>清除搜尋</source>
+        <translation>検索をクリア</translation>
+    </message>
+    <message>
+        <source>更多操作</source>
+        <translation>その他の操作</translation>
+    </message>
+    <message>
+        <source>新增 App</source>
+        <translation>アプリを追加</translation>
+    </message>
+    <message>
+        <source>新增 URL</source>
+        <translation>URL を追加</translation>
+    </message>
+    <message>
+        <source>播放進度</source>
+        <translation>再生位置</translation>
+    </message>
+    <message>
+        <source>還原預設</source>
+        <translation>デフォルトに戻す</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>通知がオフのため、すぐに警告を受け取れません</translation>
     </message>

@@ -1310,6 +1310,34 @@
         <translation>닫기</translation>
     </message>
     <message>
+        <source>選擇圖示</source>
+        <translation>아이콘 선택</translation>
+    </message>
+    <message>
+        <source>清除搜尋</source>
+        <translation>검색 지우기</translation>
+    </message>
+    <message>
+        <source>更多操作</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
+        <source>新增 App</source>
+        <translation>앱 추가</translation>
+    </message>
+    <message>
+        <source>新增 URL</source>
+        <translation>URL 추가</translation>
+    </message>
+    <message>
+        <source>播放進度</source>
+        <translation>재생 위치</translation>
+    </message>
+    <message>
+        <source>還原預設</source>
+        <translation>기본값으로 복원</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>알림이 꺼져 있어 즉시 경고를 받을 수 없습니다</translation>
     </message>

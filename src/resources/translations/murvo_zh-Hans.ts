@@ -1310,6 +1310,34 @@
         <translation>关闭</translation>
     </message>
     <message>
+        <source>選擇圖示</source>
+        <translation>选择图标</translation>
+    </message>
+    <message>
+        <source>清除搜尋</source>
+        <translation>清除搜索</translation>
+    </message>
+    <message>
+        <source>更多操作</source>
+        <translation>更多操作</translation>
+    </message>
+    <message>
+        <source>新增 App</source>
+        <translation>添加 App</translation>
+    </message>
+    <message>
+        <source>新增 URL</source>
+        <translation>添加 URL</translation>
+    </message>
+    <message>
+        <source>播放進度</source>
+        <translation>播放进度</translation>
+    </message>
+    <message>
+        <source>還原預設</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
         <source>通知未開啟，收不到即刻警示</source>
         <translation>通知未开启，收不到即时警示</translation>
     </message>

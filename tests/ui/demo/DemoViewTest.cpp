@@ -2,6 +2,10 @@
 // screenshots in the build folder.
 #include "DemoScene.h"
 
+#include <QTest>
+
+#include <functional>
+
 using namespace murvo;
 using namespace murvo::test;
 using namespace std::chrono_literals;
@@ -278,6 +282,70 @@ TEST_F(FeatureHostTest, ModeSceneNamesTheUsersTool) {
     QMetaObject::invokeMethod(sceneModel(), "choose", Q_ARG(int, 0));
     drainEvents();
     EXPECT_EQ(text("destinationText"), QStringLiteral("送到 你的工具 的是這段"));
+}
+
+// The demonstrations' own controls answer the keyboard and the accessibility bus as they answer
+// a click: a mode tab, the scene's button, a tool choice and the practice result's copy button.
+TEST_F(FeatureHostTest, DemonstrationControlsAnswerTheKeyboardAndTheAccessibilityBus) {
+    const struct {
+        const char* name;
+        std::function<void(QQuickItem*)> press;
+    } ways[] = {
+        {"accessibility press", [](QQuickItem* control) { EXPECT_TRUE(KitScene::pressAccessibly(control)); }},
+        {"Space", [this](QQuickItem* control) {
+             control->forceActiveFocus();
+             QTest::keyClick(&window, Qt::Key_Space);
+         }},
+        {"Return", [this](QQuickItem* control) {
+             control->forceActiveFocus();
+             QTest::keyClick(&window, Qt::Key_Return);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        {
+            SCOPED_TRACE("mode tab");
+            loadHost("mode", false, "cursor");
+            const auto tabs = KitScene::itemsIn(root, "modeTab");
+            ASSERT_EQ(tabs.size(), 3);
+            EXPECT_TRUE(tabs[1]->activeFocusOnTab());
+            way.press(tabs[1]);
+            drainEvents();
+            EXPECT_EQ(sceneModel()->property("selected").toInt(), 1);
+            EXPECT_TRUE(tabs[1]->property("selected").toBool());
+            EXPECT_EQ(text("destinationText"), QStringLiteral("送到 Cursor 的是這段"));
+        }
+        {
+            SCOPED_TRACE("scene button");
+            loadHost("dictionary", false);
+            way.press(item("sceneButton"));
+            drainEvents();
+            EXPECT_EQ(text("wordCount"), QStringLiteral("3 個詞"));
+        }
+        {
+            SCOPED_TRACE("tool choice");
+            ASSERT_TRUE(loadDemo(QStringLiteral(R"(
+                StageChoiceList { width: 292; choices: ["Claude", "Cursor", "Codex"]; selectedIndex: 0
+                                  onChosen: (index) => selectedIndex = index })")));
+            const auto rows = KitScene::itemsIn(root, "stageChoiceRow");
+            ASSERT_EQ(rows.size(), 3);
+            way.press(rows[2]);
+            drainEvents();
+            EXPECT_EQ(root->property("selectedIndex").toInt(), 2);
+            EXPECT_TRUE(rows[2]->property("selected").toBool());
+        }
+        {
+            SCOPED_TRACE("copy button");
+            ASSERT_TRUE(loadDemo(QStringLiteral(R"(
+                Loader { width: 424; height: 468; source: "qrc:/Murvo/Demo/qml/HotkeyDemonstration.qml"
+                         onLoaded: { item.phase = "detected"; item.resultText = "一段練習的結果" } })")));
+            ASSERT_TRUE(spinUntil([this] { return item("copyButton") != nullptr; }, 2s));
+            way.press(item("copyButton"));
+            drainEvents();
+            EXPECT_EQ(text("copyLabel"), QStringLiteral("已複製"));
+            EXPECT_EQ(QString::fromUtf8(pasteboard.targetReads()), QStringLiteral("一段練習的結果"));
+        }
+    }
 }
 
 TEST_F(FeatureHostTest, ScreenContextScansInVirtualTime) {

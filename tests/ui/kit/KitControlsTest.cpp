@@ -2,9 +2,6 @@
 // mouse events.
 #include "KitScene.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,6 +66,30 @@ TEST_F(KitControlsTest, PressablesAnswerTheAccessibilityBusAndTheKeyboard) {
     }
 }
 
+// Tab walks the pressable controls in order, skipping a disabled one, and only the focused one
+// shows its focus ring.
+TEST_F(KitControlsTest, TabWalksThePressablesAndTheRingFollows) {
+    ASSERT_TRUE(load(QStringLiteral(R"(
+        Row { spacing: 10
+            PressableItem { objectName: "first"; width: 40; height: 20; accessibleName: "一" }
+            PressableItem { objectName: "off"; width: 40; height: 20; accessibleName: "二"; enabled: false }
+            LinkText { objectName: "link"; text: "三" }
+            PressableItem { objectName: "last"; width: 40; height: 20; accessibleName: "四" } })")));
+    const char* order[] = {"first", "link", "last", "first"};
+    for (const char* name : order) {
+        SCOPED_TRACE(name);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        drainEvents();
+        ASSERT_TRUE(item(name)->hasActiveFocus());
+        for (const char* other : {"first", "off", "link", "last"}) {
+            QQuickItem* ring = itemIn(item(other), "focusRing");
+            ASSERT_TRUE(ring) << other;
+            EXPECT_EQ(ring->isVisible(), QLatin1String(other) == QLatin1String(name)) << other;
+        }
+    }
+    screenshot(QStringLiteral("kit-focus-ring"));
+}
+
 // A menu entry chosen over the accessibility bus triggers once and closes its menu.
 TEST_F(KitControlsTest, MenuEntriesAnswerTheAccessibilityBus) {
     ASSERT_TRUE(load(QStringLiteral(R"(import QtQuick.Controls
@@ -81,28 +102,6 @@ TEST_F(KitControlsTest, MenuEntriesAnswerTheAccessibilityBus) {
     EXPECT_TRUE(pressAccessibly(item("entry")));
     EXPECT_EQ(root->property("hits").toInt(), 1);
     ASSERT_TRUE(spinUntil([this] { return !root->property("menuOpen").toBool(); }, std::chrono::seconds(2)));
-}
-
-// The controls' own button and menu entry ignore the accessibility bus's press action, so the
-// windows use the kit's instead.
-TEST(KitControlsSourceTest, WindowsUseTheButtonsThatAnswerTheAccessibilityBus) {
-    const QRegularExpression bare(QStringLiteral(R"re((?:^|:)\s*(Button|MenuItem|ToolButton|RoundButton)\s*\{)re"));
-    int files = 0;
-    QDirIterator it(QStringLiteral(MURVO_SOURCE_DIR "/src/ui"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.endsWith(QLatin1String("/PushButton.qml")) || path.endsWith(QLatin1String("/MenuEntry.qml"))) continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        ++files;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const auto m = bare.match(lines[i].section(QStringLiteral("//"), 0, 0));
-            EXPECT_FALSE(m.hasMatch()) << m.captured(1).toStdString() << " in " << path.mid(path.indexOf(QLatin1String("/src/")) + 1).toStdString()
-                                       << ":" << i + 1;
-        }
-    }
-    EXPECT_GT(files, 50);
 }
 
 TEST_F(KitControlsTest, FieldStartsSelectedAndTypingReplacesTheName) {

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,15 @@ protected:
         return nullptr;
     }
     QRectF rectOf(const char* name) const { return scene->rectOf(item(name)); }
+    // Presses Tab until `target` has the keyboard focus; false when it never comes.
+    bool tabTo(QQuickItem* target) {
+        for (int i = 0; i < 80 && target; ++i) {
+            if (target->hasActiveFocus()) return true;
+            QTest::keyClick(&scene->window, Qt::Key_Tab);
+            drainEvents();
+        }
+        return target && target->hasActiveFocus();
+    }
     static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 
     std::unique_ptr<KitScene> scene;
@@ -174,6 +184,81 @@ TEST_F(ModesViewTest, CardClickEditsAndItsMenuDeletesAfterConfirmation) {
     drainEvents();
     EXPECT_EQ(storedNames(), QStringList({"Keep"}));
     EXPECT_TRUE(spinUntil([this] { return items("modeCard").size() == 1; }));
+}
+
+// The cards, the templates and the custom-mode card answer the keyboard and the accessibility
+// bus as they answer a click: Tab reaches each, Space, Return or the bus's press action opens
+// what a click opens, and the Menu key or Shift+F10 opens a card's menu.
+TEST_F(ModesViewTest, CardsAndTemplatesAnswerTheKeyboardAndTheAccessibilityBus) {
+    const struct {
+        const char* name;
+        std::function<void(QQuickItem*)> press;
+    } ways[] = {
+        {"accessibility press", [](QQuickItem* control) { EXPECT_TRUE(KitScene::pressAccessibly(control)); }},
+        {"Tab then Space", [this](QQuickItem* control) {
+             ASSERT_TRUE(tabTo(control));
+             QTest::keyClick(&scene->window, Qt::Key_Space);
+         }},
+        {"Tab then Return", [this](QQuickItem* control) {
+             ASSERT_TRUE(tabTo(control));
+             QTest::keyClick(&scene->window, Qt::Key_Return);
+         }},
+    };
+    auto keep = addMode(QStringLiteral("Keep"));
+    showPage();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const size_t modes = all<DictationMode>().size();
+        way.press(items("modeCard").value(0));
+        drainEvents();
+        EXPECT_EQ(sheet->editingModeId(), idOf(keep)) << "the card opens the editor";
+        sheet->close();
+        drainEvents();
+
+        QQuickItem* preset = items("presetCard").value(0);
+        ASSERT_TRUE(preset);
+        way.press(preset);
+        drainEvents();
+        EXPECT_FALSE(sheet->previewingPresetId().isEmpty()) << "the template opens its preview";
+        sheet->close();
+        drainEvents();
+
+        way.press(item("customModeCard"));
+        drainEvents();
+        EXPECT_TRUE(sheet->editingMode()) << "the custom card starts a new mode";
+        EXPECT_EQ(all<DictationMode>().size(), modes + 1);
+        sheet->close();
+        drainEvents();
+    }
+
+    // The menu from the keyboard, on the card or on its menu button that Tab reaches next.
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } menus[] = {
+        {"Menu key", [this] { QTest::keyClick(&scene->window, Qt::Key_Menu); }},
+        {"Shift+F10", [this] { QTest::keyClick(&scene->window, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"menu button", [this] {
+             // It shows while the card has the focus, so Tab goes on to it.
+             QQuickItem* button = KitScene::itemsIn(items("modeCard").value(0), "menuButton").value(0);
+             ASSERT_TRUE(button);
+             ASSERT_TRUE(spinUntil([&] { return button->opacity() == 1; }));
+             QTest::keyClick(&scene->window, Qt::Key_Tab);
+             ASSERT_TRUE(button->hasActiveFocus()) << "Tab goes from the card to its menu button";
+             EXPECT_EQ(button->opacity(), 1);
+             QTest::keyClick(&scene->window, Qt::Key_Space);
+         }},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.name);
+        ASSERT_TRUE(tabTo(items("modeCard").value(0)));
+        m.open();
+        ASSERT_TRUE(spinUntil([this] { return shown("menuEdit") != nullptr; }));
+        EXPECT_FALSE(sheet->isOpen());
+        QTest::keyClick(&scene->window, Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([this] { return shown("menuEdit") == nullptr; }));
+    }
+    scene->screenshot(QStringLiteral("modes-keyboard-focus"));
 }
 
 TEST_F(ModesViewTest, EmptyPageOffersTheTemplates) {

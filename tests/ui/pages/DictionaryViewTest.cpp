@@ -8,7 +8,11 @@
 #include "ui/pages/DictionaryViewModel.h"
 #include "ui/pages/DictionaryViewState.h"
 
+#include <QKeySequence>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 namespace murvo::test {
 namespace {
@@ -244,6 +248,72 @@ TEST_F(DictionaryViewTest, RenamingAWordOnItsCardAndAddingACategoryWithKeys) {
     click(close);
     ASSERT_TRUE(spinUntil([this] { return vm->page()->contentState() == u("empty"); }));
     EXPECT_EQ(marker.marks.last(), u("word- Foo Bar"));
+}
+
+// Every name that is renamed in place starts its edit from the keyboard on the focused control
+// and ends it by Return (the new name) or Esc (the name as it was, nothing stored or marked);
+// after Esc the focus is back on the control, so a keyboard user goes on from there.
+TEST_F(DictionaryViewTest, InlineEditsStartAndEndFromTheKeyboard) {
+    words({{"foo", u("人名")}});
+    ASSERT_TRUE(loadPage());
+    click(item("categoryRow_人名"));
+    ASSERT_EQ(vm->filterCategory(), u("人名"));
+    auto category = [this] { return vm->filterCategory().value_or(QString()); };
+    auto word = [this] { return named("wordCard_").value(0); };
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> startKeys;
+        std::function<QQuickItem*()> control;
+        std::function<QString()> current;
+    } targets[] = {
+        {"word card", {Qt::Key_Return, Qt::Key_F2, Qt::Key_Space},
+         [&] { return item(("wordCard_" + word()).toUtf8().constData()); }, word},
+        {"category in the header", {Qt::Key_Return, Qt::Key_F2, Qt::Key_Space},
+         [&] { return itemIn(item("headerLabel"), "labelControl"); }, category},
+        {"category in the sidebar", {Qt::Key_F2},
+         [&] { return item(("categoryRow_" + category()).toUtf8().constData()); }, category},
+    };
+    int renames = 0;
+    for (const auto& t : targets) {
+        for (const Qt::Key start : t.startKeys) {
+            for (const Qt::Key end : {Qt::Key_Escape, Qt::Key_Return}) {
+                SCOPED_TRACE(std::string(t.name) + ", start " + QKeySequence(start).toString().toStdString() + ", end " + QKeySequence(end).toString().toStdString());
+                const QString before = t.current();
+                const QStringList marksBefore = marker.marks;
+                QQuickItem* control = t.control();
+                ASSERT_TRUE(control);
+                EXPECT_TRUE(control->activeFocusOnTab());
+                control->forceActiveFocus();
+                QTest::keyClick(static_cast<QWindow*>(&window), start);
+                ASSERT_TRUE(spinUntil([this] { return focusedField(); }));
+                const QString wanted = QStringLiteral("n%1").arg(++renames);
+                type(wanted.toLatin1().constData());
+                QTest::keyClick(static_cast<QWindow*>(&window), end);
+                ASSERT_TRUE(spinUntil([this] { return !focusedField(); }));
+                drainEvents();
+                if (end == Qt::Key_Escape) {
+                    EXPECT_EQ(t.current(), before);
+                    EXPECT_EQ(marker.marks, marksBefore);
+                    EXPECT_TRUE(t.control() && t.control()->hasActiveFocus()) << "the focus comes back to the control";
+                } else {
+                    ASSERT_TRUE(spinUntil([&] { return t.current() == wanted; })) << t.current().toStdString();
+                }
+            }
+        }
+    }
+    // The sidebar row itself chooses its category from the keyboard.
+    QQuickItem* all = item("categoryAll");
+    ASSERT_TRUE(all);
+    all->forceActiveFocus();
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_Return);
+    drainEvents();
+    EXPECT_TRUE(vm->page()->allSelected());
+    QQuickItem* row = item(("categoryRow_" + named("categoryRow_").value(0)).toUtf8().constData());
+    ASSERT_TRUE(row);
+    row->forceActiveFocus();
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_Space);
+    drainEvents();
+    EXPECT_EQ(vm->filterCategory(), named("categoryRow_").value(0));
 }
 
 TEST_F(DictionaryViewTest, ContextMenusRenameACategoryAndMoveAWord) {

@@ -4,8 +4,12 @@
 #include "HistoryViewFixture.h"
 #include "KitScene.h"
 
+#include <QAccessible>
 #include <QQmlContext>
+#include <QKeySequence>
 #include <QTest>
+
+#include <cmath>
 
 namespace murvo::test {
 namespace {
@@ -151,6 +155,71 @@ TEST_F(HistoryViewTest, ExpandedCardDrawsItsWaveformAndPlays) {
     EXPECT_FALSE(KitScene::itemIn(bare, "waveform")->isVisible());
     EXPECT_FALSE(KitScene::itemIn(bare, "retranscribeButton")->isVisible());
     EXPECT_TRUE(KitScene::itemIn(bare, "deleteButton")->isVisible());
+}
+
+// From the keyboard and the accessibility bus a card's row expands and collapses it, the play
+// button plays, and the waveform is a slider: the arrow, page and Home/End keys seek the record
+// through the view model, and the bus reads its value.
+TEST_F(HistoryViewTest, CardsAndTheWaveformAnswerTheKeyboard) {
+    addRecord(QStringLiteral("a recording with sound"), today(11, 0), 4.0, risingWav(4.0));
+    ASSERT_TRUE(loadPage());
+    ASSERT_TRUE(spinUntil([this] { return items("historyCard").size() == 1; }));
+    QQuickItem* card = items("historyCard").first();
+    QQuickItem* row = KitScene::itemIn(card, "upperRow");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->activeFocusOnTab());
+    row->forceActiveFocus();
+    QTest::keyClick(&scene->window, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([this] { return item("expandedDetails")->isVisible(); }));
+    EXPECT_TRUE(KitScene::pressAccessibly(row));
+    ASSERT_TRUE(spinUntil([this] { return !item("expandedDetails")->isVisible(); }));
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([this] { return items("bar").size() == HistoryListModel::waveformBars; }));
+
+    QQuickItem* play = KitScene::itemIn(card, "playButton");
+    EXPECT_TRUE(KitScene::pressAccessibly(play));
+    EXPECT_TRUE(vm->isPlaying());
+    play->forceActiveFocus();
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    drainEvents();
+    EXPECT_FALSE(vm->isPlaying());
+
+    QQuickItem* seek = KitScene::itemIn(card, "barArea");
+    ASSERT_TRUE(seek);
+    EXPECT_TRUE(seek->activeFocusOnTab());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(seek);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::Slider);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("播放進度"));
+    ASSERT_TRUE(face->valueInterface());
+    EXPECT_EQ(face->valueInterface()->maximumValue().toDouble(), 100);
+
+    seek->forceActiveFocus();
+    const struct {
+        Qt::Key key;
+        double progress;
+    } steps[] = {
+        {Qt::Key_Right, 0.05}, {Qt::Key_Right, 0.10}, {Qt::Key_Up, 0.15},      {Qt::Key_Left, 0.10}, {Qt::Key_PageUp, 0.30},
+        {Qt::Key_PageDown, 0.10}, {Qt::Key_Down, 0.05}, {Qt::Key_Down, 0.0}, {Qt::Key_Left, 0.0},   {Qt::Key_End, 1.0},
+        {Qt::Key_Right, 1.0},  {Qt::Key_Home, 0.0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(&scene->window, step.key);
+        drainEvents();
+        EXPECT_NEAR(vm->playbackProgress(), step.progress, 1e-9);
+        EXPECT_NEAR(face->valueInterface()->currentValue().toDouble(), std::round(step.progress * 100), 1e-9);
+    }
+    // The bus's increase and decrease actions step as the arrows do.
+    QAccessibleActionInterface* actions = face->actionInterface();
+    ASSERT_TRUE(actions);
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    drainEvents();
+    EXPECT_NEAR(vm->playbackProgress(), 0.05, 1e-9);
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    drainEvents();
+    EXPECT_NEAR(vm->playbackProgress(), 0.0, 1e-9);
+    scene->screenshot(QStringLiteral("history-seek-focused"));
 }
 
 TEST_F(HistoryViewTest, CopyAndRetentionFromThePage) {

@@ -150,10 +150,14 @@ Item {
     }
     Component {
         id: copyButton
-        Item {
+        PressableItem {
+            id: copyControl
             objectName: "copyButton"
             implicitWidth: copyRow.implicitWidth
             implicitHeight: copyRow.implicitHeight
+            focusRadius: 3
+            accessibleName: copyLabel.text
+            onActivated: stage.copy()
             Row {
                 id: copyRow
                 spacing: 4
@@ -164,6 +168,7 @@ Item {
                     tint: root.pal.onboardingMutedInk
                 }
                 Text {
+                    id: copyLabel
                     objectName: "copyLabel"
                     text: kit.text(stage.copied ? "已複製" : "複製", kit.revision)
                     font.pixelSize: 11
@@ -171,7 +176,7 @@ Item {
                     color: root.pal.onboardingMutedInk
                 }
             }
-            TapHandler { onTapped: stage.copy() }
+            TapHandler { onTapped: copyControl.activated() }
             PointingHand {}
         }
     }

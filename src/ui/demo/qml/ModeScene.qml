@@ -80,18 +80,24 @@ Item {
                     anchors.margins: 3
                     Repeater {
                         model: 3
-                        Rectangle {
+                        PressableItem {
+                            id: modeTab
                             required property int index
                             objectName: "modeTab"
                             readonly property bool selected: scene.selected === index
                             width: parent.width / 3
                             height: 26
-                            radius: 6
-                            color: selected ? root.pal.onboardingPrimaryFill : "transparent"
-                            Behavior on color { enabled: root.animate; ColorAnimation { duration: 250 } }
+                            focusRadius: 6
                             Accessible.role: Accessible.PageTab
-                            Accessible.name: tabTitle.text
+                            accessibleName: tabTitle.text
                             Accessible.selected: selected
+                            onActivated: scene.choose(index)
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 6
+                                color: modeTab.selected ? root.pal.onboardingPrimaryFill : "transparent"
+                                Behavior on color { enabled: root.animate; ColorAnimation { duration: 250 } }
+                            }
                             Text {
                                 id: tabTitle
                                 anchors.centerIn: parent
@@ -100,7 +106,7 @@ Item {
                                 font.weight: Font.DemiBold
                                 color: parent.selected ? root.pal.onboardingCardFill : root.pal.onboardingMutedInk
                             }
-                            TapHandler { onTapped: scene.choose(index) }
+                            TapHandler { onTapped: modeTab.activated() }
                             PointingHand {}
                         }
                     }

@@ -5,7 +5,7 @@ import Murvo.Demo
 
 // A choice in a step (a tool, a feature): leading view, title, optional detail, and the check
 // mark and highlight when selected.
-Item {
+PressableItem {
     id: root
     objectName: "stageChoiceRow"
     property string title: ""
@@ -20,8 +20,11 @@ Item {
     implicitHeight: 40
     implicitWidth: 292
     Accessible.role: Accessible.RadioButton
-    Accessible.name: title
+    accessibleName: title
+    Accessible.checkable: true
     Accessible.checked: selected
+    focusRadius: 10
+    onActivated: root.clicked()
 
     Rectangle {
         objectName: "choiceHighlight"
@@ -62,6 +65,6 @@ Item {
             tint: root.pal.accentBlue
         }
     }
-    TapHandler { onTapped: root.clicked() }
+    TapHandler { onTapped: root.activated() }
     PointingHand {}
 }

@@ -12,8 +12,9 @@ Text {
     Accessible.name: text
     Accessible.focusable: true
     Accessible.onPressAction: if (enabled) link.clicked()
-    Keys.onSpacePressed: link.clicked()
-    Keys.onReturnPressed: link.clicked()
-    Keys.onEnterPressed: link.clicked()
+    Keys.onSpacePressed: if (enabled) link.clicked()
+    Keys.onReturnPressed: if (enabled) link.clicked()
+    Keys.onEnterPressed: if (enabled) link.clicked()
     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: link.clicked() }
+    FocusRing { cornerRadius: 2 }
 }

@@ -12,8 +12,9 @@ SettingsRow {
     Accessible.name: title
     Accessible.focusable: true
     Accessible.onPressAction: if (enabled) root.activated()
-    Keys.onSpacePressed: root.activated()
-    Keys.onReturnPressed: root.activated()
+    Keys.onSpacePressed: if (enabled) root.activated()
+    Keys.onReturnPressed: if (enabled) root.activated()
+    Keys.onEnterPressed: if (enabled) root.activated()
 
     Row {
         spacing: 6
@@ -35,6 +36,12 @@ SettingsRow {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
-    TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.activated() }
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    // Over the whole row, not inside the value slot that takes the row's other children.
+    Item {
+        parent: root
+        anchors.fill: parent
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.activated() }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        FocusRing { target: root; anchors.fill: parent; anchors.margins: 1; cornerRadius: 4 }
+    }
 }

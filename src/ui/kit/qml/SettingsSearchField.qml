@@ -37,17 +37,20 @@ Item {
                 color: kit.tertiary
             }
         }
-        Item {
+        PressableItem {
             id: clear
             objectName: "searchClear"
             visible: input.text !== ""
             width: 13
             height: 13
             anchors.verticalCenter: parent.verticalCenter
+            accessibleName: kit.text("清除搜尋", kit.revision)
+            focusRadius: 6.5
+            onActivated: input.text = ""
             Symbol { anchors.fill: parent; name: "xmark.circle.fill"; size: 13; tint: kit.secondary }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: input.text = "" }
-            function activate() { input.text = "" }
+            TapHandler { onTapped: clear.activated() }
+            function activate() { activated() }
         }
     }
 }

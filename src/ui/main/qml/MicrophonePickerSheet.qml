@@ -43,16 +43,17 @@ Item {
                 color: kit.primary
             }
             Item { Layout.fillWidth: true }
-            Rectangle {
+            PressableItem {
+                id: closeButton
                 objectName: "pickerClose"
                 implicitWidth: 24
                 implicitHeight: 24
-                radius: 12
-                color: kit.primaryAt(0.1)
+                focusRadius: 12
+                accessibleName: kit.text("關閉視窗", kit.revision)
+                onActivated: root.dismissed()
+                Rectangle { anchors.fill: parent; radius: 12; color: kit.primaryAt(0.1) }
                 Symbol { anchors.centerIn: parent; name: "xmark"; size: 11; tint: kit.secondary }
-                Accessible.role: Accessible.Button
-                Accessible.onPressAction: root.dismissed()
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.dismissed() }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: closeButton.activated() }
             }
         }
 
@@ -71,7 +72,7 @@ Item {
             spacing: 8
             Repeater {
                 model: root.model ? root.model.cards : []
-                Rectangle {
+                PressableItem {
                     id: card
                     required property var modelData
                     required property int index
@@ -79,13 +80,20 @@ Item {
                     objectName: "card_" + modelData.key
                     Layout.fillWidth: true
                     implicitHeight: cardRow.implicitHeight + 8
-                    radius: 8
-                    color: highlighted ? kit.accentFaint : "transparent"
-                    border.width: highlighted ? 1.5 : 0
-                    border.color: highlighted ? kit.accentMedium : "transparent"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.title
-                    Accessible.onPressAction: if (!modelData.disabled) root.model.choose(index)
+                    focusRadius: 8
+                    enabled: !modelData.disabled
+                    accessibleName: modelData.title
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.checkable: true
+                    Accessible.checked: modelData.selected
+                    onActivated: root.model.choose(index)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: card.highlighted ? kit.accentFaint : "transparent"
+                        border.width: card.highlighted ? 1.5 : 0
+                        border.color: card.highlighted ? kit.accentMedium : "transparent"
+                    }
 
                     RowLayout {
                         id: cardRow
@@ -139,9 +147,8 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        enabled: !card.modelData.disabled
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.model.choose(card.index)
+                        onClicked: card.activated()
                     }
                 }
             }

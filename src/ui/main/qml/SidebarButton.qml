@@ -2,7 +2,7 @@ import QtQuick
 import "qrc:/Murvo/Kit/qml"
 
 // One page button: symbol and title on a rounded row; selection fills it more than hover does.
-Item {
+PressableItem {
     id: root
     property string tabId
     property string title
@@ -12,9 +12,9 @@ Item {
     signal clicked()
 
     implicitHeight: Math.max(22, label.implicitHeight) + 16
-    Accessible.role: Accessible.Button
-    Accessible.name: label.text
-    Accessible.onPressAction: root.clicked()
+    accessibleName: label.text
+    focusRadius: 8
+    onActivated: root.clicked()
 
     Rectangle {
         objectName: "buttonFill"
@@ -51,5 +51,5 @@ Item {
     }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor; onHoveredChanged: root.isHovered = hovered }
-    TapHandler { onTapped: root.clicked() }
+    TapHandler { onTapped: root.activated() }
 }

@@ -11,7 +11,7 @@ Item {
     readonly property bool signedIn: model ? model.signedIn : false
     implicitHeight: signedIn ? profile.implicitHeight + divider.height : signInButton.implicitHeight + 16
 
-    Rectangle {
+    PressableItem {
         id: signInButton
         objectName: "signInButton"
         visible: !root.signedIn
@@ -19,13 +19,12 @@ Item {
         width: root.width - 32
         implicitHeight: signInLabel.implicitHeight + 16
         height: implicitHeight
-        radius: 8
-        color: kit.accent
-        Accessible.role: Accessible.Button
-        Accessible.name: signInLabel.text
-        Accessible.onPressAction: clicked()
+        focusRadius: 8
+        accessibleName: signInLabel.text
         signal clicked()
+        onActivated: clicked()
         onClicked: root.model.signIn()
+        Rectangle { anchors.fill: parent; radius: 8; color: kit.accent }
         Text {
             id: signInLabel
             objectName: "signInLabel"
@@ -36,7 +35,7 @@ Item {
             color: "white"
         }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: signInButton.clicked() }
+        TapHandler { onTapped: signInButton.activated() }
     }
 
     Hairline {
@@ -47,7 +46,7 @@ Item {
         color: kit.primaryAt(0.1)
     }
 
-    Item {
+    PressableItem {
         id: profile
         objectName: "profileButton"
         visible: root.signedIn
@@ -58,9 +57,9 @@ Item {
         property bool isHovered: false
         signal clicked()
         onClicked: root.model.togglePopover()
-        Accessible.role: Accessible.Button
-        Accessible.name: nameLine.text
-        Accessible.onPressAction: clicked()
+        accessibleName: nameLine.text
+        focusRadius: 4
+        onActivated: clicked()
 
         Rectangle {
             objectName: "profileFill"
@@ -107,7 +106,7 @@ Item {
             Symbol { name: "chevron.up"; size: 9; tint: kit.tertiary }
         }
         HoverHandler { cursorShape: Qt.PointingHandCursor; onHoveredChanged: profile.isHovered = hovered }
-        TapHandler { onTapped: profile.clicked() }
+        TapHandler { onTapped: profile.activated() }
 
         Popup {
             id: popover
@@ -119,6 +118,8 @@ Item {
             bottomPadding: 4
             // A press on the profile button itself is its own toggle, not a press outside.
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            // Opened from the keyboard, Tab goes on into its rows.
+            focus: true
             onClosed: if (root.model) root.model.popoverOpen = false
             background: Rectangle {
                 color: kit.dark ? "#2c2c2e" : "white"

@@ -2,7 +2,7 @@ import QtQuick
 import "qrc:/Murvo/Kit/qml"
 
 // One row of the profile popover: symbol and title, the whole row clickable, no hover tint.
-Item {
+PressableItem {
     id: root
     property string symbol
     property string title
@@ -10,9 +10,9 @@ Item {
     width: 220
     implicitHeight: Math.max(13, label.implicitHeight) + 16
     height: implicitHeight
-    Accessible.role: Accessible.Button
-    Accessible.name: label.text
-    Accessible.onPressAction: root.clicked()
+    accessibleName: label.text
+    focusRadius: 4
+    onActivated: root.clicked()
 
     Row {
         x: 16
@@ -29,5 +29,5 @@ Item {
         }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: root.clicked() }
+    TapHandler { onTapped: root.activated() }
 }

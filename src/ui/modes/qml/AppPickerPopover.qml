@@ -57,10 +57,12 @@ Popup {
             clip: true
             model: root.picker ? root.picker.apps : []
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: Item {
+            delegate: PressableItem {
                 id: row
                 objectName: "appRow"
                 required property var modelData
+                accessibleName: modelData.name
+                onActivated: root.picker.select(row.modelData.bundleID)
                 width: list.width
                 height: 52
                 readonly property bool isHovered: rowHover.hovered
@@ -69,7 +71,7 @@ Popup {
                     anchors.leftMargin: 4
                     anchors.rightMargin: 4
                     radius: 6
-                    visible: row.isHovered
+                    visible: row.isHovered || row.activeFocus
                     color: kit.primaryAt(0.06)
                 }
                 RowLayout {
@@ -88,10 +90,10 @@ Popup {
                         Text { Layout.fillWidth: true; text: row.modelData.name; font.pixelSize: 13; font.weight: Font.Medium; color: kit.primary; elide: Text.ElideRight }
                         Text { Layout.fillWidth: true; text: row.modelData.bundleID; font.pixelSize: 10; color: kit.tertiary; elide: Text.ElideRight }
                     }
-                    Symbol { name: "plus.circle"; size: 14; tint: kit.secondary; opacity: row.isHovered ? 1 : 0; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
+                    Symbol { name: "plus.circle"; size: 14; tint: kit.secondary; opacity: row.isHovered || row.activeFocus ? 1 : 0; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
                 }
                 HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.picker.select(row.modelData.bundleID) }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: row.activated() }
             }
         }
     }

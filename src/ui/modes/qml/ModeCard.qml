@@ -4,9 +4,20 @@ import "qrc:/Murvo/Kit/qml"
 
 // One mode on the modes page: its applications or icon, name, binding summary, hotkey badge
 // (a menu button while hovered), default border and the dragged and just-dropped looks. The
-// card changes nothing itself; every action is a signal.
-Item {
+// card changes nothing itself; every action is a signal. From the keyboard Space or Return
+// opens it like a click, and the Menu key or Shift+F10 opens its menu like a right click.
+PressableItem {
     id: root
+    accessibleName: card.name || ""
+    focusRadius: 12
+    onActivated: root.tapped()
+    Keys.onMenuPressed: openMenuBelow()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            openMenuBelow()
+            event.accepted = true
+        }
+    }
     property var card: ({})
     // The floating copy of a drag has no menu.
     property bool hasMenu: true
@@ -22,6 +33,8 @@ Item {
     implicitHeight: Math.max(84, label.implicitHeight + 28)
 
     function openDeleteAlert() { deleteAlert.open() }
+    // The menu from the keyboard, under the card's top left instead of at the pointer.
+    function openMenuBelow() { if (root.hasMenu) menu.popup(root, 0, root.height) }
 
     Item {
         id: face
@@ -137,16 +150,21 @@ Item {
                 color: kit.secondary
             }
         }
-        Rectangle {
+        PressableItem {
+            id: menuButton
             objectName: "menuButton"
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 6
             visible: opacity > 0
-            opacity: root.hasMenu && root.isHovered ? 1 : 0
+            // Shown to the keyboard too, so Tab reaches it from the card.
+            opacity: root.hasMenu && (root.isHovered || root.activeFocus || activeFocus) ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
-            width: 20; height: 20; radius: 4
-            color: kit.primaryAt(0.06)
+            width: 20; height: 20
+            focusRadius: 4
+            accessibleName: kit.text("更多操作", kit.revision)
+            onActivated: root.openMenuBelow()
+            Rectangle { anchors.fill: parent; radius: 4; color: kit.primaryAt(0.06) }
             Symbol { anchors.centerIn: parent; name: "ellipsis"; size: 12; tint: kit.secondary }
             // Takes the click for itself, so the card underneath does not open the editor too.
             TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: menu.popup() }

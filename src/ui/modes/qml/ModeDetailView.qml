@@ -146,11 +146,14 @@ Item {
                                 onRemoveClicked: root.editor.removeAppBinding(modelData.bundleID)
                             }
                         }
-                        Item {
+                        PressableItem {
                             id: addApp
                             objectName: "addAppButton"
                             width: addAppRow.implicitWidth + 24
                             height: 34
+                            focusRadius: 8
+                            accessibleName: kit.text("新增 App", kit.revision)
+                            onActivated: root.editor.showAppPicker = true
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 8
@@ -166,7 +169,7 @@ Item {
                                 Text { text: kit.text("新增", kit.revision); font.pixelSize: 13; color: kit.secondary }
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.showAppPicker = true }
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: addApp.activated() }
                             AppPickerPopover {
                                 id: appPicker
                                 objectName: "appPicker"
@@ -209,8 +212,12 @@ Item {
                             onTextChanged: if (root.editor && root.editor.newURLPattern !== text) root.editor.newURLPattern = text
                             onAccepted: root.editor.addURLPattern()
                         }
-                        Item {
+                        PressableItem {
+                            id: addUrl
                             objectName: "addUrlButton"
+                            focusRadius: 8
+                            accessibleName: kit.text("新增 URL", kit.revision)
+                            onActivated: root.editor.addURLPattern()
                             implicitWidth: addUrlText.implicitWidth + 24
                             implicitHeight: addUrlText.implicitHeight + 14
                             Rectangle { anchors.fill: parent; radius: 8; color: kit.primaryAt(0.04) }
@@ -223,7 +230,7 @@ Item {
                                 color: kit.primary
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.addURLPattern() }
+                            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: addUrl.activated() }
                         }
                     }
                 }
@@ -282,8 +289,11 @@ Item {
                 wrapMode: Text.Wrap
             }
             Item { Layout.fillWidth: true; visible: !(root.editor && root.editor.saveError !== "") }
-            Item {
+            PressableItem {
+                id: deleteButton
                 objectName: "deleteButton"
+                accessibleName: kit.text("刪除", kit.revision)
+                onActivated: root.editor.showDeleteConfirmation = true
                 visible: root.editor && root.editor.showsDeleteButton
                 implicitWidth: deleteRow.implicitWidth + 24
                 implicitHeight: deleteRow.implicitHeight + 12
@@ -301,7 +311,7 @@ Item {
                     }
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.editor.showDeleteConfirmation = true }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: deleteButton.activated() }
             }
         }
     }

@@ -187,9 +187,12 @@ Item {
                             onActivated: page.model.previewPreset(modelData.rawValue)
                         }
                     }
-                    Item {
+                    PressableItem {
                         id: customCard
                         objectName: "customModeCard"
+                        focusRadius: 12
+                        accessibleName: kit.text("自訂模式", kit.revision)
+                        onActivated: page.model.addCustomMode()
                         readonly property int index: templateGrid.cellCount - 1
                         readonly property bool isHovered: customHover.hovered
                         width: templateGrid.cellWidth
@@ -215,7 +218,7 @@ Item {
                             }
                         }
                         HoverHandler { id: customHover; cursorShape: Qt.PointingHandCursor }
-                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: page.model.addCustomMode() }
+                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: customCard.activated() }
                     }
                 }
             }

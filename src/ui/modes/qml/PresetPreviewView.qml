@@ -136,8 +136,12 @@ Item {
                 font.pixelSize: 11
                 color: kit.tertiary
             }
-            Item {
+            PressableItem {
+                id: applyButton
                 objectName: "applyButton"
+                focusRadius: 8
+                accessibleName: applyText.text
+                onActivated: root.applyClicked()
                 Layout.minimumWidth: implicitWidth
                 implicitWidth: applyText.implicitWidth + 32
                 implicitHeight: applyText.implicitHeight + 16
@@ -151,7 +155,7 @@ Item {
                     color: "white"
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.applyClicked() }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: applyButton.activated() }
             }
         }
     }

@@ -18,6 +18,7 @@ Item {
             id: closeButton
             objectName: "sheetClose"
             width: 22; height: 22
+            focusRadius: 11
             accessibleName: kit.text("關閉視窗", kit.revision)
             onActivated: root.closeClicked()
             Rectangle { anchors.fill: parent; radius: 11; color: kit.primaryAt(0.06) }

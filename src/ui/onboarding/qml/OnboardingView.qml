@@ -53,19 +53,20 @@ Item {
             width: 784
             height: 32
 
-            Item {
+            PressableItem {
                 id: backButton
                 objectName: "backButton"
                 width: 32; height: 32
                 readonly property bool shown: root.model ? root.model.canGoBack : false
                 opacity: shown ? 1 : 0
                 enabled: shown
+                focusRadius: 16
                 signal clicked()
+                onActivated: clicked()
                 onClicked: root.model.goBack()
                 Symbol { anchors.centerIn: parent; name: "chevron.left"; size: 12; tint: onboardingColors.grayInk }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: backButton.clicked() }
-                Accessible.name: kit.text("返回", kit.revision)
-                Accessible.role: Accessible.Button
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: backButton.activated() }
+                accessibleName: kit.text("返回", kit.revision)
             }
             Row {
                 spacing: 6
@@ -110,7 +111,7 @@ Item {
                     }
                 }
             }
-            Item {
+            PressableItem {
                 id: skipButton
                 objectName: "skipButton"
                 readonly property bool shown: root.model ? root.model.isSkippable : false
@@ -118,7 +119,10 @@ Item {
                 width: skipText.implicitWidth + 16; height: 32
                 opacity: shown ? 1 : 0
                 enabled: shown
+                focusRadius: 6
+                accessibleName: skipText.text
                 signal clicked()
+                onActivated: clicked()
                 onClicked: root.model.advance()
                 Text {
                     id: skipText
@@ -129,7 +133,7 @@ Item {
                     font.pixelSize: 11
                     font.weight: Font.Medium
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: skipButton.clicked() }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: skipButton.activated() }
             }
         }
 

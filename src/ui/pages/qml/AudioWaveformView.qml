@@ -3,7 +3,9 @@ import "qrc:/Murvo/Kit/qml"
 
 // The compact player of an expanded history card: play/pause, the bars that fill as playback
 // advances and take clicks and drags to seek, and the time. `player` (the C++ waveform state)
-// decides the bars, their widths and heights, which are played and the time text.
+// decides the bars, their widths and heights, which are played and the time text. The bars are
+// a slider to the keyboard and the accessibility bus: the arrow keys move the position by a
+// twentieth, Page Up and Page Down by a fifth, Home and End to either end.
 Item {
     id: root
     property var player
@@ -29,12 +31,15 @@ Item {
         anchors.bottomMargin: 8
         spacing: 10
 
-        Item {
+        PressableItem {
             id: playButton
             objectName: "playButton"
             width: 32
             height: 32
             anchors.verticalCenter: parent.verticalCenter
+            focusRadius: 8
+            accessibleName: help.text
+            onActivated: root.togglePlay()
             Symbol {
                 objectName: "playSymbol"
                 anchors.centerIn: parent
@@ -47,7 +52,7 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.togglePlay()
+                onClicked: playButton.activated()
             }
             Rectangle {
                 objectName: "playHelp"
@@ -75,6 +80,36 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             // Read again when the bars arrive.
             readonly property real barWidth: root.player ? (root.bars.length, root.player.barWidth(width)) : 1
+
+            // What the accessibility bus reads of a slider: the played part, 0 to 100.
+            readonly property real value: root.player ? Math.round(root.player.progress * 100) : 0
+            readonly property real minimumValue: 0
+            readonly property real maximumValue: 100
+            readonly property real stepSize: 5
+            function seekBy(step) {
+                const from = root.player ? root.player.progress : 0
+                root.seekTo(Math.max(0, Math.min(1, from + step)))
+            }
+            activeFocusOnTab: root.player !== null && root.player !== undefined
+            Accessible.role: Accessible.Slider
+            Accessible.name: kit.text("播放進度", kit.revision)
+            Accessible.description: root.player ? root.player.timeLabel : ""
+            Accessible.focusable: true
+            Accessible.onIncreaseAction: seekBy(0.05)
+            Accessible.onDecreaseAction: seekBy(-0.05)
+            Keys.onRightPressed: seekBy(0.05)
+            Keys.onUpPressed: seekBy(0.05)
+            Keys.onLeftPressed: seekBy(-0.05)
+            Keys.onDownPressed: seekBy(-0.05)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_PageUp) seekBy(0.2)
+                else if (event.key === Qt.Key_PageDown) seekBy(-0.2)
+                else if (event.key === Qt.Key_Home) root.seekTo(0)
+                else if (event.key === Qt.Key_End) root.seekTo(1)
+                else return
+                event.accepted = true
+            }
+            FocusRing { cornerRadius: 4 }
 
             Row {
                 objectName: "bars"

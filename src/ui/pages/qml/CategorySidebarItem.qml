@@ -3,9 +3,23 @@ import QtQuick.Controls
 import "qrc:/Murvo/Kit/qml"
 
 // The sidebar row of one category: its icon (a picker), its name (renamed in place), its word
-// count; a context menu to rename or delete it; dropped words move into it.
-Item {
+// count; a context menu to rename or delete it; dropped words move into it. From the keyboard
+// Space or Return chooses it, F2 renames it and the Menu key or Shift+F10 opens its menu.
+PressableItem {
     id: root
+    accessibleName: title
+    focusRadius: 6
+    onActivated: if (!isEditing) tapped()
+    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_F2 && !root.isEditing) {
+            root.startEdit()
+            event.accepted = true
+        } else if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            menu.popup(root, 0, root.height)
+            event.accepted = true
+        }
+    }
     property string cat
     property string title
     property string icon
@@ -39,7 +53,7 @@ Item {
     TapHandler {
         enabled: !root.isEditing
         acceptedButtons: Qt.LeftButton
-        onTapped: root.tapped()
+        onTapped: root.activated()
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
@@ -73,6 +87,7 @@ Item {
         onIconPopoverToggled: function(open) { root.iconPopoverToggled(open) }
         onIconPicked: function(name) { root.iconPicked(name) }
         onCommitEdit: root.commitEdit()
+        returnFocusTo: root
     }
     Text {
         id: countText

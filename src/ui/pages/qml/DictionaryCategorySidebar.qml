@@ -111,10 +111,12 @@ Item {
                 }
             }
 
-            Item {
+            PressableItem {
                 id: addButton
                 objectName: "addCategoryButton"
                 Layout.fillWidth: true
+                accessibleName: kit.text("新增分類", kit.revision)
+                onActivated: activate()
                 implicitHeight: addLabel.implicitHeight + 14
                 Rectangle { anchors.fill: parent; radius: 6; color: kit.primaryAt(0.04) }
                 Row {
@@ -130,7 +132,7 @@ Item {
                     }
                 }
                 PointingHand {}
-                TapHandler { onTapped: addButton.activate() }
+                TapHandler { onTapped: addButton.activated() }
                 function activate() { root.page.isAddingCategory = true }
             }
         }

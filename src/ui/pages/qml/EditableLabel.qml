@@ -3,7 +3,9 @@ import "qrc:/Murvo/Kit/qml"
 
 // An icon and a one-line name that turns into a text field in place. It keeps no state: the
 // owner says whether it edits, holds the edited text and the picker's open state, and hears of
-// every change through the signals (it never writes its inputs back).
+// every change through the signals (it never writes its inputs back). With `tapToEdit` the
+// name is a control of its own: a click, Return, Space or F2 on it starts the edit, and the
+// focus comes back to it when the edit ends by a key.
 Item {
     id: root
     property string text
@@ -22,6 +24,9 @@ Item {
     signal iconPopoverToggled(bool open)
     signal startEdit()
     signal commitEdit()
+    // Where the focus goes when an edit ended by a key, for an owner that starts the edit
+    // itself (without `tapToEdit`).
+    property Item returnFocusTo: null
 
     implicitWidth: row.implicitWidth
     implicitHeight: Math.max(20, row.implicitHeight)
@@ -32,30 +37,40 @@ Item {
         spacing: 8
 
         // The picker (with its grid of symbols) is made when first wanted: a page has many labels.
+        // Until then a stand-in takes its place, for the keyboard too.
         Item {
+            id: iconSlot
             objectName: "labelIconPickerSlot"
             visible: root.isIconEditable
             width: 20
             height: 20
             anchors.verticalCenter: parent.verticalCenter
             property bool wanted: false
-            Symbol {
+            PressableItem {
+                objectName: "labelIconStandIn"
+                anchors.fill: parent
                 visible: !picker.active
-                anchors.centerIn: parent
-                name: kit.outlineSymbolName(root.icon)
-                size: 14
-                tint: kit.secondary
-            }
-            HoverHandler {
-                enabled: !picker.active
-                cursorShape: Qt.PointingHandCursor
-                onHoveredChanged: if (hovered) parent.wanted = true
-            }
-            TapHandler {
-                enabled: !picker.active
-                onTapped: {
-                    parent.wanted = true
-                    picker.openWhenLoaded = true
+                focusRadius: 4
+                accessibleName: kit.text("選擇圖示", kit.revision)
+                onActivated: {
+                    picker.openByKeyboard = true
+                    iconSlot.wanted = true
+                }
+                Symbol {
+                    anchors.centerIn: parent
+                    name: kit.outlineSymbolName(root.icon)
+                    size: 14
+                    tint: kit.secondary
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                    onHoveredChanged: if (hovered) iconSlot.wanted = true
+                }
+                TapHandler {
+                    onTapped: {
+                        iconSlot.wanted = true
+                        picker.openWhenLoaded = true
+                    }
                 }
             }
             Loader {
@@ -64,6 +79,7 @@ Item {
                 anchors.fill: parent
                 active: root.isIconEditable && parent.wanted
                 property bool openWhenLoaded: false
+                property bool openByKeyboard: false
                 sourceComponent: IconPickerButton {
                     objectName: "labelIconPicker"
                     currentIcon: root.icon
@@ -71,7 +87,10 @@ Item {
                     onIsPopoverOpenChanged: if (root.iconPopoverOpen !== isPopoverOpen) root.iconPopoverToggled(isPopoverOpen)
                     onSelected: function(name) { root.iconPicked(name) }
                 }
-                onLoaded: if (openWhenLoaded) {
+                onLoaded: if (openByKeyboard) {
+                    openByKeyboard = false
+                    item.activated()
+                } else if (openWhenLoaded) {
                     openWhenLoaded = false
                     item.toggle()
                 }
@@ -97,6 +116,7 @@ Item {
                 text: root.editText
                 font: root.font
                 suppressDismiss: root.iconPopoverOpen
+                returnFocusTo: root.tapToEdit ? labelControl : root.returnFocusTo
                 onTextChanged: if (root.editText !== text) root.editTextEdited(text)
                 onCommitted: root.commitEdit()
             }
@@ -112,8 +132,24 @@ Item {
             color: kit.primary
             elide: Text.ElideRight
             maximumLineCount: 1
-            HoverHandler { enabled: root.tapToEdit; cursorShape: Qt.PointingHandCursor }
-            TapHandler { enabled: root.tapToEdit; onTapped: root.startEdit() }
+            PressableItem {
+                id: labelControl
+                objectName: "labelControl"
+                anchors.fill: parent
+                enabled: root.tapToEdit
+                focusRadius: 4
+                accessibleName: root.text
+                Accessible.description: kit.text("編輯名稱", kit.revision)
+                onActivated: root.startEdit()
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_F2 && enabled) {
+                        root.startEdit()
+                        event.accepted = true
+                    }
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                TapHandler { onTapped: labelControl.activated() }
+            }
         }
     }
 

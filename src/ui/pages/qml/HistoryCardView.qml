@@ -54,10 +54,18 @@ Item {
         width: parent.width - 32
         spacing: 0
 
-        Item {
+        // The whole row, gaps included, expands and collapses the card; the keyboard and the
+        // accessibility bus do it by pressing the row, which they hear as its time and text.
+        PressableItem {
             id: upperRow
             objectName: "upperRow"
             width: parent.width
+            focusRadius: 6
+            accessibleName: root.timeText + " " + root.text
+            Accessible.role: Accessible.Button
+            Accessible.checkable: true
+            Accessible.checked: root.isExpanded
+            onActivated: root.cards.toggleExpanded(root.row)
             height: Math.max(textColumn.implicitHeight, trailing.y + trailing.implicitHeight, timeLabel.implicitHeight)
 
             Text {
@@ -107,10 +115,9 @@ Item {
                     onActivated: root.cards.copy(root.row)
                 }
             }
-            // The whole row, gaps included, expands and collapses the card.
             TapHandler {
                 objectName: "rowTap"
-                onTapped: root.cards.toggleExpanded(root.row)
+                onTapped: upperRow.activated()
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             CopyButton {

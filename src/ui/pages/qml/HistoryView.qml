@@ -199,15 +199,19 @@ Item {
         closePolicy: Popup.CloseOnEscape
         background: CardSurface { cornerRadius: 12 }
 
-        component DialogButton: Rectangle {
+        component DialogButton: PressableItem {
             id: button
             property string titleKey
             property bool destructive: false
-            signal activated()
             implicitWidth: Math.max(96, title.implicitWidth + 24)
             implicitHeight: 30
-            radius: 7
-            color: destructive ? "#ff3b30" : kit.primaryAt(buttonArea.containsMouse ? 0.12 : 0.08)
+            focusRadius: 7
+            accessibleName: title.text
+            Rectangle {
+                anchors.fill: parent
+                radius: 7
+                color: button.destructive ? "#ff3b30" : kit.primaryAt(buttonArea.containsMouse ? 0.12 : 0.08)
+            }
             Text {
                 id: title
                 anchors.centerIn: parent

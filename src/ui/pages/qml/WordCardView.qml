@@ -4,9 +4,24 @@ import "qrc:/Murvo/Kit/qml"
 
 // One card of the word grid: its category's icon and the word, renamed in place by a click on
 // the word, moved or deleted through its context menu, deleted by the close button that shows
-// while the pointer is over it, and dragged onto a category as its word text.
-Item {
+// while the pointer is over it, and dragged onto a category as its word text. From the keyboard
+// Space, Return or F2 renames it, Delete deletes it and the Menu key or Shift+F10 opens its menu.
+PressableItem {
     id: root
+    accessibleName: word
+    focusRadius: 10
+    onActivated: startEdit()
+    Keys.onDeletePressed: if (!root.isEditing) root.deleteRequested()
+    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_F2) {
+            root.startEdit()
+            event.accepted = true
+        } else if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            menu.popup(root, 0, root.height)
+            event.accepted = true
+        }
+    }
     property string word
     property var category: null
     property string categoryIcon: "tray"
@@ -104,6 +119,7 @@ Item {
                 font.pixelSize: 13
                 onTextChanged: root.editText = text
                 onCommitted: root.commitEdit()
+                returnFocusTo: root
             }
         }
         Text {
@@ -118,11 +134,11 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             PointingHand {}
-            TapHandler { onTapped: root.startEdit() }
+            TapHandler { onTapped: root.activated() }
         }
     }
 
-    Item {
+    PressableItem {
         id: closeButton
         objectName: "cardClose"
         width: 24
@@ -130,6 +146,10 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        focusRadius: 12
+        accessibleName: kit.textWith("移除 %1", root.word, kit.revision)
+        onActivated: root.deleteRequested()
+        // The keyboard deletes by Delete on the card (or its menu), so this stays the pointer's.
         readonly property bool shown: root.isHovering && !root.isEditing
         opacity: shown ? 1 : 0
         visible: opacity > 0
@@ -141,7 +161,7 @@ Item {
         }
         Symbol { anchors.centerIn: parent; name: "xmark"; size: 11; tint: kit.secondary }
         PointingHand {}
-        TapHandler { onTapped: root.deleteRequested() }
+        TapHandler { onTapped: closeButton.activated() }
     }
 
     Menu {

@@ -27,19 +27,24 @@ ColumnLayout {
             detail: kit.text("按一下開始、再按一下結束；按住說話，放開就出字", kit.revision)
         }
         Item { visible: root.showsLabel; Layout.minimumWidth: 12 }
-        Rectangle {
+        PressableItem {
             id: field
             objectName: "recorderField"
             implicitWidth: fieldRow.implicitWidth + 12
             implicitHeight: 32
-            radius: 8
-            color: root.recording ? kit.accentAt(0.1) : (fieldHover.hovered ? kit.primaryAt(0.05) : "transparent")
-            border.width: root.recording ? 1 : 0
-            border.color: kit.accentAt(0.55)
-            Accessible.role: Accessible.Button
-            Accessible.name: kit.text("錄製快捷鍵", kit.revision)
-            Accessible.onPressAction: if (root.recorder) root.recorder.toggleRecording()
-            Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+            focusRadius: 8
+            accessibleName: kit.text("錄製快捷鍵", kit.revision)
+            // The keyboard and the bus only start it: while recording, the keys pressed are the
+            // new shortcut (Return or Space among them), and the cancel button ends it.
+            onActivated: if (root.recorder && !root.recording) root.recorder.toggleRecording()
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: root.recording ? kit.accentAt(0.1) : (fieldHover.hovered ? kit.primaryAt(0.05) : "transparent")
+                border.width: root.recording ? 1 : 0
+                border.color: kit.accentAt(0.55)
+                Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+            }
 
             Row {
                 id: fieldRow
@@ -61,10 +66,14 @@ ColumnLayout {
                     font.weight: Font.Medium
                     color: kit.secondary
                 }
-                Item {
+                PressableItem {
+                    id: recorderButton
                     width: 16
                     height: 16
                     anchors.verticalCenter: parent.verticalCenter
+                    focusRadius: 8
+                    accessibleName: kit.text(root.recording ? "取消" : "還原預設", kit.revision)
+                    onActivated: root.recording ? root.recorder.cancel() : root.recorder.resetToDefault()
                     Symbol {
                         anchors.centerIn: parent
                         name: root.recording ? "xmark" : "arrow.counterclockwise"
@@ -73,7 +82,7 @@ ColumnLayout {
                     }
                     TapHandler {
                         objectName: "recorderButton"
-                        onTapped: root.recording ? root.recorder.cancel() : root.recorder.resetToDefault()
+                        onTapped: recorderButton.activated()
                     }
                     PointingHand {}
                 }

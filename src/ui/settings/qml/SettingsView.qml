@@ -117,7 +117,6 @@ Control {
                             value: root.model ? (kit.revision, root.model.microphoneLabel) : ""
                             onActivated: root.model.showMicPicker = true
                         }
-                        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.model.showMicPicker = true }
                     }
                     SettingsDivider { inset: 56 }
                     SettingsToggleRow {

@@ -1,0 +1,17 @@
+import QtQuick
+
+// The ring around the control that has the keyboard focus, so a keyboard user sees where a
+// key press goes. Drawn just outside the control, above its content.
+Rectangle {
+    objectName: "focusRing"
+    property Item target: parent
+    property real cornerRadius: 6
+    anchors.fill: target
+    anchors.margins: -3
+    radius: cornerRadius + 3
+    z: 1000
+    visible: !!target && target.activeFocus
+    color: "transparent"
+    border.width: 2
+    border.color: kit.accent
+}
