@@ -257,6 +257,7 @@ TEST_F(ModesViewTest, CardsAndTemplatesAnswerTheKeyboardAndTheAccessibilityBus) 
         EXPECT_FALSE(sheet->isOpen());
         QTest::keyClick(&scene->window, Qt::Key_Escape);
         ASSERT_TRUE(spinUntil([this] { return shown("menuEdit") == nullptr; }));
+        EXPECT_TRUE(spinUntil([this] { return items("modeCard").value(0)->hasActiveFocus(); })) << "the focus comes back to the card";
     }
     scene->screenshot(QStringLiteral("modes-keyboard-focus"));
 }

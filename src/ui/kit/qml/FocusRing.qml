@@ -6,9 +6,10 @@ Rectangle {
     objectName: "focusRing"
     property Item target: parent
     property real cornerRadius: 6
+    property real outset: 3
     anchors.fill: target
-    anchors.margins: -3
-    radius: cornerRadius + 3
+    anchors.margins: -outset
+    radius: cornerRadius + outset
     z: 1000
     visible: !!target && target.activeFocus
     color: "transparent"

@@ -28,13 +28,16 @@ PressableItem {
     signal deleteRequested()
 
     readonly property bool isHovered: hover.hovered
+    // The menu button takes the badge's place while hovered, and while the keyboard is on the
+    // card or on the button itself, so Tab reaches it from the card.
+    readonly property bool showsMenuButton: hasMenu && (isHovered || activeFocus || menuButton.activeFocus)
     readonly property bool isEnabled: card.isEnabled === undefined ? true : card.isEnabled
     implicitWidth: 160
     implicitHeight: Math.max(84, label.implicitHeight + 28)
 
     function openDeleteAlert() { deleteAlert.open() }
     // The menu from the keyboard, under the card's top left instead of at the pointer.
-    function openMenuBelow() { if (root.hasMenu) menu.popup(root, 0, root.height) }
+    function openMenuBelow() { if (root.hasMenu) popupMenuBelow(menu) }
 
     Item {
         id: face
@@ -135,7 +138,7 @@ PressableItem {
             anchors.right: parent.right
             anchors.margins: 6
             visible: opacity > 0
-            opacity: !root.isHovered && !!root.card.hasBadge ? 1 : 0
+            opacity: !root.isHovered && !root.showsMenuButton && !!root.card.hasBadge ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
             width: badgeText.implicitWidth + 12
             height: badgeText.implicitHeight + 4
@@ -157,8 +160,7 @@ PressableItem {
             anchors.right: parent.right
             anchors.margins: 6
             visible: opacity > 0
-            // Shown to the keyboard too, so Tab reaches it from the card.
-            opacity: root.hasMenu && (root.isHovered || root.activeFocus || activeFocus) ? 1 : 0
+            opacity: root.showsMenuButton ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
             width: 20; height: 20
             focusRadius: 4

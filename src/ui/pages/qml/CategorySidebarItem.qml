@@ -10,13 +10,13 @@ PressableItem {
     accessibleName: title
     focusRadius: 6
     onActivated: if (!isEditing) tapped()
-    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Keys.onMenuPressed: root.popupMenuBelow(menu)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F2 && !root.isEditing) {
             root.startEdit()
             event.accepted = true
         } else if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            menu.popup(root, 0, root.height)
+            root.popupMenuBelow(menu)
             event.accepted = true
         }
     }

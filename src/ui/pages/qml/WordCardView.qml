@@ -10,15 +10,16 @@ PressableItem {
     id: root
     accessibleName: word
     focusRadius: 10
+    focusOutset: 0
     onActivated: startEdit()
     Keys.onDeletePressed: if (!root.isEditing) root.deleteRequested()
-    Keys.onMenuPressed: menu.popup(root, 0, root.height)
+    Keys.onMenuPressed: root.popupMenuBelow(menu)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F2) {
             root.startEdit()
             event.accepted = true
         } else if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            menu.popup(root, 0, root.height)
+            root.popupMenuBelow(menu)
             event.accepted = true
         }
     }
