@@ -1314,6 +1314,10 @@ ideas into things?</translation>
         <translation>Choose icon</translation>
     </message>
     <message>
+        <source>圖示 %1</source>
+        <translation>Icon %1</translation>
+    </message>
+    <message>
         <source>清除搜尋</source>
         <translation>Clear search</translation>
     </message>

@@ -1314,6 +1314,10 @@
         <translation>アイコンを選択</translation>
     </message>
     <message>
+        <source>圖示 %1</source>
+        <translation>アイコン %1</translation>
+    </message>
+    <message>
         <source>清除搜尋</source>
         <translation>検索をクリア</translation>
     </message>

@@ -1314,6 +1314,10 @@
         <translation>아이콘 선택</translation>
     </message>
     <message>
+        <source>圖示 %1</source>
+        <translation>아이콘 %1</translation>
+    </message>
+    <message>
         <source>清除搜尋</source>
         <translation>검색 지우기</translation>
     </message>

@@ -1314,6 +1314,10 @@
         <translation>选择图标</translation>
     </message>
     <message>
+        <source>圖示 %1</source>
+        <translation>图标 %1</translation>
+    </message>
+    <message>
         <source>清除搜尋</source>
         <translation>清除搜索</translation>
     </message>

@@ -182,4 +182,42 @@ TEST_F(KitControlsTest, IconPickerHighlightsTheExactCurrentAndReportsItsPopover)
     EXPECT_TRUE(spinUntil([&] { return !picker->property("isPopoverOpen").toBool(); }, std::chrono::seconds(2)));
 }
 
+// From the keyboard the icon picker opens with the focus on the current symbol, Tab walks the
+// symbols, Space or Return chooses one, and the focus comes back to the picker's button.
+TEST_F(KitControlsTest, IconPickerChoosesFromTheKeyboard) {
+    for (const Qt::Key choose : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(choose == Qt::Key_Space ? "Space" : "Return");
+        ASSERT_TRUE(load(QStringLiteral(R"(
+            Item { width: 400; height: 500
+                property string chosen
+                IconPickerButton { objectName: "picker"; x: 20; y: 20; currentIcon: "folder.fill"
+                                   onSelected: (name) => parent.chosen = name } })")));
+        auto* picker = item("picker");
+        picker->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return picker->property("isPopoverOpen").toBool(); }, std::chrono::seconds(2)));
+        QQuickItem* current = item("pickerCell_folder.fill");
+        ASSERT_TRUE(current);
+        ASSERT_TRUE(spinUntil([&] { return current->hasActiveFocus(); }, std::chrono::seconds(2)));
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QQuickItem* next = window.activeFocusItem();
+        ASSERT_TRUE(next && next != current && next->objectName().startsWith(QLatin1String("pickerCell_")));
+        const QString wanted = next->objectName().mid(QStringLiteral("pickerCell_").size());
+        QTest::keyClick(&window, choose);
+        EXPECT_EQ(root->property("chosen").toString(), wanted);
+        ASSERT_TRUE(spinUntil([&] { return !picker->property("isPopoverOpen").toBool(); }, std::chrono::seconds(2)));
+        EXPECT_TRUE(spinUntil([&] { return picker->hasActiveFocus(); }, std::chrono::seconds(2))) << "the focus comes back";
+    }
+    // Each symbol has a name in the interface language.
+    useInterfaceLanguage("en");
+    ASSERT_TRUE(load(QStringLiteral(R"(IconPickerButton { objectName: "picker"; currentIcon: "folder" })")));
+    QMetaObject::invokeMethod(item("picker"), "toggle");
+    ASSERT_TRUE(spinUntil([this] { return item("pickerCell_folder") != nullptr; }, std::chrono::seconds(2)));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item("pickerCell_folder"));
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(face->text(QAccessible::Name).startsWith(QLatin1String("Icon "))) << face->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("folder"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(item("picker"))->text(QAccessible::Name), QStringLiteral("Choose icon"));
+}
+
 }  // namespace

@@ -78,8 +78,11 @@ PressableItem {
                     width: 32
                     height: 32
                     focusRadius: 6
-                    // The symbol's own name, read as words ("folder fill").
-                    accessibleName: modelData.replace(/\./g, " ")
+                    required property int index
+                    // Numbered in the interface language; the symbol's own name, read as words
+                    // ("folder fill"), says what it shows.
+                    accessibleName: kit.textWith("圖示 %1", String(index + 1), kit.revision)
+                    Accessible.description: modelData.replace(/\./g, " ")
                     Accessible.selected: current
                     onActivated: root.choose(modelData)
                     Rectangle {
