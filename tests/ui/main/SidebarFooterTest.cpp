@@ -3,6 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "ui/main/SidebarFooterModel.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace murvo;
@@ -64,6 +66,34 @@ TEST_F(SidebarFooterTest, SignInButtonThenProfileWithPopover) {
     QMetaObject::invokeMethod(item("signOutRow"), "clicked");
     EXPECT_FALSE(model.popoverOpen());
     drainEvents();
+    EXPECT_TRUE(item("signInButton")->isVisible());
+}
+
+// From the keyboard: Space on the sign-in button signs in; on the profile button it opens the
+// popover, where Tab reaches the rows and Return picks one.
+TEST_F(SidebarFooterTest, ButtonsAndPopoverRowsFromTheKeyboard) {
+    ASSERT_TRUE(load(QStringLiteral(R"(
+        Loader { y: 400; width: 220; height: 80; source: "qrc:/Murvo/Main/qml/SidebarFooter.qml"
+                 onLoaded: { item.width = width; item.model = footerModel } })")));
+    ASSERT_TRUE(spinUntil([this] { return item("signInButton") != nullptr; }));
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(item("signInButton")->hasActiveFocus());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(signIns, 1);
+
+    account = {true, std::nullopt, QStringLiteral("someone@example.com"), std::nullopt};
+    model.notifyChanged();
+    drainEvents();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(item("profileButton")->hasActiveFocus());
+    QTest::keyClick(&window, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([this] { return item("signOutRow") != nullptr && item("signOutRow")->isVisible(); }));
+    QQuickItem* signOut = item("signOutRow");
+    for (int i = 0; i < 6 && !signOut->hasActiveFocus(); ++i) QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(signOut->hasActiveFocus()) << "Tab reaches the popover's rows";
+    QTest::keyClick(&window, Qt::Key_Return);
+    drainEvents();
+    EXPECT_FALSE(model.popoverOpen());
     EXPECT_TRUE(item("signInButton")->isVisible());
 }
 
