@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PromisedWork.h"
+
 #include <QFuture>
 #include <QPromise>
 #include <QString>
@@ -63,18 +65,7 @@ public:
         QFuture<R> future = promise->future();
         promise->start();
         post(
-            [promise, work = std::move(work)]() mutable {
-                try {
-                    if constexpr (std::is_void_v<R>) {
-                        work();
-                    } else {
-                        promise->addResult(work());
-                    }
-                } catch (...) {
-                    promise->setException(std::current_exception());
-                }
-                promise->finish();
-            },
+            [promise, work = std::move(work)]() mutable { fulfil(*promise, work); },
             [promise] {
                 if constexpr (!std::is_void_v<R>) promise->addResult(R{});
                 promise->finish();

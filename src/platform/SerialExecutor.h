@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PromisedWork.h"
+
 #include <QFuture>
 #include <QPromise>
 #include <QString>
@@ -36,18 +38,7 @@ public:
         auto promise = std::make_shared<QPromise<R>>();
         QFuture<R> future = promise->future();
         promise->start();
-        post([promise, work = std::move(work)]() mutable {
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    work();
-                } else {
-                    promise->addResult(work());
-                }
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-        });
+        post([promise, work = std::move(work)]() mutable { fulfil(*promise, work); });
         return future;
     }
 
