@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -285,6 +286,48 @@ TEST_F(UpdateViewModelsTest, DialogWindowShowsTheStateAndResetsAFinishedOutcomeO
     EXPECT_EQ(textOf(dialog.window(), "updateTitle"), QStringLiteral("目前無法檢查更新"));
     EXPECT_TRUE(UpdateWindow::isDark(QStringLiteral("深色")));
     EXPECT_FALSE(UpdateWindow::isDark(QStringLiteral("淺色")));
+}
+
+// The dialog's pill and close button are pressed through the accessibility bus as a screen
+// reader does, and are named there: the pill by its label, the close button by what it does.
+TEST_F(UpdateViewModelsTest, DialogButtonsAnswerThePressAction) {
+    const auto find = [](QWindow* window, const char* name) {
+        return window ? window->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto nameOf = [](QQuickItem* item) {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return face ? face->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    const auto press = [](QQuickItem* item) {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        QAccessibleActionInterface* actions = face ? face->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        test::drainEvents();
+        return true;
+    };
+    UpdateWindow dialog(*manager, defaults);
+
+    // The pill: "重試" after a failed check starts a new one and leaves the dialog open.
+    bring(UpdateCheckState::error("offline"));
+    dialog.show();
+    ASSERT_TRUE(dialog.window());
+    ASSERT_EQ(textOf(dialog.window(), "updateTitle"), QStringLiteral("無法檢查更新"));
+    QQuickItem* pill = find(dialog.window(), "updateAction");
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(nameOf(pill), QStringLiteral("重試"));
+    ASSERT_TRUE(press(pill));
+    EXPECT_EQ(manager->updateCheckState(), UpdateCheckState::checking());
+    ASSERT_TRUE(dialog.window());
+
+    // The close button closes the dialog.
+    QQuickItem* close = find(dialog.window(), "updateClose");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(nameOf(close), QStringLiteral("關閉視窗"));
+    ASSERT_TRUE(press(close));
+    EXPECT_FALSE(dialog.window());
+    EXPECT_FALSE(manager->isDialogVisible());
+    test::drainEvents();
 }
 
 TEST_F(UpdateViewModelsTest, BannerAndOverlayViewsFollowTheirModels) {

@@ -5,6 +5,7 @@
 #include "indicator/SecureInputBannerModel.h"
 #include "platform/fake/FakeReduceMotionSetting.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
@@ -27,6 +28,21 @@ protected:
     QString tooltip(const char* name) {
         QQuickItem* i = item(name);
         return i ? i->property("tooltip").toString() : QString();
+    }
+    // The item's name on the accessibility bus, and its press action run as a screen reader
+    // does: the floating windows never take the keyboard focus, so this is the way without the
+    // mouse. False when the item offers no press action.
+    static QString accessibleName(QQuickItem* item) {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+    static bool pressAccessibly(QQuickItem* item) {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        QAccessibleActionInterface* actions = face ? face->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        drainEvents();
+        return true;
     }
 };
 
@@ -220,6 +236,64 @@ TEST_F(CapsuleViewTest, SecureInputAlertClosesFromItsOwnButton) {
     ASSERT_TRUE(close);
     const QPoint centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
     QTest::mouseClick(w, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(alert.isShown());
+    EXPECT_TRUE(alert.dismissedThisEpisode);
+    flushDeletes();
+}
+
+// Each of the prompt card's buttons does its own thing when pressed through the accessibility
+// bus, without the card ever taking the keyboard focus.
+TEST_F(CapsuleViewTest, PromptCardButtonsAnswerThePressAction) {
+    const struct {
+        const char* button;
+        const char* name;
+        int actions;
+        int laters;
+    } cases[] = {
+        {"cardActionButton", "開啟設定", 1, 0},
+        {"cardSecondaryButton", "稍後", 0, 1},
+        {"cardCloseButton", "關閉視窗", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        int actions = 0;
+        int laters = 0;
+        panel->showPrompt(QStringLiteral("麥克風權限"), QStringLiteral("請允許使用麥克風"), QStringLiteral("開啟設定"),
+                          [&] { ++actions; }, QStringLiteral("稍後"), [&] { ++laters; });
+        clock.advance(80ms);
+        QQuickWindow* card = cardWindow().quickWindow();
+        ASSERT_TRUE(spinUntil([&] { return card->isVisible(); }, 3s));
+        EXPECT_TRUE(card->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QQuickItem* button = cardItem(c.button);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(accessibleName(button), QString::fromUtf8(c.name));
+        ASSERT_TRUE(pressAccessibly(button));
+        EXPECT_EQ(actions, c.actions);
+        EXPECT_EQ(laters, c.laters);
+        EXPECT_FALSE(button->hasActiveFocus());
+        EXPECT_TRUE(spinUntil([&] { return !card->isVisible(); }, 3s));
+        EXPECT_TRUE(panel->viewModel().state().is(RecordingState::Kind::idle));
+    }
+}
+
+// The secure-input alert's close button through the accessibility bus: it ends the alert from
+// inside its own press, and the window outlives that press; the background that drags the alert
+// is no button.
+TEST_F(CapsuleViewTest, SecureInputAlertClosesThroughThePressAction) {
+    SecureInputAlertPanel::Services s;
+    s.clock = &clock;
+    s.screens = &screens;
+    s.makeWindow = windows.alertFactory();
+    SecureInputAlertPanel alert(s);
+    alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, false);
+    ASSERT_TRUE(alert.isShown());
+    auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
+    ASSERT_TRUE(spinUntil([&] { return w->isExposed(); }, 3s));
+    QQuickItem* close = w->findChild<QQuickItem*>(QStringLiteral("alertCloseButton"));
+    ASSERT_TRUE(close);
+    EXPECT_EQ(accessibleName(close), QStringLiteral("關閉視窗"));
+    EXPECT_FALSE(pressAccessibly(w->findChild<QQuickItem*>(QStringLiteral("alertBox"))));  // the drag area is no button
+    ASSERT_TRUE(pressAccessibly(close));
     EXPECT_FALSE(alert.isShown());
     EXPECT_TRUE(alert.dismissedThisEpisode);
     flushDeletes();

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import "qrc:/Murvo/Kit/qml"
 
 // Covers the whole main window while the service requires a newer version: a dimmed backdrop
 // that takes every click and a card that waits for the update, then offers the restart.
@@ -67,7 +68,7 @@ Item {
                     opacity: 0.6
                 }
             }
-            Button {
+            PushButton {
                 objectName: "overlayRestart"
                 visible: overlay.model.ready
                 width: parent.width
@@ -94,7 +95,7 @@ Item {
                     text: overlay.model.manualUpdateText
                     font.pixelSize: 12
                 }
-                Button {
+                PushButton {
                     objectName: "overlayQuit"
                     width: parent.width
                     height: 36

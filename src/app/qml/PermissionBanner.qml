@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import "qrc:/Murvo/Kit/qml"
 import QtQuick.Layouts
 
 // The main window's permission strip: the missing permissions, one per line, and the button that
@@ -50,7 +51,7 @@ Rectangle {
                 }
             }
         }
-        Button {
+        PushButton {
             objectName: "permissionButton"
             text: banner.model.buttonTitle
             font.pixelSize: 11

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
+import "qrc:/Murvo/Kit/qml"
 
 // The update dialog: a 380 × 180 floating card with the state's title, second line, a spinner
 // while something runs, at most one pill-shaped action and a close button.
@@ -15,6 +16,17 @@ Window {
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     title: "Murvo Voice"
 
+    // A drawn ring for the keyboard focus: this window has no kit style to take one from.
+    component FocusFrame: Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: parent.radius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: window.dark ? "white" : "black"
+        visible: parent.parent.visualFocus
+    }
+
     Rectangle {
         id: card
         objectName: "updateCard"
@@ -22,6 +34,7 @@ Window {
         radius: 16
         color: window.dark ? Qt.rgba(0.16, 0.16, 0.16, 1) : "white"
 
+        // Drags the frameless window by its card.
         MouseArea {
             anchors.fill: parent
             onPressed: window.startSystemMove()
@@ -60,7 +73,7 @@ Window {
             }
         }
 
-        Rectangle {
+        PushButton {
             id: pill
             objectName: "updateAction"
             visible: window.dialog.actionLabel.length > 0
@@ -69,48 +82,60 @@ Window {
             anchors.margins: 28
             width: label.implicitWidth + 48
             height: label.implicitHeight + 20
-            radius: height / 2
-            color: window.dark ? "white" : "black"
-            Text {
+            padding: 0
+            text: window.dialog.actionLabel
+            Accessible.name: text
+            onClicked: window.dialog.performAction()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            background: Rectangle {
+                radius: height / 2
+                color: window.dark ? "white" : "black"
+                FocusFrame {}
+            }
+            contentItem: Text {
                 id: label
-                anchors.centerIn: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 text: window.dialog.actionLabel
                 font.pixelSize: 13
                 font.weight: Font.Medium
                 color: window.dark ? "black" : "white"
             }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: window.dialog.performAction()
-            }
         }
 
-        Item {
+        PushButton {
+            id: closeButton
             objectName: "updateClose"
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 12
             width: 28
             height: 28
-            Text {
-                anchors.centerIn: parent
+            padding: 0
+            // The window's engine carries no interface-language table: the name is the source text.
+            Accessible.name: "關閉視窗"
+            onClicked: window.close()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            background: Rectangle {
+                radius: 6
+                color: "transparent"
+                FocusFrame {}
+            }
+            contentItem: Text {
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 text: "✕"
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: window.dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
-            }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: window.close()
             }
         }
     }
 
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: window.dialog.actionIsDefault
+        // Return on the focused close button closes instead.
+        enabled: window.dialog.actionIsDefault && !closeButton.activeFocus
         onActivated: window.dialog.performAction()
     }
 }

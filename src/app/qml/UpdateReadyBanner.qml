@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import "qrc:/Murvo/Kit/qml"
 
 // The one-line card at the top of the main window's pages while an update downloads, waits for a
 // restart or restarts. `accent` is the brand colour of the window it sits in.
@@ -55,7 +56,7 @@ Rectangle {
                 opacity: 0.6
             }
         }
-        Button {
+        PushButton {
             id: restart
             objectName: "bannerRestart"
             visible: banner.model.hasRestartButton

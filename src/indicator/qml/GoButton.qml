@@ -14,7 +14,24 @@ Rectangle {
     color: mouse.pressed ? Qt.darker("#ff9500", 1.15) : "#ff9500"
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.onPressAction: root.activated()
+    Accessible.onPressAction: if (enabled) root.activated()
+    // In the main window's banner Tab reaches it; the floating alert never takes the focus, so
+    // there only the mouse and the press action do.
+    activeFocusOnTab: enabled
+    Keys.onSpacePressed: if (enabled) root.activated()
+    Keys.onReturnPressed: if (enabled) root.activated()
+    Keys.onEnterPressed: if (enabled) root.activated()
+
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: root.radius + 3
+        visible: root.activeFocus
+        color: "transparent"
+        border.width: 2
+        border.color: Qt.darker("#ff9500", 1.3)
+    }
 
     Text {
         id: goText

@@ -20,6 +20,7 @@ Rectangle {
     Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.OutQuad } }
     Accessible.role: Accessible.Button
     Accessible.name: name
+    Accessible.onPressAction: if (root.shown) root.tapped()
 
     Row {
         id: row

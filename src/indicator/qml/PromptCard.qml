@@ -1,6 +1,8 @@
 import QtQuick
 
-// The prompt card: dot and title, close button, message, and its buttons.
+// The prompt card: dot and title, close button, message, and its buttons. The card never takes
+// the keyboard focus from the application being typed into, so its buttons are reached through
+// the accessibility bus's press action and the mouse.
 Rectangle {
     id: root
     required property QtObject card
@@ -29,7 +31,7 @@ Rectangle {
         border.width: 0.5
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Accessible.onPressAction: activated()
+        Accessible.onPressAction: if (enabled) activated()
         Text {
             id: labelText
             anchors.centerIn: parent
@@ -82,7 +84,8 @@ Rectangle {
                 radius: 11
                 color: Qt.rgba(1, 1, 1, closeArea.containsMouse ? 0.15 : 0.06)
                 Accessible.role: Accessible.Button
-                Accessible.name: ui.text("關閉")
+                Accessible.name: ui.text("關閉視窗")
+                Accessible.onPressAction: root.card.close()
                 Symbol { anchors.centerIn: parent; name: "xmark"; size: 9; tint: Qt.rgba(1, 1, 1, closeArea.containsMouse ? 0.8 : 0.4) }
                 MouseArea {
                     id: closeArea

@@ -31,6 +31,7 @@ Window {
         border.width: 0.5
         opacity: window.contentOpacity
 
+        // Drags the alert by its background.
         MouseArea {
             anchors.fill: parent
             onPressed: window.startSystemMove()
@@ -80,7 +81,8 @@ Window {
             width: 16
             height: 16
             Accessible.role: Accessible.Button
-            Accessible.name: ui.text("關閉")
+            Accessible.name: ui.text("關閉視窗")
+            Accessible.onPressAction: window.alert.close()
             Symbol { anchors.centerIn: parent; name: "xmark"; size: 10; tint: Qt.rgba(1, 1, 1, 0.6) }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: window.alert.close() }
         }

@@ -13,18 +13,30 @@
 
 namespace {
 
+// The folders holding the windows' QML: the main window's pages, the program's own windows
+// (update dialog, update gate, banners), and the capsule with its floating cards.
+const char* const kWindowFolders[] = {"/src/ui", "/src/app/qml", "/src/indicator/qml"};
+
 // The QML files of the windows, by path.
 std::map<QString, QString> windowSources() {
     std::map<QString, QString> sources;
-    QDirIterator it(QStringLiteral(MURVO_SOURCE_DIR "/src/ui"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        sources[path] = QString::fromUtf8(file.readAll());
+    for (const char* folder : kWindowFolders) {
+        QDirIterator it(QStringLiteral(MURVO_SOURCE_DIR) + QLatin1String(folder), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            sources[path] = QString::fromUtf8(file.readAll());
+        }
     }
     return sources;
 }
+
+// The capsule, its prompt card and the secure-input alert never take the keyboard focus from
+// the application being typed into: there the accessibility bus's press action is the way
+// besides the mouse.
+bool neverTakesTheFocus(const QString& path) { return path.contains(QLatin1String("/src/indicator/qml/")); }
 
 QString shortPath(const QString& path) { return path.mid(path.indexOf(QLatin1String("/src/")) + 1); }
 
@@ -111,6 +123,19 @@ bool answersTheKeyboardItself(const Declaration& d) {
     return tab.match(d.ownText).hasMatch() && role.match(d.ownText).hasMatch();
 }
 
+// A declaration that a screen reader can press: it names its role and answers the press action.
+bool answersThePressActionItself(const Declaration& d) {
+    static const QRegularExpression role(QStringLiteral(R"(\bAccessible\.role\s*:)"));
+    static const QRegularExpression press(QStringLiteral(R"(\bAccessible\.onPressAction\s*:)"));
+    return role.match(d.ownText).hasMatch() && press.match(d.ownText).hasMatch();
+}
+
+// Whether a control reaches what a click does without the mouse, in a window that takes the
+// focus or in one that never does.
+bool reachedOtherwise(const Declaration& d, bool focusless) {
+    return answersTheKeyboardItself(d) || (focusless && answersThePressActionItself(d));
+}
+
 // The types that answer the keyboard: PressableItem, and every file whose root is one of them
 // or answers the keyboard itself (the types a file makes are named after it).
 std::set<QString> keyboardTypes(const std::map<QString, std::vector<Declaration>>& files) {
@@ -121,7 +146,8 @@ std::set<QString> keyboardTypes(const std::map<QString, std::vector<Declaration>
             if (declarations.empty()) continue;
             const QString name = QFileInfo(path).baseName();
             const Declaration& root = declarations.front();
-            if (!types.count(name) && (types.count(root.type) || answersTheKeyboardItself(root))) grew = types.insert(name).second;
+            if (!types.count(name) && (types.count(root.type) || reachedOtherwise(root, neverTakesTheFocus(path))))
+                grew = types.insert(name).second;
         }
     }
     return types;
@@ -129,7 +155,8 @@ std::set<QString> keyboardTypes(const std::map<QString, std::vector<Declaration>
 
 // The handlers that make something happen on a tap or click but sit inside no control that the
 // keyboard reaches.
-std::vector<const Declaration*> mouseOnlyHandlers(const std::vector<Declaration>& declarations, const std::set<QString>& keyboard) {
+std::vector<const Declaration*> mouseOnlyHandlers(const std::vector<Declaration>& declarations, const std::set<QString>& keyboard,
+                                                  bool focusless = false) {
     static const QRegularExpression acts(QStringLiteral(R"(\bon(Tapped|Clicked|DoubleClicked|Pressed|Released|DoubleTapped|LongPressed|PressAndHold)\s*:)"));
     std::vector<const Declaration*> found;
     for (const Declaration& d : declarations) {
@@ -137,7 +164,7 @@ std::vector<const Declaration*> mouseOnlyHandlers(const std::vector<Declaration>
         if (!acts.match(d.ownText).hasMatch()) continue;
         bool reached = false;
         for (int p = d.parent; p >= 0 && !reached; p = declarations[p].parent)
-            reached = keyboard.count(declarations[p].type) || answersTheKeyboardItself(declarations[p]);
+            reached = keyboard.count(declarations[p].type) || reachedOtherwise(declarations[p], focusless);
         if (!reached) found.push_back(&d);
     }
     return found;
@@ -153,14 +180,10 @@ int actingHandlers(const std::vector<Declaration>& declarations) {
 TEST(KitControlsSourceTest, WindowsUseTheButtonsThatAnswerTheAccessibilityBus) {
     const QRegularExpression bare(QStringLiteral(R"re((?:^|:)\s*(Button|MenuItem|ToolButton|RoundButton)\s*\{)re"));
     int files = 0;
-    QDirIterator it(QStringLiteral(MURVO_SOURCE_DIR "/src/ui"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const auto& [path, source] : windowSources()) {
         if (path.endsWith(QLatin1String("/PushButton.qml")) || path.endsWith(QLatin1String("/MenuEntry.qml"))) continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         ++files;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const QStringList lines = source.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const auto m = bare.match(lines[i].section(QStringLiteral("//"), 0, 0));
             EXPECT_FALSE(m.hasMatch()) << m.captured(1).toStdString() << " in " << path.mid(path.indexOf(QLatin1String("/src/")) + 1).toStdString()
@@ -176,6 +199,7 @@ TEST(KitControlsSourceTest, TheScanTellsMouseOnlyControlsFromKeyboardOnes) {
         const char* name;
         const char* source;
         bool flagged;
+        bool focusless = false;  // in a window that never takes the keyboard focus
     } cases[] = {
         {"a tap on a plain item", "Item { Rectangle { TapHandler { onTapped: go() } } }", true},
         {"a click area on a plain item", "Item { MouseArea { anchors.fill: parent; onClicked: go() } }", true},
@@ -187,11 +211,17 @@ TEST(KitControlsSourceTest, TheScanTellsMouseOnlyControlsFromKeyboardOnes) {
         {"a control that turns Tab off", "Item { Item { activeFocusOnTab: false; Accessible.role: Accessible.Button\n TapHandler { onTapped: go() } } }", true},
         {"an area that only keeps the wheel", "Item { MouseArea { hoverEnabled: true; onWheel: (w) => w.accepted = true } }", false},
         {"a word in a comment or a string", "Item { // TapHandler { onTapped: go() }\n property string s: \"MouseArea { onClicked: x }\" }", false},
+        {"a pressable button in a window that never takes the focus",
+         "Item { Rectangle { Accessible.role: Accessible.Button; Accessible.onPressAction: go()\n MouseArea { onClicked: go() } } }", false, true},
+        {"the same button in a window the keyboard reaches",
+         "Item { Rectangle { Accessible.role: Accessible.Button; Accessible.onPressAction: go()\n MouseArea { onClicked: go() } } }", true},
+        {"a named button without the press action, focusless",
+         "Item { Rectangle { Accessible.role: Accessible.Button\n MouseArea { onClicked: go() } } }", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto declarations = declarationsOf(QString::fromUtf8(c.source));
-        const bool flagged = !mouseOnlyHandlers(declarations, {QStringLiteral("PressableItem")}).empty();
+        const bool flagged = !mouseOnlyHandlers(declarations, {QStringLiteral("PressableItem")}, c.focusless).empty();
         EXPECT_EQ(flagged, c.flagged);
     }
 }
@@ -210,6 +240,8 @@ TEST(KitControlsSourceTest, EveryTapActsThroughAControlTheKeyboardReaches) {
          "the dimmed page beside the sheet; Esc closes the sheet as well, and its close button is a control"},
         {"src/ui/kit/qml/LabeledSwitch.qml", "control.flipByUser()",
          "the text beside a switch, which the keyboard reaches as the switch itself"},
+        {"src/app/qml/UpdateDialog.qml", "window.startSystemMove()", "drags the frameless update dialog by its card"},
+        {"src/indicator/qml/SecureInputAlertWindow.qml", "window.startSystemMove()", "drags the secure-input alert by its background"},
     };
     std::set<std::string> allowanceUsed;
 
@@ -217,14 +249,15 @@ TEST(KitControlsSourceTest, EveryTapActsThroughAControlTheKeyboardReaches) {
     for (const auto& [path, source] : windowSources()) files[path] = declarationsOf(source);
     ASSERT_GT(files.size(), 50u);
     const std::set<QString> keyboard = keyboardTypes(files);
-    for (const char* expected : {"PressableItem", "DemoButton", "ModeCard", "SettingsSwitch", "LinkText", "SettingsButtonRow"})
+    for (const char* expected :
+         {"PressableItem", "DemoButton", "ModeCard", "SettingsSwitch", "LinkText", "SettingsButtonRow", "CapsuleButton", "GoButton", "ModeLabel"})
         EXPECT_TRUE(keyboard.count(QString::fromLatin1(expected))) << expected << " is not taken for a keyboard control";
 
     int handlers = 0;
     for (const auto& [path, declarations] : files) {
         const QString where = shortPath(path);
         handlers += actingHandlers(declarations);
-        for (const Declaration* d : mouseOnlyHandlers(declarations, keyboard)) {
+        for (const Declaration* d : mouseOnlyHandlers(declarations, keyboard, neverTakesTheFocus(path))) {
             bool allowed = false;
             for (const auto& n : notButtons)
                 if (where == QLatin1String(n.file) && d->wholeText.contains(QString::fromUtf8(n.handler))) {
