@@ -51,10 +51,12 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
         ASSERT_TRUE(waitClosely(program, landed, 40s)) << program.err().right(3000).toStdString();
         // 0 to 21 ms after the line, where the fault showed.
         QThread::usleep(static_cast<unsigned long>(cycle % 8) * 3000);
-        ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
+        // Taken while it runs: an ended program has no pid, and reports of every program would count.
+        const qint64 pid = program.pid();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
         const int status = program.finish(60s);
         EXPECT_EQ(status, 0) << program.err().right(3000).toStdString();
-        EXPECT_EQ(sanitizerReports(program.pid()).toStdString(), "");
+        EXPECT_EQ(sanitizerReports(pid).toStdString(), "");
         if (HasFailure()) break;
     }
     std::cout << "[ quit     ] " << cycles << " start-SIGTERM cycles\n";
@@ -96,13 +98,14 @@ TEST(QuitE2ETest, TerminationAroundTheTextRecognitionLoadEndsAtOnce) {
         ASSERT_TRUE(waitClosely(program, moment.reached, 90s)) << program.err().right(3000).toStdString();
         QElapsedTimer sinceTermination;
         sinceTermination.start();
-        ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
+        const qint64 pid = program.pid();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
         // Generous (a starved sanitizer build can spend many seconds on its windows): a program
         // that waited for the stalled load would never end at all.
         const int status = program.finish(60s);
         std::cout << "[ quit     ] SIGTERM " << moment.name << ": ended after " << sinceTermination.elapsed() << " ms\n";
         EXPECT_EQ(status, 0) << program.err().right(3000).toStdString();
-        EXPECT_EQ(sanitizerReports(program.pid()).toStdString(), "");
+        EXPECT_EQ(sanitizerReports(pid).toStdString(), "");
         // Left behind while the load is under way; after it the idle worker just ends.
         if (moment.load != Load::notYet) {
             EXPECT_EQ(program.err().contains(leftBehind), moment.load == Load::stalled) << program.err().right(3000).toStdString();
