@@ -220,25 +220,35 @@ TEST_F(CapsuleViewTest, SecureInputAlert) {
     flushDeletes();
 }
 
-// The close button ends the window it sits in, from inside that window's own click: the
-// window must outlive the click.
+// The close button ends the window it sits in, from inside that window's own click or its press
+// through the accessibility bus: the window must outlive either. The background that drags the
+// alert is no button.
 TEST_F(CapsuleViewTest, SecureInputAlertClosesFromItsOwnButton) {
-    SecureInputAlertPanel::Services s;
-    s.clock = &clock;
-    s.screens = &screens;
-    s.makeWindow = windows.alertFactory();
-    SecureInputAlertPanel alert(s);
-    alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, false);
-    ASSERT_TRUE(alert.isShown());
-    auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
-    ASSERT_TRUE(spinUntil([&] { return w->isExposed(); }, 3s));
-    QQuickItem* close = w->findChild<QQuickItem*>(QStringLiteral("alertCloseButton"));
-    ASSERT_TRUE(close);
-    const QPoint centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
-    QTest::mouseClick(w, Qt::LeftButton, {}, centre);
-    EXPECT_FALSE(alert.isShown());
-    EXPECT_TRUE(alert.dismissedThisEpisode);
-    flushDeletes();
+    for (const bool accessibly : {false, true}) {
+        SCOPED_TRACE(accessibly ? "press action" : "mouse click");
+        SecureInputAlertPanel::Services s;
+        s.clock = &clock;
+        s.screens = &screens;
+        s.makeWindow = windows.alertFactory();
+        SecureInputAlertPanel alert(s);
+        alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, false);
+        ASSERT_TRUE(alert.isShown());
+        auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
+        ASSERT_TRUE(spinUntil([&] { return w->isExposed(); }, 3s));
+        QQuickItem* close = w->findChild<QQuickItem*>(QStringLiteral("alertCloseButton"));
+        ASSERT_TRUE(close);
+        if (accessibly) {
+            EXPECT_EQ(accessibleName(close), QStringLiteral("關閉視窗"));
+            EXPECT_FALSE(pressAccessibly(w->findChild<QQuickItem*>(QStringLiteral("alertBox"))));
+            ASSERT_TRUE(pressAccessibly(close));
+        } else {
+            const QPoint centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
+            QTest::mouseClick(w, Qt::LeftButton, {}, centre);
+        }
+        EXPECT_FALSE(alert.isShown());
+        EXPECT_TRUE(alert.dismissedThisEpisode);
+        flushDeletes();
+    }
 }
 
 // Each of the prompt card's buttons does its own thing when pressed through the accessibility
@@ -276,28 +286,6 @@ TEST_F(CapsuleViewTest, PromptCardButtonsAnswerThePressAction) {
     }
 }
 
-// The secure-input alert's close button through the accessibility bus: it ends the alert from
-// inside its own press, and the window outlives that press; the background that drags the alert
-// is no button.
-TEST_F(CapsuleViewTest, SecureInputAlertClosesThroughThePressAction) {
-    SecureInputAlertPanel::Services s;
-    s.clock = &clock;
-    s.screens = &screens;
-    s.makeWindow = windows.alertFactory();
-    SecureInputAlertPanel alert(s);
-    alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, false);
-    ASSERT_TRUE(alert.isShown());
-    auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
-    ASSERT_TRUE(spinUntil([&] { return w->isExposed(); }, 3s));
-    QQuickItem* close = w->findChild<QQuickItem*>(QStringLiteral("alertCloseButton"));
-    ASSERT_TRUE(close);
-    EXPECT_EQ(accessibleName(close), QStringLiteral("關閉視窗"));
-    EXPECT_FALSE(pressAccessibly(w->findChild<QQuickItem*>(QStringLiteral("alertBox"))));  // the drag area is no button
-    ASSERT_TRUE(pressAccessibly(close));
-    EXPECT_FALSE(alert.isShown());
-    EXPECT_TRUE(alert.dismissedThisEpisode);
-    flushDeletes();
-}
 
 TEST_F(CapsuleViewTest, TheDesktopsReduceMotionStillsButtonGrowthAndTheShimmer) {
     FakeReduceMotionSetting desktop(true);
