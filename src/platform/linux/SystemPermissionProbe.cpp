@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 #include "platform/PermissionProbe.h"
+#include "platform/linux/X11InputExtensions.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -7,8 +8,6 @@
 #include <QDeadlineTimer>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
-#include <X11/extensions/XTest.h>
 #include <pulse/pulseaudio.h>
 
 namespace murvo {
@@ -91,16 +90,8 @@ public:
         if (!display) return false;
         // No error handler of our own: the handler is process-wide and this runs off the main
         // thread. These requests raise no errors once the extension is known to exist.
-        int opcode = 0, event = 0, error = 0;
-        bool usable = false;
-        if (XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) {
-            int major = 2, minor = 2;
-            if (XIQueryVersion(display, &major, &minor) == Success && (major > 2 || (major == 2 && minor >= 2))) {
-                int testEvent = 0, testError = 0, testMajor = 0, testMinor = 0;
-                usable = XTestQueryExtension(display, &testEvent, &testError, &testMajor, &testMinor);
-            }
-        }
-        XCloseDisplay(display);
+        const bool usable = hasKeyboardInputExtensions(display);
+        closeInputExtensionDisplay(display);
         return usable;
     }
 

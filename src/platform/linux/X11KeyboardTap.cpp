@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/linux/X11InputExtensions.h"
 #include "platform/linux/X11KeyLayout.h"
 
 #include <QSocketNotifier>
@@ -70,17 +71,11 @@ Display* openCheckedDisplay(int* xiOpcode) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
     registerDisplay(display);
-    int event = 0, error = 0, opcode = 0;
-    int major = 2, minor = 2;
-    int tEvent = 0, tError = 0, tMajor = 0, tMinor = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) ||
-        XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2) ||
-        !XTestQueryExtension(display, &tEvent, &tError, &tMajor, &tMinor)) {
+    if (!hasKeyboardInputExtensions(display, xiOpcode)) {
         unregisterDisplay(display);
-        XCloseDisplay(display);
+        closeInputExtensionDisplay(display);
         return nullptr;
     }
-    if (xiOpcode) *xiOpcode = opcode;
     return display;
 }
 
@@ -153,7 +148,7 @@ void X11KeyboardTap::stop() {
     alive_.reset();
     Display* display = connection_->display;
     unregisterDisplay(display);
-    XCloseDisplay(display);  // drops every grab of this connection
+    closeInputExtensionDisplay(display);  // drops every grab of this connection
     connection_.reset();
     grabbed_.clear();
     keyboardGrabbed_ = false;
@@ -170,7 +165,7 @@ bool X11KeyboardTap::inputAccessAvailable() const {
     Display* display = openCheckedDisplay(&opcode);
     if (!display) return false;
     unregisterDisplay(display);
-    XCloseDisplay(display);
+    closeInputExtensionDisplay(display);
     return true;
 }
 
