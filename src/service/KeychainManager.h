@@ -120,7 +120,6 @@ private:
     std::shared_ptr<SecretStore> store_;
     UserDefaults& defaults_;
     QString defaultService_;
-    SerialExecutor writeQueue_;
     // Every change the program makes to the store: what was read before no longer answers.
     void storeChanged();
 
@@ -131,6 +130,8 @@ private:
     // over D-Bus each time; a read only lands here if no change came while it ran.
     mutable std::map<APIKeyType, ReadResult> read_;
     quint64 storeGeneration_ = 0;
+    // Last, so it goes first: the writes still queued run while what they touch is still here.
+    SerialExecutor writeQueue_;
 };
 
 }  // namespace murvo

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ThreadGate.h"
 
 #include "data/SettingsKeys.h"
 #include "platform/Log.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 namespace murvo::test {
 namespace {
@@ -87,6 +89,32 @@ TEST_F(KeychainManagerTest, SessionItemsAreReadFromTheKeyringOnceUntilChanged) {
     store->setLookupStatus(0);
     EXPECT_EQ(keychain.readItem(APIKeyType::refreshToken).kind, Kind::notFound);
     EXPECT_EQ(keychain.readItem(APIKeyType::openAI).value, QStringLiteral("sk"));
+}
+
+// The program ends (or signs out and drops its manager) while a write is still on its way: the
+// write finishes against a manager whose read answers and held session are still there.
+TEST(KeychainManagerEndTest, AWriteStillQueuedFinishesBeforeTheManagerGoes) {
+    TempFolder folder;
+    UserDefaults defaults(folder.path("d.json"));
+    auto store = std::make_shared<MemorySecretStore>();
+    auto keychain = std::make_unique<KeychainManager>(store, defaults, QString());
+    await(keychain->writeAsync({{{APIKeyType::jwtToken, QStringLiteral("a1")}}}));
+    EXPECT_EQ(keychain->readItem(APIKeyType::jwtToken).value, QStringLiteral("a1"));  // now answered from memory
+
+    ThreadGate gate;
+    store->setWriteHook([&gate] { gate.arrive(); });
+    keychain->enqueueWrites({{APIKeyType::jwtToken, QStringLiteral("a2")}});
+    ASSERT_TRUE(gate.waitForArrival());
+    std::thread opener([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate.open();
+    });
+    keychain.reset();
+    opener.join();
+    store->setWriteHook({});
+    EXPECT_TRUE(store->contains(Place::current, kService, QStringLiteral("jwt-token")));
+    KeychainManager next(store, defaults, QString());
+    EXPECT_EQ(next.readItem(APIKeyType::jwtToken).value, QStringLiteral("a2"));
 }
 
 TEST_F(KeychainManagerTest, LegacyCopiesAreReadAndReplaced) {
