@@ -41,7 +41,9 @@ TEST(DetachableExecutorTest, JobsRunInOrderAndAnIdleOwnerEndsAtOnce) {
         EXPECT_EQ(answer.result(), 42);
     }
     EXPECT_EQ(ran, (QStringList{"first", "second"}));
-    EXPECT_TRUE(DetachableExecutor::leftThreadsEnded());
+    // The answer comes just before the job's leftovers go, so the owner may have been told the
+    // job still runs and left the thread to end by itself: it does, at once.
+    EXPECT_TRUE(test::spinUntil([] { return DetachableExecutor::leftThreadsEnded(); }, std::chrono::seconds(5)));
 }
 
 TEST(DetachableExecutorTest, AnOwnerGoingDuringAJobLeavesItRunningWithWhatItOwns) {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <vector>
+
 namespace murvo {
 
 namespace {
@@ -13,11 +15,24 @@ MURVO_LOG_CATEGORY(lc, "BrowserOpener")
 
 XdgBrowserOpener::XdgBrowserOpener() = default;
 
+namespace {
+// xdg-open runs still left by an opener that has gone: held for the life of the process (a
+// QProcess destroyed would end its program), each freed once its program ends.
+std::vector<QPointer<QProcess>>& leftRuns() {
+    static auto* left = new std::vector<QPointer<QProcess>>;
+    return *left;
+}
+}  // namespace
+
 XdgBrowserOpener::~XdgBrowserOpener() {
     // xdg-open may wait for a browser it started: leave both running.
+    auto& left = leftRuns();
+    std::erase_if(left, [](const QPointer<QProcess>& process) { return process.isNull(); });
     for (auto* process : owner_.findChildren<QProcess*>()) {
         process->disconnect();
         process->setParent(nullptr);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        left.emplace_back(process);
     }
 }
 
