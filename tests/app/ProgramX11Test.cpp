@@ -573,7 +573,14 @@ protected:
         test::spinUntil([] { return false; }, std::chrono::seconds(3));
         QDir().mkpath(QStringLiteral(MURVO_SCREENSHOT_DIR));
         const QString file = QStringLiteral(MURVO_SCREENSHOT_DIR "/onboarding-walk-%1-%2.png").arg(GetParam(), name);
-        tool("import", {"-window", window, file});
+        // On a starved machine import now and then writes nothing (the server did not answer it
+        // in time): a picture is what is checked here, so it is asked again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QFile::remove(file);
+            tool("import", {"-window", window, file});
+            if (QFileInfo(file).size() > 0) break;
+            test::spinUntil([] { return false; }, std::chrono::seconds(1));
+        }
         EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
     }
 };
