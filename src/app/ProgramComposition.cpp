@@ -160,9 +160,10 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     UserDefaults& defaults = *env.defaults;
     Clock& clock = *env.clock;
 
-    // The built-in local service answers before the first request is made.
+    // The built-in local service starts beside the wiring below and answers before the first
+    // request is made (the wiring makes none).
     p.localService = std::make_unique<ProgramLocalService>();
-    p.localService->startIfNeeded();
+    p.localService->beginStart();
 
     // The secret store and the service client come first: the account reads the one and
     // lends the other its token renewal.
@@ -406,6 +407,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
         co_return InputDeviceInfo{info.name, info.isBluetooth};
     };
     env.shortcutDisplayText = &ProgramKeyboard::shortcutDisplayText;
+    p.localService->finishStart();
     qCInfo(lc()) << "Components wired";
 }
 

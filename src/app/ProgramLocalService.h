@@ -13,7 +13,8 @@ namespace murvo {
 class ProgramLocalService {
 public:
     ProgramLocalService();
-    LocalService::Outcome startIfNeeded() { return service_->startIfNeeded(); }
+    void beginStart() { service_->beginStart(); }
+    LocalService::Outcome finishStart() { return service_->finishStart(); }
     LocalService& service() { return *service_; }
 
     // The murvo-service this program would start, or empty.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace murvo {
 
@@ -46,7 +47,15 @@ public:
 
     // Looks at the address and starts the service when it is needed; waits (at most the
     // deadline) until it answers.
-    Outcome startIfNeeded();
+    Outcome startIfNeeded() {
+        beginStart();
+        return finishStart();
+    }
+    // The same in two halves, so that the program's own start goes on while the service
+    // starts beside it: the look and the launch, which do not wait, ...
+    void beginStart();
+    // ... and the wait until what was launched answers (at most the deadline).
+    Outcome finishStart();
     // Stops the service when this started it; anything else keeps running.
     void stop();
     bool startedHere() const { return process_ != nullptr; }
@@ -54,6 +63,12 @@ public:
 private:
     Dependencies deps_;
     std::unique_ptr<LaunchedProcess> process_;
+    // Between the two halves of a start: what the first decided, or what it launched.
+    std::optional<Outcome> decided_;
+    std::unique_ptr<LaunchedProcess> launched_;
+    quint16 port_ = 0;
+    QString shownAddress_;
+    QString log_;
 };
 
 }  // namespace murvo

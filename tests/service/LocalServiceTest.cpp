@@ -94,6 +94,33 @@ TEST(LocalServiceTest, WaitsForTheStartedServiceAndStopsOneThatNeverAnswers) {
         EXPECT_EQ(*stops, 1);
     }
     {
+        // In two halves: the launch does not wait, so the program's start goes on beside the
+        // service's; the wait comes after, and a quit in between stops what was launched.
+        FakeProcessLauncher launcher;
+        launcher.portsOfStarted = {47999};
+        launcher.probesBeforeAnswer = 3;
+        int pauses = 0;
+        auto deps = fakeDependencies(launcher, {kLocal, ServiceAddressSource::builtIn});
+        deps.pause = [&](Duration) { ++pauses; };
+        LocalService service(deps);
+        service.beginStart();
+        ASSERT_EQ(launcher.launches.size(), 1u);
+        EXPECT_EQ(pauses, 0);
+        EXPECT_FALSE(service.startedHere());
+        EXPECT_EQ(service.finishStart(), LocalService::Outcome::started);
+        EXPECT_EQ(pauses, 3);
+        EXPECT_TRUE(service.startedHere());
+
+        FakeProcessLauncher other;
+        other.portsOfStarted = {47999};
+        other.probesBeforeAnswer = 3;
+        auto abandoned = std::make_unique<LocalService>(fakeDependencies(other, {kLocal, ServiceAddressSource::builtIn}));
+        abandoned->beginStart();
+        const auto stops = other.launches.at(0).stops;
+        abandoned.reset();
+        EXPECT_EQ(*stops, 1);
+    }
+    {
         // Started but never answering: given up at the deadline and stopped, not left behind.
         FakeProcessLauncher launcher;
         LocalService service(fakeDependencies(launcher, {kLocal, ServiceAddressSource::builtIn}));
