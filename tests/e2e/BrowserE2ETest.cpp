@@ -192,11 +192,11 @@ TEST_F(BrowserE2ETest, DictationIntoAPageUsesTheModeBoundToItsHost) {
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken->path));
     // The user goes on speaking until the program has read the page's address: a browser
-    // answers its accessibility tree slowly on a loaded machine, and a dictation ended before
-    // that goes out with the default mode.
+    // answers its accessibility tree slowly on a loaded machine (on two busy cores it was once
+    // not read within 20 s), and a dictation ended before that goes out with the default mode.
     const bool addressRead = waitUntil([&] {
         return session->programLog().indexOf(QLatin1String("[BrowserURLDetector] URL via AX"), logMark) >= 0;
-    }, std::chrono::seconds(20));
+    }, std::chrono::seconds(45));
     std::cout << "[ browser  ] page address " << (addressRead ? "read " : "not read in ") << sinceStart.elapsed()
               << " ms after the dictation began\n";
     EXPECT_TRUE(addressRead) << log();
