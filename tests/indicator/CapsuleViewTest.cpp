@@ -25,6 +25,14 @@ protected:
         QQuickItem* i = item(name);
         return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
     }
+    // The secure-input alert over the same windows, screens and clock as the capsule.
+    SecureInputAlertPanel::Services alertServices() {
+        SecureInputAlertPanel::Services s;
+        s.clock = &clock;
+        s.screens = &screens;
+        s.makeWindow = windows.alertFactory();
+        return s;
+    }
     QString tooltip(const char* name) {
         QQuickItem* i = item(name);
         return i ? i->property("tooltip").toString() : QString();
@@ -199,11 +207,7 @@ TEST_F(CapsuleViewTest, IdleDrawsNothing) {
 }
 
 TEST_F(CapsuleViewTest, SecureInputAlert) {
-    SecureInputAlertPanel::Services s;
-    s.clock = &clock;
-    s.screens = &screens;
-    s.makeWindow = windows.alertFactory();
-    SecureInputAlertPanel alert(s);
+    SecureInputAlertPanel alert(alertServices());
     alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, true);
     ASSERT_TRUE(alert.isShown());
     auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
@@ -226,11 +230,7 @@ TEST_F(CapsuleViewTest, SecureInputAlert) {
 TEST_F(CapsuleViewTest, SecureInputAlertClosesFromItsOwnButton) {
     for (const bool accessibly : {false, true}) {
         SCOPED_TRACE(accessibly ? "press action" : "mouse click");
-        SecureInputAlertPanel::Services s;
-        s.clock = &clock;
-        s.screens = &screens;
-        s.makeWindow = windows.alertFactory();
-        SecureInputAlertPanel alert(s);
+        SecureInputAlertPanel alert(alertServices());
         alert.show(QStringLiteral("密碼管理器"), SecureInputCulpritKind::knownApp, false);
         ASSERT_TRUE(alert.isShown());
         auto* w = static_cast<QuickFloatingWindow*>(alert.window())->quickWindow();
