@@ -6,6 +6,7 @@
 #include "data/SettingsKeys.h"
 #include "input/SecureInputMonitor.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "ui/main/MainContentModel.h"
 
@@ -18,6 +19,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
+
+#include <malloc.h>
 
 namespace murvo {
 
@@ -158,7 +161,20 @@ QQuickView* MainWindowManager::makeView() {
     std::erase_if(views_, [](const QPointer<QQuickView>& view) { return view.isNull(); });
     auto* view = new QQuickView(engine, nullptr);
     views_.emplace_back(view);
+    // Once a closed window is gone, the engine goes too if no other window needs it.
+    // (Watched from an object of its own: a replaced view is disconnected from this one.)
+    connect(view, &QObject::destroyed, &viewWatch_, [this] { runLater(this, [this] { releaseUnusedEngine(); }); });
     return view;
+}
+
+void MainWindowManager::releaseUnusedEngine() {
+    std::erase_if(views_, [](const QPointer<QQuickView>& view) { return view.isNull(); });
+    if (!views_.empty() || !engine_) return;
+    engine_.reset();
+    // What the pages held is free now: hand the emptied heap back to the system, so a program
+    // that waits in the tray weighs again what it weighed before the window opened.
+    ::malloc_trim(0);
+    qCInfo(lc()) << "Window engine released";
 }
 
 void MainWindowManager::showUpdateWindow() {
@@ -241,6 +257,11 @@ void MainWindowManager::buildMainWindow() {
             if (content_) content_->appeared();
         } else {
             mainWindowHidden();
+            // A closed window is not kept: the next one is built afresh, where this one was.
+            window_.clear();
+            content_.clear();
+            view->disconnect(this);
+            view->deleteLater();
         }
     });
     connect(view, &QWindow::xChanged, this, &MainWindowManager::rememberFrame);

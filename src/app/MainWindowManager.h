@@ -85,7 +85,8 @@ private:
 };
 
 // The program's main window and, while onboarding is not complete, the onboarding window in its
-// place. The main window is 1050×650 and fixed; it opens centred on the screen under the pointer
+// place. A closed window is deleted, and with the last one the engine that built it. The main
+// window is 1050×650 and fixed; it opens centred on the screen under the pointer
 // the first time and where it was left afterwards. Both follow the appearance setting. A click
 // outside a text field ends the editing in the main window.
 class MainWindowManager final : public QObject, public WindowPort {
@@ -168,6 +169,7 @@ private:
     void mainWindowHidden();
     void endTextEditing(const QPointF& position);
     QQuickView* makeView();
+    void releaseUnusedEngine();
 
     Dependencies deps_;
     KitUi kit_;
@@ -179,6 +181,7 @@ private:
     // Every view made and not yet deleted: a replaced window is deleted later, and must still go
     // before the engine.
     std::vector<QPointer<QQuickView>> views_;
+    QObject viewWatch_;
     bool closed_ = false;
 };
 

@@ -49,6 +49,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -544,6 +546,14 @@ int runInApplication(QApplication& app) {
     return status;
 }
 
+// Qt Quick's software scene graph frees the textures of a window's images only at the next frame
+// it draws, and none follows the windows closed at quit: one last frame, drawn off screen, frees
+// them before the scene graph goes.
+void freeClosedWindowsTextures() {
+    QQuickWindow last;
+    last.grabWindow();
+}
+
 }  // namespace
 
 int runMurvo(int argc, char** argv, void (*beforeApplicationEnds)()) {
@@ -551,12 +561,18 @@ int runMurvo(int argc, char** argv, void (*beforeApplicationEnds)()) {
     // started keeps its predecessor's) must not end the program.
     ::signal(SIGPIPE, SIG_IGN);
     installLogFormat();
+    // The capsule and the windows are drawn by Qt Quick's software renderer: what they draw is
+    // flat shapes and text, and the OpenGL stack (a software one on most of these desktops)
+    // would stay in memory, a good part of the program's footprint, for as long as it runs.
+    // QT_QUICK_BACKEND still chooses another renderer.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
     QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
     QApplication::setApplicationVersion(bundleShortVersion().value_or(QString()));
     QApplication::setQuitOnLastWindowClosed(false);
     const int status = runInApplication(app);
+    freeClosedWindowsTextures();
     if (beforeApplicationEnds) beforeApplicationEnds();
     return status;
 }

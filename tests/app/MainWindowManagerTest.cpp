@@ -95,6 +95,13 @@ struct MainWindowManagerTest : ::testing::Test {
         manager = std::make_unique<MainWindowManager>(std::move(deps));
         return *manager;
     }
+    // Runs what was posted, the deletions too, and then what they posted in turn.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            test::drainEvents();
+        }
+    }
     QString savedFrame() const { return defaults.stringValue(QString::fromLatin1(MainWindowManager::kFrameKey)); }
     static QQuickItem* find(QQuickItem* parent, const char* name) {
         if (!parent) return nullptr;
@@ -145,9 +152,14 @@ TEST_F(MainWindowManagerTest, FirstWindowIsCentredFixedAndComesBackWhereItWasLef
     const QMargins frame = first->frameMargins();
     const QString expected = QStringLiteral("%1 %2 1050 650").arg(300 - frame.left()).arg(40 - frame.top());
     EXPECT_TRUE(test::spinUntil([&] { return savedFrame() == expected; })) << savedFrame().toStdString();
+    QPointer<MainContentModel> firstContent = windows.content();
+    bool offScreen = false;
+    QObject::connect(firstContent.data(), &MainContentModel::onScreenChanged,
+                     [&] { offScreen = firstContent && !firstContent->onScreen(); });
     first->close();
-    test::drainEvents();
-    EXPECT_FALSE(windows.content()->onScreen());
+    settle();
+    EXPECT_TRUE(offScreen);
+    EXPECT_FALSE(firstContent) << "a closed window's content is not kept";
 
     // A closed window is replaced by a fresh one at the remembered place, with fresh content.
     pointerScreen = QRect(0, 0, 800, 600);
@@ -240,6 +252,48 @@ TEST_F(MainWindowManagerTest, ClosingAllTakesEveryWindowThenTheEngineAndOpensNot
     windows.showMainWindow();
     EXPECT_EQ(windows.window(), nullptr);
     EXPECT_EQ(contentsMade, 2);
+}
+
+// A closed window takes its engine with it once no other window needs the engine; the next
+// window builds a new one.
+TEST_F(MainWindowManagerTest, ClosedWindowsAreDeletedAndTheLastTakesTheEngine) {
+    defaults.setValue(QString::fromLatin1(keys::onboardingCompleted), false);
+    auto& windows = make();
+    windows.showMainWindow();
+    QPointer<QQuickView> onboarding = windows.onboardingWindow();
+    ASSERT_TRUE(onboarding);
+    QPointer<QQmlEngine> engine = onboarding->engine();
+    onboarding->close();
+    settle();
+    EXPECT_FALSE(onboarding);
+    EXPECT_EQ(windows.onboardingWindow(), nullptr);
+    EXPECT_FALSE(engine);
+
+    // Onboarding again, then it hands over to the main window: the engine stays for that one.
+    windows.showMainWindow();
+    onboarding = windows.onboardingWindow();
+    ASSERT_TRUE(onboarding);
+    engine = onboarding->engine();
+    defaults.setValue(QString::fromLatin1(keys::onboardingCompleted), true);
+    finish();
+    settle();
+    EXPECT_FALSE(onboarding);
+    QPointer<QQuickView> main = windows.window();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(engine);
+    EXPECT_EQ(main->engine(), engine.data());
+
+    main->close();
+    settle();
+    EXPECT_FALSE(main);
+    EXPECT_EQ(windows.window(), nullptr);
+    EXPECT_EQ(windows.content(), nullptr);
+    EXPECT_FALSE(engine);
+
+    windows.showMainWindow();
+    ASSERT_NE(windows.window(), nullptr);
+    EXPECT_TRUE(windows.window()->isVisible());
+    EXPECT_EQ(windows.window()->status(), QQuickView::Ready);
 }
 
 TEST_F(MainWindowManagerTest, FinishingWithoutAlwaysListeningStartsNoStandby) {

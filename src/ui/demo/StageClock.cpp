@@ -3,6 +3,9 @@
 #include "platform/ReduceMotionSetting.h"
 #include "ui/demo/DemoEnvironment.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace murvo {
 
 StageClock::StageClock(QObject* parent) : QObject(parent) {}
@@ -12,7 +15,9 @@ StageClock::StageClock(Clock& clock, ReduceMotionSetting* reduceMotion, bool loo
     attach(clock, reduceMotion);
 }
 
-StageClock::~StageClock() = default;
+StageClock::~StageClock() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
 
 void StageClock::componentComplete() {
     const DemoEnvironment env = DemoEnvironment::ofObject(this);
@@ -25,6 +30,10 @@ void StageClock::attach(Clock& clock, ReduceMotionSetting* reduceMotion) {
     frames_->setCallback([this] { tick(); });
     settleTimer_ = clock.createTimer();
     settleTimer_->setCallback([this] { settle(); });
+    restTimer_ = clock.createTimer();
+    restTimer_->setCallback([this] { rest(); });
+    // Input to any of the program's windows passes the application first.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     if (reduceMotion) {
         reduce_ = reduceMotion->reduceMotion();
         reduceConnection_ = connect(reduceMotion, &ReduceMotionSetting::changed, this, &StageClock::setReduce);
@@ -40,6 +49,39 @@ void StageClock::setLoops(bool loops) {
     loops_ = loops;
     emit loopsChanged();
     if (started_) schedule();
+}
+
+bool StageClock::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        // Seen once for each object the event passes on its way: the window is enough.
+        if (watched->isWindowType()) noteActivity();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void StageClock::noteActivity() {
+    if (!started_ || !loops_) return;
+    if (resting_) {
+        resting_ = false;
+        // The time spent resting does not count: the loop goes on from the frame it stopped at.
+        start_ = start_ + (clock_->monotonicNow() - restingSince_);
+    }
+    restTimer_->stop();
+    schedule();
+}
+
+void StageClock::rest() {
+    if (resting_) return;
+    resting_ = true;
+    restingSince_ = clock_->monotonicNow();
+    schedule();
 }
 
 void StageClock::setHover(double hover) {
@@ -78,6 +120,7 @@ void StageClock::unpin() {
 void StageClock::restart() {
     if (!clock_) return;
     start_ = clock_->monotonicNow();
+    resting_ = false;
     if (settled_) {
         settled_ = false;
         emit settledChanged();
@@ -98,7 +141,8 @@ void StageClock::setReduce(bool reduce) {
 void StageClock::schedule() {
     if (!started_) return;
     const bool wasRunning = running();
-    const bool frozen = pinned_ || reduce_ || settled_;
+    const bool frozen = pinned_ || reduce_ || settled_ || (loops_ && resting_);
+    if (frozen || !loops_) restTimer_->stop();
     if (frozen) {
         frames_->stop();
         settleTimer_->stop();
@@ -106,6 +150,7 @@ void StageClock::schedule() {
         if (!frames_->isActive()) frames_->startRepeating(frameInterval);
         if (loops_) {
             settleTimer_->stop();
+            if (!restTimer_->isActive()) restTimer_->startSingleShot(restAfter);
         } else if (!settleTimer_->isActive()) {
             const Duration left = settleDelay - (clock_->monotonicNow() - start_);
             if (left <= Duration::zero()) {
@@ -119,7 +164,7 @@ void StageClock::schedule() {
 }
 
 void StageClock::tick() {
-    if (pinned_) return;
+    if (pinned_ || (loops_ && resting_)) return;
     if (reduce_ || settled_) {
         setT(StageMotion::settledTime);
         return;

@@ -19,6 +19,10 @@ class ReduceMotionSetting;
 // starts: `t` jumps to 6.1 and the frames stop. Under reduced motion `t` is 6.1 from the first
 // frame and no frame timer runs. A pinned clock shows exactly the motion it was pinned to.
 //
+// A looping clock rests when nobody has used the program's windows (mouse or keyboard) for
+// `restAfter`: its frames stop where they are and go on from there at the next input, so an
+// open window nobody looks at costs nothing.
+//
 // In QML (`StageClock { loops: true }`) the clock takes its time source and reduce-motion
 // setting from DemoUi::install and starts when the component is complete; `hover` and `exit`
 // are the owner's to bind.
@@ -36,6 +40,7 @@ class StageClock : public QObject, public QQmlParserStatus {
 public:
     static constexpr Duration frameInterval = std::chrono::microseconds(33'334);
     static constexpr Duration settleDelay = std::chrono::seconds(2);
+    static constexpr Duration restAfter = std::chrono::seconds(30);
 
     explicit StageClock(QObject* parent = nullptr);
     // For code and tests: a clock on `clock`, started at once.
@@ -53,6 +58,10 @@ public:
     bool settled() const { return settled_; }
     bool running() const;
     bool reduceMotion() const { return reduce_; }
+    bool resting() const { return resting_; }
+
+    // The user did something in one of the program's windows: a resting clock goes on.
+    void noteActivity();
 
     // Shows exactly `motion` from now on: no frames, no settling.
     void pin(const StageMotion& motion);
@@ -63,6 +72,9 @@ public:
 
     void classBegin() override {}
     void componentComplete() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void loopsChanged();
@@ -78,11 +90,13 @@ private:
     void tick();
     void settle();
     void setT(double t);
+    void rest();
 
     Clock* clock_ = nullptr;
     QMetaObject::Connection reduceConnection_;
     std::unique_ptr<Timer> frames_;
     std::unique_ptr<Timer> settleTimer_;
+    std::unique_ptr<Timer> restTimer_;
     MonoTime start_{};
     StageMotion motion_;
     std::optional<StageMotion> pinned_;
@@ -90,6 +104,8 @@ private:
     bool started_ = false;
     bool settled_ = false;
     bool reduce_ = false;
+    bool resting_ = false;
+    MonoTime restingSince_{};
 };
 
 }  // namespace murvo

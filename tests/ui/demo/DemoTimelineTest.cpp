@@ -6,7 +6,9 @@
 #include "ui/demo/StageClock.h"
 #include "ui/demo/StageMotion.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,11 @@ TEST(StageClockTest, NonLoopingClockRunsInFramesThenJumpsToItsSettledTime) {
 TEST(StageClockTest, LoopingClockKeepsCountingAndNeverSettles) {
     FakeClock clock;
     StageClock stage(clock, nullptr, true);
-    clock.advance(5min);
+    // Someone is there: a key now and then.
+    for (int i = 0; i < 15; ++i) {
+        clock.advance(20s);
+        stage.noteActivity();
+    }
     EXPECT_NEAR(stage.t(), 300.0, 1.0 / 30);
     EXPECT_FALSE(stage.settled());
     EXPECT_TRUE(stage.running());
@@ -54,6 +60,40 @@ TEST(StageClockTest, LoopingClockKeepsCountingAndNeverSettles) {
     clock.advance(1s);
     EXPECT_LE(frames, 30);
     EXPECT_GE(frames, 29);
+}
+
+// Nobody at the windows: the loop stops where it is and runs no timer, and goes on from that
+// frame at the next input to a window.
+TEST(StageClockTest, LoopingClockRestsWhileNobodyIsThereAndGoesOnFromWhereItStopped) {
+    FakeClock clock;
+    StageClock stage(clock, nullptr, true);
+    StageClock settling(clock, nullptr, false);
+    clock.advance(StageClock::restAfter - 1s);
+    stage.noteActivity();  // input keeps it going
+    clock.advance(StageClock::restAfter - 1s);
+    EXPECT_TRUE(stage.running());
+    EXPECT_FALSE(stage.resting());
+    clock.advance(2s);
+    EXPECT_TRUE(stage.resting());
+    EXPECT_FALSE(stage.running());
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    const double stoppedAt = stage.t();
+    EXPECT_NEAR(stoppedAt, 2 * StageClock::restAfter / 1.0s - 1, 1.0 / 30);
+    clock.advance(10min);
+    EXPECT_EQ(stage.t(), stoppedAt);
+
+    // A pointer moved over one of the program's windows.
+    QWindow window;
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    EXPECT_FALSE(stage.resting());
+    EXPECT_TRUE(stage.running());
+    clock.advance(1s);
+    EXPECT_NEAR(stage.t(), stoppedAt + 1, 1.0 / 30);
+    // A clock that settles does not rest: it settled long ago and stays so.
+    EXPECT_FALSE(settling.resting());
+    EXPECT_EQ(settling.t(), StageMotion::settledTime);
 }
 
 TEST(StageClockTest, ReducedMotionShowsTheFinalFrameWithoutTimers) {
