@@ -165,9 +165,11 @@ private:
 
 // Watches the main thread only while it is awake. Its event loop tells when it goes to wait for
 // events and when it wakes from that wait; a loop that waits cannot hang, so then nothing runs
-// here. Each wake arms a timer for the threshold and the next wait disarms it: the watchdog's
-// thread sleeps on that timer and wakes only when the main thread stayed awake for the whole
-// threshold, which is one hang, reported once until the loop moves again.
+// here. A wake arms a timer for the threshold, and the wait after a short wake disarms it: the
+// watchdog's thread sleeps on that timer, and an idle program's watchdog never wakes. A loop that
+// keeps turning keeps the timer armed instead of paying two system calls a turn; the watchdog
+// then looks once a threshold, and a main thread awake for the whole threshold is one hang,
+// reported once until the loop moves again.
 //
 // Qt's own aboutToBlock/awake signals do not mark the wake: both of its Linux dispatchers run the
 // handlers of whatever woke the loop before they emit awake (seen with Qt 6.4 on xcb). With GLib's
@@ -196,6 +198,8 @@ struct LocalCrashReporter::HangWatchdog {
     };
 
     static constexpr std::uint64_t kWaiting = 1;
+    // The waits that disarm the timer in a run of wakes less than a threshold apart.
+    static constexpr int kDisarmingWaits = 8;
 
     explicit HangWatchdog(std::chrono::milliseconds threshold)
         : threshold(threshold),
@@ -210,8 +214,9 @@ struct LocalCrashReporter::HangWatchdog {
     // Main thread: the loop is about to wait for events.
     void waiting() {
         loop.store((++moves << 1) | kWaiting);
-        if (armed) {
-            armed = false;
+        if (disarmingWaits > 0 && armed.load()) {
+            --disarmingWaits;
+            armed.store(false);
             setTimer({});
         }
     }
@@ -219,11 +224,17 @@ struct LocalCrashReporter::HangWatchdog {
     // Main thread: the loop woke and is about to run handlers.
     void woke() {
         const Clock::time_point now = Clock::now();
+        if (now - lastWake >= threshold) disarmingWaits = kDisarmingWaits;
+        lastWake = now;
         wokeAt.store(now.time_since_epoch().count());
         loop.store(++moves << 1);
-        armed = true;
-        setTimer(now + threshold);
+        if (!armed.load()) {
+            armed.store(true);
+            setTimer(now + threshold);
+        }
     }
+
+    Clock::time_point lastWokeAt() const { return Clock::time_point(Clock::duration(wokeAt.load())); }
 
     // At `due` on the monotonic clock (steady_clock's), or never when it is zero.
     void setTimer(Clock::time_point due) const {
@@ -293,8 +304,10 @@ struct LocalCrashReporter::HangWatchdog {
     std::atomic<std::uint64_t> loop{0};
     std::atomic<Clock::rep> wokeAt{0};
     std::atomic<std::uint64_t> wakeups{0};
-    std::uint64_t moves = 0;  // main thread only
-    bool armed = false;       // main thread only
+    std::atomic<bool> armed{false};  // whether the timer is set, as far as the two threads know
+    std::uint64_t moves = 0;         // main thread only
+    int disarmingWaits = 0;          // main thread only
+    Clock::time_point lastWake;      // main thread only
     GSource* source = nullptr;
     std::unique_ptr<EventWatcher> events;
     std::unique_ptr<QObject> context;  // on the main thread: ends the watch when the program quits
@@ -326,6 +339,17 @@ void LocalCrashReporter::startHangWatchdog() {
     w->thread = std::thread([this, w] {
         using Clock = HangWatchdog::Clock;
         std::uint64_t reported = 0;
+        const auto report = [&](std::uint64_t loop, std::chrono::milliseconds waited) {
+            reported = loop;
+            QByteArray text;
+            {
+                std::lock_guard reportLock(mutex_);
+                text = QByteArray("hang: the main thread did not turn its event loop for ") +
+                       QByteArray::number(qint64(waited.count())) + " ms\n" + renderLocked();
+            }
+            writeReport(QStringLiteral("hang"), text);
+            sendPendingLater();
+        };
         pollfd fds[2] = {{w->timer, POLLIN, 0}, {w->stop, POLLIN, 0}};
         for (;;) {
             if (::poll(fds, 2, -1) < 0) {
@@ -337,20 +361,23 @@ void LocalCrashReporter::startHangWatchdog() {
             std::uint64_t expirations = 0;
             if (::read(w->timer, &expirations, sizeof expirations) < 0 && errno != EAGAIN) return;
             const std::uint64_t loop = w->loop.load();
-            if (loop & HangWatchdog::kWaiting) continue;  // back to waiting just as the time ran out
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                Clock::now() - Clock::time_point(Clock::duration(w->wokeAt.load())));
-            // Woken again since, which armed the timer anew; or a stall already reported.
-            if (waited < w->threshold || loop == reported) continue;
-            reported = loop;
-            QByteArray text;
-            {
-                std::lock_guard reportLock(mutex_);
-                text = QByteArray("hang: the main thread did not turn its event loop for ") +
-                       QByteArray::number(qint64(waited.count())) + " ms\n" + renderLocked();
+            if (!(loop & HangWatchdog::kWaiting)) {
+                const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - w->lastWokeAt());
+                if (waited < w->threshold) {
+                    // Turning: look again a threshold after its latest wake.
+                    w->setTimer(w->lastWokeAt() + w->threshold);
+                    continue;
+                }
+                if (loop != reported) report(loop, waited);
             }
-            writeReport(QStringLiteral("hang"), text);
-            sendPendingLater();
+            // Waiting, or stalled and reported: the main thread's next wake arms the timer. A wake
+            // that saw it still armed, just before, is armed for here.
+            w->armed.store(false);
+            const std::uint64_t moved = w->loop.load();
+            if (moved != loop && !(moved & HangWatchdog::kWaiting)) {
+                w->armed.store(true);
+                w->setTimer(w->lastWokeAt() + w->threshold);
+            }
         }
     });
 }
