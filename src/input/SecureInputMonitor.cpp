@@ -111,7 +111,9 @@ const QStringList& SecureInputMonitor::candidateBundleIDs() {
 }
 
 void SecureInputMonitor::start() {
-    if (timer_) return;
+    // A desktop that cannot tell secure input has nothing to poll: a timer would only wake the
+    // program every few seconds for ever.
+    if (timer_ || !source_.reportsSecureInput()) return;
     timer_ = clock_.createTimer();
     timer_->setCallback([this] { pollSecureInput(); });
     timer_->startRepeating(kPollInterval);

@@ -67,7 +67,8 @@ public:
 
     static const QStringList& candidateBundleIDs();
 
-    // Starts polling (first poll 5 s from now); a second call does nothing.
+    // Starts polling (first poll 5 s from now) when the source can report secure input at all;
+    // a second call does nothing.
     void start();
 
     // Observable state; changed() follows every change.

@@ -28,7 +28,9 @@ public:
     SecureInputHolder holder() override { return current; }
     std::optional<std::int32_t> frontProcessID() override { return front; }
     bool processExists(std::int32_t pid) override { return !gone.count(pid); }
+    bool reportsSecureInput() const override { return reports; }
 
+    bool reports = true;
     bool on = false;
     SecureInputHolder current;
     std::optional<std::int32_t> front;
@@ -104,6 +106,22 @@ TEST_F(SecureInputMonitorTest, AHoldSeenByOnePollIsNeverReported) {
     EXPECT_TRUE(notifier.notices.empty());
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+// A source that cannot report secure input (the X11 desktop's) is never polled: the fixture's
+// monitor keeps the only timer, and a hold such a source would show is never asked for.
+TEST_F(SecureInputMonitorTest, ASourceThatCannotReportIsNeverPolled) {
+    EXPECT_EQ(clock.activeTimerCount(), 1);
+    ScriptedSource mute;
+    mute.reports = false;
+    mute.on = true;
+    mute.current = app(100, "Notes", "org.notes");
+    mute.front = 100;
+    SecureInputMonitor quiet(mute, notifier, folder.path("data/quiet.log"), defaults, center, clock);
+    quiet.start();
+    EXPECT_EQ(clock.activeTimerCount(), 1);
+    clock.advance(60s);
+    EXPECT_FALSE(quiet.blockingAppName());
 }
 
 TEST_F(SecureInputMonitorTest, AFrontAppHoldingTenSecondsWarnsOnceAndTheReleaseRestoresEverything) {

@@ -6,9 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -129,6 +135,106 @@ TEST(LocalCrashReporterTest, MainThreadBlockedPastTheThresholdLeavesOneHangRepor
     test::drainEvents();
     EXPECT_TRUE(QDir(quiet.path("reports")).entryList({"hang-*.txt"}).isEmpty());
 }
+
+// What the main thread does inside a running event loop while the watchdog watches it, in
+// multiples of the threshold T; each scenario quits the loop at its end. The watchdog's thread
+// may wake for each hang, and once a threshold while the loop keeps turning, and one more time
+// for a loop that went back to waiting just as a threshold ran out.
+struct LoopScenario {
+    const char* name;
+    void (*schedule)(QEventLoop& loop, std::chrono::milliseconds threshold);
+    int hangs;
+    int wakeups;
+};
+
+void PrintTo(const LoopScenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+void stallAt(std::chrono::milliseconds at, std::chrono::milliseconds length) {
+    QTimer::singleShot(at, [length] { QThread::msleep(static_cast<unsigned long>(length.count())); });
+}
+
+// Queued calls of 10 ms, each queueing the next, until the time is up.
+struct BusyChain {
+    QEventLoop* loop;
+    QDeadlineTimer left;
+};
+
+void busyStep(const std::shared_ptr<BusyChain>& chain) {
+    QMetaObject::invokeMethod(chain->loop, [chain] {
+        QThread::msleep(10);
+        if (chain->left.hasExpired()) {
+            chain->loop->quit();
+        } else {
+            busyStep(chain);
+        }
+    }, Qt::QueuedConnection);
+}
+
+const LoopScenario loopScenarios[] = {
+    {"Idle",
+     [](QEventLoop& loop, std::chrono::milliseconds t) { QTimer::singleShot(6 * t, &loop, &QEventLoop::quit); }, 0, 1},
+    // One report however many thresholds the stall lasts.
+    {"OneHandlerStalls",
+     [](QEventLoop& loop, std::chrono::milliseconds t) {
+         stallAt(t, 4 * t);
+         QTimer::singleShot(6 * t, &loop, &QEventLoop::quit);
+     },
+     1, 2},
+    // The loop turning between them re-arms it.
+    {"TwoHandlersStall",
+     [](QEventLoop& loop, std::chrono::milliseconds t) {
+         stallAt(t, 2 * t);
+         stallAt(4 * t, 2 * t);
+         QTimer::singleShot(7 * t, &loop, &QEventLoop::quit);
+     },
+     2, 3},
+    // Never waiting for events, yet turning all the time: not hung.
+    {"BusyWithShortEvents",
+     [](QEventLoop& loop, std::chrono::milliseconds t) {
+         busyStep(std::make_shared<BusyChain>(BusyChain{&loop, QDeadlineTimer(5 * t)}));
+     },
+     0, 6},
+    // A handler that runs a loop of its own, as a modal dialog does, keeps the thread responsive.
+    {"HandlerRunsANestedLoop",
+     [](QEventLoop& loop, std::chrono::milliseconds t) {
+         QTimer::singleShot(t, [t] {
+             QEventLoop nested;
+             QTimer::singleShot(4 * t, &nested, &QEventLoop::quit);
+             nested.exec();
+         });
+         QTimer::singleShot(6 * t, &loop, &QEventLoop::quit);
+     },
+     0, 1},
+};
+
+class LocalCrashReporterHangTest : public ::testing::TestWithParam<LoopScenario> {};
+
+// Hangs are reported once per stall of a handler inside the loop, and the watchdog's thread
+// sleeps while the loop waits for events.
+TEST_P(LocalCrashReporterHangTest, ReportsEachStallOnceAndSleepsWhileTheLoopWaits) {
+    const LoopScenario& scenario = GetParam();
+    const std::chrono::milliseconds threshold(200);
+    test::TempFolder folder;
+    std::optional<LocalCrashReporter> reporter(std::in_place, folder.path("reports"), false, threshold);
+    reporter->start([](CrashReporterOptions& options) { options.appHangTracking = true; });
+    QEventLoop loop;
+    scenario.schedule(loop, threshold);
+    loop.exec();
+    const std::uint64_t wakeups = reporter->hangWatchdogWakeups();
+    reporter.reset();
+
+    const QStringList hangs = QDir(folder.path("reports")).entryList({"hang-*.txt"});
+    EXPECT_EQ(hangs.size(), scenario.hangs);
+    EXPECT_LE(wakeups, std::uint64_t(scenario.wakeups));
+    for (const QString& name : hangs) {
+        QFile file(QDir(folder.path("reports")).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("hang: the main thread did not turn its event loop for "));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, LocalCrashReporterHangTest, ::testing::ValuesIn(loopScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The folder keeps a bounded number of reports of bounded size, and no tokens.
 TEST(LocalCrashReporterTest, ReportsStayBoundedAndCarryNoTokens) {

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,16 @@
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
-#include <thread>
-#include <cstring>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <thread>
+
 #include <fcntl.h>
+#include <glib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace murvo {
@@ -157,16 +163,154 @@ private:
     bool busy_ = false;
 };
 
-// Asks the main thread to answer a heartbeat; a heartbeat unanswered for the threshold is a hang,
-// reported once until the main thread answers again.
+// Watches the main thread only while it is awake. Its event loop tells when it goes to wait for
+// events and when it wakes from that wait; a loop that waits cannot hang, so then nothing runs
+// here. A wake arms a timer for the threshold, and the wait after a short wake disarms it: the
+// watchdog's thread sleeps on that timer, and an idle program's watchdog never wakes. A loop that
+// keeps turning keeps the timer armed instead of paying two system calls a turn; the watchdog
+// then looks once a threshold, and a main thread awake for the whole threshold is one hang,
+// reported once until the loop moves again.
+//
+// Qt's own aboutToBlock/awake signals do not mark the wake: both of its Linux dispatchers run the
+// handlers of whatever woke the loop before they emit awake (seen with Qt 6.4 on xcb). With GLib's
+// loop, Qt's default, a source of our own at the top priority is asked right before the wait
+// (prepare) and right after it (check), before any handler runs. With Qt's own loop (QT_NO_GLIB),
+// aboutToBlock marks the wait and the first event delivered after it the wake.
 struct LocalCrashReporter::HangWatchdog {
+    using Clock = std::chrono::steady_clock;
+
+    struct LoopSource {
+        GSource base;
+        HangWatchdog* watchdog;
+    };
+
+    // Sees the first event delivered after Qt's own loop went to wait.
+    class EventWatcher final : public QObject {
+    public:
+        explicit EventWatcher(HangWatchdog& watchdog) : watchdog_(watchdog) {}
+        bool eventFilter(QObject*, QEvent*) override {
+            if (watchdog_.loop.load(std::memory_order_relaxed) & kWaiting) watchdog_.woke();
+            return false;
+        }
+
+    private:
+        HangWatchdog& watchdog_;
+    };
+
+    static constexpr std::uint64_t kWaiting = 1;
+    // The waits that disarm the timer in a run of wakes less than a threshold apart.
+    static constexpr int kDisarmingWaits = 8;
+
+    explicit HangWatchdog(std::chrono::milliseconds threshold)
+        : threshold(threshold),
+          timer(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)),
+          stop(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+    ~HangWatchdog() {
+        if (timer >= 0) ::close(timer);
+        if (stop >= 0) ::close(stop);
+    }
+
+    // Main thread: the loop is about to wait for events.
+    void waiting() {
+        loop.store((++moves << 1) | kWaiting);
+        if (disarmingWaits > 0 && armed.load()) {
+            --disarmingWaits;
+            armed.store(false);
+            setTimer({});
+        }
+    }
+
+    // Main thread: the loop woke and is about to run handlers.
+    void woke() {
+        const Clock::time_point now = Clock::now();
+        if (now - lastWake >= threshold) disarmingWaits = kDisarmingWaits;
+        lastWake = now;
+        wokeAt.store(now.time_since_epoch().count());
+        loop.store(++moves << 1);
+        if (!armed.load()) {
+            armed.store(true);
+            setTimer(now + threshold);
+        }
+    }
+
+    Clock::time_point lastWokeAt() const { return Clock::time_point(Clock::duration(wokeAt.load())); }
+
+    // At `due` on the monotonic clock (steady_clock's), or never when it is zero.
+    void setTimer(Clock::time_point due) const {
+        itimerspec when{};
+        if (due != Clock::time_point{}) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+            when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+            when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        }
+        ::timerfd_settime(timer, TFD_TIMER_ABSTIME, &when, nullptr);
+    }
+
+    static gboolean prepareSource(GSource* source, gint* timeout) {
+        *timeout = -1;
+        HangWatchdog* w = reinterpret_cast<LoopSource*>(source)->watchdog;
+        // Another thread may iterate the main context while the main thread does not.
+        if (std::this_thread::get_id() == w->mainThread) w->waiting();
+        return FALSE;
+    }
+    static gboolean checkSource(GSource* source) {
+        HangWatchdog* w = reinterpret_cast<LoopSource*>(source)->watchdog;
+        if (std::this_thread::get_id() == w->mainThread) w->woke();
+        return FALSE;
+    }
+    static gboolean dispatchSource(GSource*, GSourceFunc, gpointer) { return G_SOURCE_CONTINUE; }
+
+    // Main thread: hooks the loop that runs it.
+    void watch(QCoreApplication* app) {
+        mainThread = std::this_thread::get_id();
+        woke();  // a main thread that never reaches its loop hangs too
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (dispatcher && dispatcher->inherits("QEventDispatcherGlib")) {
+            static GSourceFuncs funcs{prepareSource, checkSource, dispatchSource, nullptr, nullptr, nullptr};
+            source = g_source_new(&funcs, sizeof(LoopSource));
+            reinterpret_cast<LoopSource*>(source)->watchdog = this;
+            g_source_set_priority(source, G_MININT);
+            GMainContext* context = g_main_context_ref_thread_default();
+            g_source_attach(source, context);
+            g_main_context_unref(context);
+            return;
+        }
+        if (!dispatcher) return;
+        events = std::make_unique<EventWatcher>(*this);
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, events.get(), [this] { waiting(); },
+                         Qt::DirectConnection);
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, events.get(), [this] { woke(); },
+                         Qt::DirectConnection);
+        app->installEventFilter(events.get());
+    }
+
+    void unwatch() {
+        if (source) {
+            g_source_destroy(source);
+            g_source_unref(source);
+            source = nullptr;
+        }
+        events.reset();  // its connections and its place among the event filters go with it
+    }
+
+    const std::chrono::milliseconds threshold;
+    const int timer;  // timerfd, armed while the main thread is awake
+    const int stop;   // eventfd that ends the thread
     std::thread thread;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stopping = false;
-    // Shared with the heartbeats queued on the main thread, which may run after the watchdog ended.
-    std::shared_ptr<std::atomic<bool>> answered = std::make_shared<std::atomic<bool>>(true);
-    std::unique_ptr<QObject> context;  // on the main thread: where heartbeats are answered
+    std::thread::id mainThread;
+    // Written by the main thread: kWaiting while it waits for events, and above it a count of
+    // its waits and wakes, so that one stall is told from the next.
+    std::atomic<std::uint64_t> loop{0};
+    std::atomic<Clock::rep> wokeAt{0};
+    std::atomic<std::uint64_t> wakeups{0};
+    std::atomic<bool> armed{false};  // whether the timer is set, as far as the two threads know
+    std::uint64_t moves = 0;         // main thread only
+    int disarmingWaits = 0;          // main thread only
+    Clock::time_point lastWake;      // main thread only
+    GSource* source = nullptr;
+    std::unique_ptr<EventWatcher> events;
+    std::unique_ptr<QObject> context;  // on the main thread: ends the watch when the program quits
 };
 
 LocalCrashReporter::LocalCrashReporter(QString reportFolder, bool processWide, std::chrono::milliseconds hangThreshold)
@@ -182,39 +326,57 @@ LocalCrashReporter::~LocalCrashReporter() {
 void LocalCrashReporter::startHangWatchdog() {
     QCoreApplication* app = QCoreApplication::instance();
     if (watchdog_ || !app || QThread::currentThread() != app->thread()) return;
-    watchdog_ = std::make_unique<HangWatchdog>();
+    watchdog_ = std::make_unique<HangWatchdog>(hangThreshold_);
     HangWatchdog* w = watchdog_.get();
+    if (w->timer < 0 || w->stop < 0) {
+        qCWarning(logCategory("CrashReporter")) << "No hang tracking: no timer for it:" << std::strerror(errno);
+        return;
+    }
     w->context = std::make_unique<QObject>();
     // Quitting drains on purpose; by then nobody waits for the event loop.
     QObject::connect(app, &QCoreApplication::aboutToQuit, w->context.get(), [this] { stopHangWatchdog(); });
-    const auto threshold = hangThreshold_;
-    const auto tick = std::max(std::chrono::milliseconds(20), threshold / 8);
-    w->thread = std::thread([this, w, threshold, tick] {
-        using SteadyClock = std::chrono::steady_clock;
-        SteadyClock::time_point askedAt = SteadyClock::now();
-        bool reported = false;
-        std::unique_lock lock(w->mutex);
-        while (!w->wake.wait_for(lock, tick, [w] { return w->stopping; })) {
-            const auto now = SteadyClock::now();
-            if (w->answered->load()) {
-                reported = false;
-                w->answered->store(false);
-                askedAt = now;
-                QMetaObject::invokeMethod(w->context.get(), [answered = w->answered] { answered->store(true); },
-                                          Qt::QueuedConnection);
-                continue;
+    w->watch(app);
+    w->thread = std::thread([this, w] {
+        using Clock = HangWatchdog::Clock;
+        std::uint64_t reported = 0;
+        const auto report = [&](std::uint64_t loop, std::chrono::milliseconds waited) {
+            reported = loop;
+            QByteArray text;
+            {
+                std::lock_guard reportLock(mutex_);
+                text = QByteArray("hang: the main thread did not turn its event loop for ") +
+                       QByteArray::number(qint64(waited.count())) + " ms\n" + renderLocked();
             }
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - askedAt);
-            if (!reported && waited >= threshold) {
-                reported = true;
-                QByteArray text;
-                {
-                    std::lock_guard reportLock(mutex_);
-                    text = QByteArray("hang: the main thread did not turn its event loop for ") +
-                           QByteArray::number(qint64(waited.count())) + " ms\n" + renderLocked();
+            writeReport(QStringLiteral("hang"), text);
+            sendPendingLater();
+        };
+        pollfd fds[2] = {{w->timer, POLLIN, 0}, {w->stop, POLLIN, 0}};
+        for (;;) {
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            w->wakeups.fetch_add(1, std::memory_order_relaxed);
+            if (fds[1].revents) return;
+            std::uint64_t expirations = 0;
+            if (::read(w->timer, &expirations, sizeof expirations) < 0 && errno != EAGAIN) return;
+            const std::uint64_t loop = w->loop.load();
+            if (!(loop & HangWatchdog::kWaiting)) {
+                const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - w->lastWokeAt());
+                if (waited < w->threshold) {
+                    // Turning: look again a threshold after its latest wake.
+                    w->setTimer(w->lastWokeAt() + w->threshold);
+                    continue;
                 }
-                writeReport(QStringLiteral("hang"), text);
-                sendPendingLater();
+                if (loop != reported) report(loop, waited);
+            }
+            // Waiting, or stalled and reported: the main thread's next wake arms the timer. A wake
+            // that saw it still armed, just before, is armed for here.
+            w->armed.store(false);
+            const std::uint64_t moved = w->loop.load();
+            if (moved != loop && !(moved & HangWatchdog::kWaiting)) {
+                w->armed.store(true);
+                w->setTimer(w->lastWokeAt() + w->threshold);
             }
         }
     });
@@ -223,12 +385,16 @@ void LocalCrashReporter::startHangWatchdog() {
 // Ends the watchdog's thread; its context goes with the reporter.
 void LocalCrashReporter::stopHangWatchdog() {
     if (!watchdog_) return;
-    {
-        std::lock_guard lock(watchdog_->mutex);
-        watchdog_->stopping = true;
+    watchdog_->unwatch();
+    if (watchdog_->thread.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(watchdog_->stop, &one, sizeof one);
+        watchdog_->thread.join();
     }
-    watchdog_->wake.notify_all();
-    if (watchdog_->thread.joinable()) watchdog_->thread.join();
+}
+
+std::uint64_t LocalCrashReporter::hangWatchdogWakeups() const {
+    return watchdog_ ? watchdog_->wakeups.load() : 0;
 }
 
 QByteArray LocalCrashReporter::scrubbed(QByteArray text) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,8 @@ public:
     QStringList capturedReports() const;
     // Reports waiting in the folder (not yet sent), oldest first.
     QStringList pendingReports() const;
+    // How often the hang watchdog's thread has woken so far, for tests.
+    std::uint64_t hangWatchdogWakeups() const;
 
     // The report text with token-like values blanked out.
     static QByteArray scrubbed(QByteArray text);
