@@ -32,7 +32,6 @@ RecordingIndicatorPanel::RecordingIndicatorPanel(Services services, QObject* par
     viewModel_->setOnModeLabelTap([self] {
         if (self) self->buildModeMenu();
     });
-    window_ = services_.makeWindow(*this);
     NotificationCenter::defaultCenter().observe(QString::fromLatin1(notifications::authStateDidChange), this,
                                                 [this](const Notification&) {
                                                     if (authWatch_ == 0) return;
@@ -60,9 +59,21 @@ PromptPanel& RecordingIndicatorPanel::promptPanel() {
 
 void RecordingIndicatorPanel::prime() {
     viewModel_->setState(RecordingState::recording());
-    window_->setOpacity(0);
-    window_->setAcceptsMouse(false);
-    window_->setFrame(QRect(QPoint(-9999, -9999), windowSize));
+    QPointer<RecordingIndicatorPanel> self(this);
+    runLater(this, [self] {
+        if (self) self->window();
+    });
+}
+
+FloatingWindow& RecordingIndicatorPanel::window() {
+    if (!window_) {
+        // Invisible and off-screen until a dictation shows it.
+        window_ = services_.makeWindow(*this);
+        window_->setOpacity(0);
+        window_->setAcceptsMouse(false);
+        window_->setFrame(QRect(QPoint(-9999, -9999), windowSize));
+    }
+    return *window_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -72,14 +83,14 @@ QSize RecordingIndicatorPanel::capsuleSize() {
     // Measured with the bars unfolded, so the frame does not change when they open.
     const bool revealed = viewModel_->waveRevealed();
     viewModel_->setWaveRevealed(true);
-    const QSize fitting = window_->fittingSize();
+    const QSize fitting = window().fittingSize();
     viewModel_->setWaveRevealed(revealed);
     return fitting;
 }
 
 void RecordingIndicatorPanel::place(const QRect& screen) {
     const QRect frame = capsuleFrame(screen, capsuleSize());
-    if (window_->frame() != frame) window_->setFrame(frame);
+    if (window().frame() != frame) window().setFrame(frame);
 }
 
 void RecordingIndicatorPanel::reposition() {
@@ -95,7 +106,7 @@ void RecordingIndicatorPanel::followActiveScreen() {
         if (!screen) screen = self->services_.screens->screenUnderMouse();
         self->followQueryInFlight_ = false;
         if (!screen) co_return;
-        if (screen->contains(self->window_->frame().center())) co_return;
+        if (screen->contains(self->window().frame().center())) co_return;
         self->place(*screen);
     }(self, screens);
 }
@@ -111,7 +122,7 @@ void RecordingIndicatorPanel::cancelWork() {
 }
 
 void RecordingIndicatorPanel::stopAllAnimations() {
-    window_->stopAnimations();
+    window().stopAnimations();
     promptPanel().window().stopAnimations();
 }
 
@@ -196,8 +207,8 @@ bool RecordingIndicatorPanel::revealOnWorkingScreen() {
     const auto screen = services_.screens->workingScreen();
     if (!screen) return false;
     place(*screen);
-    window_->setAcceptsMouse(true);
-    window_->setOpacity(1);
+    window().setAcceptsMouse(true);
+    window().setOpacity(1);
     return true;
 }
 
@@ -214,11 +225,11 @@ void RecordingIndicatorPanel::showTyping(const std::optional<QString>& modeName)
     updateModeLabel();
 
     if (!revealOnWorkingScreen()) return;
-    window_->takeKeyboardFocus();
+    window().takeKeyboardFocus();
 }
 
 void RecordingIndicatorPanel::releaseKeyboard() {
-    if (window_->hasKeyboardFocus()) window_->releaseKeyboardFocus();
+    if (window().hasKeyboardFocus()) window().releaseKeyboardFocus();
 }
 
 void RecordingIndicatorPanel::showNotice(const QString& message, bool neutral, Duration duration) {
@@ -230,8 +241,8 @@ void RecordingIndicatorPanel::showNotice(const QString& message, bool neutral, D
     viewModel_->setErrorIsNeutral(neutral);
     viewModel_->setState(RecordingState::error(message));
     if (auto screen = services_.screens->workingScreen()) place(*screen);
-    window_->setAcceptsMouse(false);
-    window_->setOpacity(1);
+    window().setAcceptsMouse(false);
+    window().setOpacity(1);
     QPointer<RecordingIndicatorPanel> self(this);
     errorDismissWork_ = services_.clock->singleShot(duration, [self] {
         if (self && self->viewModel_->state().is(RecordingState::Kind::error)) self->dismiss(true);
@@ -269,10 +280,10 @@ void RecordingIndicatorPanel::showPrompt(const QString& title, const QString& me
     const auto screen = services_.screens->workingScreen();
     if (!screen) return;
     const QRect target = capsuleFrame(*screen, capsuleSize());
-    window_->setOpacity(0);
-    window_->setFrame(target.translated(0, 20));
-    window_->setAcceptsMouse(true);
-    window_->animate(target, 1, PromptPanel::showTime, slideInCurve());
+    window().setOpacity(0);
+    window().setFrame(target.translated(0, 20));
+    window().setAcceptsMouse(true);
+    window().animate(target, 1, PromptPanel::showTime, slideInCurve());
 
     promptCardWork_ = services_.clock->singleShot(promptCardDelay, [self, title, message, actionLabel, onAction,
                                                                     secondaryLabel, onSecondaryAction] {
@@ -307,7 +318,7 @@ void RecordingIndicatorPanel::endAuthWatch() {
 void RecordingIndicatorPanel::dismiss(bool animated) {
     const bool wasPrompt = viewModel_->state().is(RecordingState::Kind::prompt);
     if (services_.modeMenu && services_.modeMenu->isOpen()) services_.modeMenu->close();
-    if (window_->hasKeyboardFocus()) window_->releaseKeyboardFocus();
+    if (window().hasKeyboardFocus()) window().releaseKeyboardFocus();
     endAuthWatch();
     if (services_.hotkeyMonitor && services_.hotkeyMonitor->isRunning()) services_.hotkeyMonitor->setOnEscPressed(nullptr);
     PromptPanel& card = promptPanel();
@@ -322,7 +333,7 @@ void RecordingIndicatorPanel::dismiss(bool animated) {
     viewModel_->setMicrophoneName(std::nullopt);
     viewModel_->setModeName(std::nullopt);
     viewModel_->setModeIsManualOverride(false);
-    window_->setAcceptsMouse(false);
+    window().setAcceptsMouse(false);
 
     if (wasPrompt && handlersSaved_) {
         viewModel_->setOnCancel(std::move(savedOnCancel_));
@@ -336,13 +347,13 @@ void RecordingIndicatorPanel::dismiss(bool animated) {
         card.dismiss();
         if (wasPrompt) {
             if (auto callback = onPromptDismissed_) callback();
-            const QRect frame = window_->frame();
-            window_->animate(frame.translated(0, 20), 0, PromptPanel::dismissTime, slideOutCurve());
+            const QRect frame = window().frame();
+            window().animate(frame.translated(0, 20), 0, PromptPanel::dismissTime, slideOutCurve());
         } else {
             viewModel_->setWaveRevealed(false);
             QPointer<RecordingIndicatorPanel> self(this);
             dismissWork_ = services_.clock->singleShot(fadeOutDelay, [self] {
-                if (self) self->window_->animate(self->window_->frame(), 0, fadeOutTime, QEasingCurve(QEasingCurve::Linear));
+                if (self) self->window().animate(self->window().frame(), 0, fadeOutTime, QEasingCurve(QEasingCurve::Linear));
             });
         }
         return;
@@ -350,14 +361,14 @@ void RecordingIndicatorPanel::dismiss(bool animated) {
     stopAllAnimations();
     card.window().setAcceptsMouse(false);
     card.window().setOpacity(0);
-    window_->setOpacity(0);
+    window().setOpacity(0);
     if (wasPrompt) {
         if (auto callback = onPromptDismissed_) callback();
     }
 }
 
 void RecordingIndicatorPanel::shake() {
-    window_->shake(qRound(0.04 * window_->frame().width()), shakeTime);
+    window().shake(qRound(0.04 * window().frame().width()), shakeTime);
     FloatingWindow& card = promptPanel().window();
     card.shake(qRound(0.04 * card.frame().width()), shakeTime);
 }
@@ -406,7 +417,7 @@ void RecordingIndicatorPanel::buildModeMenu() {
     const auto items = buildModeMenuItems(modes, readText(*services_.defaults, keys::modeSwitchModifier),
                                           viewModel_->modeName(), viewModel_->modeIsManualOverride(),
                                           uiLocalizationBundle());
-    const QRect frame = window_->frame();
+    const QRect frame = window().frame();
     // Centred over the capsule, which stands at the bottom of the window.
     const QPoint anchor(frame.center().x(), frame.bottom() - 40);
     QPointer<RecordingIndicatorPanel> self(this);

@@ -103,7 +103,9 @@ public:
     std::vector<ModeMenuItem> modeMenuItems() const;
 
     SoundWaveModel& soundWave() { return *soundWave_; }
-    FloatingWindow& window() { return *window_; }
+    // Made on first use, or on the event loop's turn after prime(): the program's start does
+    // not wait for it, and it is ready before the first dictation.
+    FloatingWindow& window();
     // Made on first use.
     PromptPanel& promptPanel();
     bool levelTimerRunning() const { return animationTimer_ && animationTimer_->isActive(); }

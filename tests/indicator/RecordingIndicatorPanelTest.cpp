@@ -23,6 +23,45 @@ TEST_F(RecordingIndicatorPanelTest, PrimedOffScreenAndInvisible) {
     EXPECT_TRUE(model().state().is(Kind::recording));
 }
 
+// The capsule's window (a QML scene: a quarter of a second of the program's start) is made
+// after the start, on the event loop's next turn, or at once when a dictation comes first.
+TEST_F(RecordingIndicatorPanelTest, TheCapsuleIsMadeOnTheTurnAfterPrimingOrWhenFirstNeeded) {
+    for (const bool dictationFirst : {false, true}) {
+        SCOPED_TRACE(dictationFirst ? "a dictation before the event loop turns" : "idle");
+        int made = 0;
+        FakeFloatingWindow* made_window = nullptr;
+        RecordingIndicatorPanel::Services s;
+        s.clock = &clock;
+        s.defaults = &defaults;
+        s.screens = &screens;
+        s.makeWindow = [&](RecordingIndicatorPanel&) {
+            ++made;
+            auto w = std::make_unique<FakeFloatingWindow>();
+            made_window = w.get();
+            return w;
+        };
+        s.makePromptWindow = [](PromptPanel&) { return std::make_unique<FakeFloatingWindow>(); };
+        auto other = std::make_unique<RecordingIndicatorPanel>(std::move(s));
+        other->prime();
+        EXPECT_EQ(made, 0);
+        if (dictationFirst) {
+            other->showRecording();
+            ASSERT_EQ(made, 1);
+            EXPECT_TRUE(made_window->visible());
+            EXPECT_EQ(made_window->frame(), capsuleFrame(*screens.front, made_window->fitting));
+        }
+        drainEvents();
+        ASSERT_EQ(made, 1);
+        if (!dictationFirst) {
+            EXPECT_EQ(made_window->frame(), QRect(-9999, -9999, 720, 110));
+            EXPECT_FALSE(made_window->visible());
+            EXPECT_FALSE(made_window->acceptsMouse());
+        }
+        other.reset();
+        drainEvents();  // a turn asked for by a panel already gone makes nothing
+    }
+}
+
 TEST_F(RecordingIndicatorPanelTest, RecordingShowsOnTheFrontScreenAndUnfoldsTheBarsAfter40ms) {
     float level = 0.6f;
     int polls = 0;

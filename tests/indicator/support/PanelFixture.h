@@ -62,6 +62,7 @@ struct PanelFixture {
         s.randomNoiseTime = [] { return 123.0; };
         panel = std::make_unique<RecordingIndicatorPanel>(std::move(s));
         panel->prime();
+        drainEvents();  // the capsule is made on the event loop's next turn
     }
 
     RecordingIndicatorViewModel& model() { return panel->viewModel(); }
