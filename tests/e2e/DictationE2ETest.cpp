@@ -122,6 +122,9 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
     pause(std::chrono::milliseconds(300));
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     pause(std::chrono::milliseconds(400));
+    // For the record: the capsule as it listens.
+    tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                    QStringLiteral(MURVO_E2E_SCREENSHOT_DIR "/capsule-recording.png")});
     held.release();
     QElapsedTimer sinceRelease;
     sinceRelease.start();
