@@ -1,10 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# murvo_add_library(<folder> [DEPS targets...])
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
+# murvo_add_library(<folder> [OWN_PRECOMPILED_HEADER] [DEPS targets...])
 # One static library per folder under src/, named murvo_<folder> with "/" as "_".
 # Sources are every .cpp/.h of the folder and its linux/ and fake/ subfolders.
+# OWN_PRECOMPILED_HEADER: see murvo_precompiled_own().
 function(murvo_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PRECOMPILED_HEADER" "" "DEPS;SUBDIRS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(sub IN LISTS ARG_SUBDIRS)
     list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
@@ -16,6 +19,11 @@ function(murvo_add_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY MURVO_LIBRARIES ${target})
+  if(ARG_OWN_PRECOMPILED_HEADER)
+    murvo_precompiled_own(${target})
+  else()
+    murvo_precompiled(core ${target})
+  endif()
 endfunction()
 
 # murvo_qml_resources(<target> <prefix>)
@@ -59,6 +67,7 @@ function(murvo_add_tests name)
       file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
       add_executable(${exe} ${${label}} ${helpers})
       target_link_libraries(${exe} PRIVATE murvo_test_support ${ARG_DEPS})
+      murvo_precompiled(test ${exe})
       add_test(NAME ${exe} COMMAND ${exe})
       # Sanitizer settings travel with the test, so a bare ctest run behaves as scripts/test does.
       set(environment
