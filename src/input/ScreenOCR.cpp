@@ -79,6 +79,25 @@ void ScreenOCR::prepareInBackground() {
             qCInfo(lc()).noquote() << QStringLiteral("Text recognition ready (%1ms)").arg(milliseconds(clock->monotonicNow() - start));
         }
     });
+    releaseWhenIdle();
+}
+
+void ScreenOCR::releaseWhenIdle() {
+    if (!releaseTimer_) {
+        releaseTimer_ = clock_.createTimer();
+        releaseTimer_->setCallback([this] { releaseEngine(); });
+    }
+    releaseTimer_->startSingleShot(releaseAfter);
+}
+
+void ScreenOCR::releaseEngine() {
+    std::shared_ptr<TextRecognizer> recognizer = recognizer_;
+    std::shared_ptr<OwnerPresence> presence = worker_->presence();
+    // Behind whatever the worker is doing: a capture in progress finishes with the engine first.
+    worker_->post([recognizer, presence] {
+        recognizer->release();
+        if (const auto held = presence->hold()) qCInfo(lc()) << "Text recognition freed while idle";
+    });
 }
 
 QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
@@ -89,6 +108,8 @@ QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
     const MonoTime start = clock_.monotonicNow();
     const QStringList languages =
         recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
+    // Counted from the capture's start: the engine is kept for the next dictations that follow.
+    releaseWhenIdle();
 
     struct Outcome {
         // notRun: this object went first (the program is quitting).

@@ -18,7 +18,9 @@ class UserDefaults;
 
 // Reads the text the user can see in the target application's front window, as context for
 // the language model: a picture of the window and text recognition, on a worker thread of its
-// own with one recognition engine kept for the program's life. Never reports an error: any
+// own with one recognition engine. The engine, most of what the program holds while it waits in
+// the tray, is freed `releaseAfter` after the last load or capture and loaded again by the next
+// capture (on the worker, while the user speaks). Never reports an error: any
 // missing piece gives nothing and a log line. The recognised text itself is never logged.
 // Its end never waits for the engine: a load or a recognition in progress is left to finish on
 // the worker, which owns the engine with it and frees it last.
@@ -41,12 +43,18 @@ public:
     static std::optional<QString> joinRecognizedLines(const QStringList& lines);
 
     static constexpr int kMaxCharacters = 2000;
+    static constexpr Duration releaseAfter = std::chrono::minutes(1);
 
 private:
+    // (Re)starts the wait after which the engine is freed.
+    void releaseWhenIdle();
+    void releaseEngine();
+
     AppLookup lookup_;
     std::shared_ptr<TextRecognizer> recognizer_;
     UserDefaults& defaults_;
     Clock& clock_;
+    std::unique_ptr<Timer> releaseTimer_;
     // Declared last: destroyed first, so no job reaches what is borrowed above once it goes.
     std::unique_ptr<DetachableExecutor> worker_;
 };

@@ -20,6 +20,9 @@ public:
     // Loads the engine for these languages now, so that the next recognize() for them does not
     // wait for it. Blocking, on the same thread as recognize().
     virtual void prepare(const QStringList& languages) = 0;
+    // Frees the engine and its models; the next recognize() or prepare() loads them again.
+    // Blocking, on the same thread as recognize().
+    virtual void release() = 0;
 };
 
 // Tesseract with the installed models; the engine is loaded on first use and kept.

@@ -92,6 +92,29 @@ TEST_F(ScreenOCRCaptureTest, PreparingLoadsTheUsersLanguagesOnTheWorker) {
     EXPECT_TRUE(log.contains("Text recognition ready", "ScreenOCR"));
 }
 
+// The engine is kept while dictations follow one another and freed a while after the last; the
+// next capture loads it again and keeps it as long.
+TEST_F(ScreenOCRCaptureTest, TheEngineIsFreedAWhileAfterItsLastUseAndTheNextCaptureHasItAgain) {
+    recognizer->lines = QStringList{"memo"};
+    LogCapture log;
+    ocr->prepareInBackground();
+    clock.advance(ScreenOCR::releaseAfter - std::chrono::seconds(1));
+    EXPECT_EQ(capture(), QString("memo"));  // queued behind any release on the same worker
+    clock.advance(ScreenOCR::releaseAfter - std::chrono::seconds(1));
+    EXPECT_EQ(capture(), QString("memo"));
+    EXPECT_EQ(recognizer->releases, 0) << "each use restarts the wait";
+
+    clock.advance(ScreenOCR::releaseAfter);
+    ASSERT_TRUE(test::spinUntil([&] { return recognizer->releases == 1; }));
+    EXPECT_TRUE(test::spinUntil([&] { return log.contains("Text recognition freed while idle", "ScreenOCR"); }));
+
+    const int recognitions = recognizer->calls;
+    EXPECT_EQ(capture(), QString("memo"));
+    EXPECT_EQ(recognizer->calls, recognitions + 1);
+    clock.advance(ScreenOCR::releaseAfter);
+    EXPECT_TRUE(test::spinUntil([&] { return recognizer->releases == 2; }));
+}
+
 // An engine whose load waits at a gate the test opens, as a real load cannot be interrupted.
 class LoadingRecognizer final : public TextRecognizer {
 public:
@@ -103,6 +126,7 @@ public:
         return QStringList{"text"};
     }
     void prepare(const QStringList&) override { load_.arrive(); }
+    void release() override {}
 
 private:
     test::ThreadGate& load_;

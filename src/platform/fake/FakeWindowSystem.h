@@ -5,6 +5,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -78,7 +79,9 @@ public:
         preparedLanguages = languages;
         preparedOn = QThread::currentThread();
     }
+    void release() override { ++releases; }
     QStringList preparedLanguages;
+    std::atomic<int> releases = 0;
     QThread* preparedOn = nullptr;
     std::optional<QStringList> lines;
     QStringList askedLanguages;

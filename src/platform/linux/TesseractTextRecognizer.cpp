@@ -10,6 +10,8 @@
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
+#include <malloc.h>
+
 namespace murvo {
 
 namespace {
@@ -43,6 +45,16 @@ class TesseractTextRecognizer final : public TextRecognizer {
 public:
     ~TesseractTextRecognizer() override {
         if (engine_) engine_->End();
+    }
+
+    void release() override {
+        if (!engine_) return;
+        engine_->End();
+        engine_.reset();
+        loaded_.clear();
+        // The models are most of what the program holds while it waits in the tray: hand the
+        // emptied heap back to the system.
+        ::malloc_trim(0);
     }
 
     std::optional<QStringList> recognize(const WindowImage& image, const QStringList& languages) override {
