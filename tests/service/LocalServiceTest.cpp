@@ -33,6 +33,16 @@ LocalService::Dependencies fakeDependencies(FakeProcessLauncher& launcher, Chose
     return deps;
 }
 
+// A service launched at the local address that answers after `probes` looks; each pause
+// between looks is counted.
+LocalService::Dependencies slowStart(FakeProcessLauncher& launcher, int probes, int& pauses) {
+    launcher.portsOfStarted = {47999};
+    launcher.probesBeforeAnswer = probes;
+    auto deps = fakeDependencies(launcher, {kLocal, ServiceAddressSource::builtIn});
+    deps.pause = [&pauses](Duration) { ++pauses; };
+    return deps;
+}
+
 TEST(LocalServiceTest, StartsOnlyForTheBuiltInAddressWhenNothingAnswers) {
     using Source = ServiceAddressSource;
     using Outcome = LocalService::Outcome;
@@ -80,12 +90,8 @@ TEST(LocalServiceTest, WaitsForTheStartedServiceAndStopsOneThatNeverAnswers) {
     {
         // Still starting for a few looks: it is waited for.
         FakeProcessLauncher launcher;
-        launcher.portsOfStarted = {47999};
-        launcher.probesBeforeAnswer = 5;
         int pauses = 0;
-        auto deps = fakeDependencies(launcher, {kLocal, ServiceAddressSource::builtIn});
-        deps.pause = [&](Duration) { ++pauses; };
-        auto service = std::make_unique<LocalService>(std::move(deps));
+        auto service = std::make_unique<LocalService>(slowStart(launcher, 5, pauses));
         EXPECT_EQ(service->startIfNeeded(), LocalService::Outcome::started);
         EXPECT_EQ(pauses, 5);
         // Going away stops what it started.
@@ -97,12 +103,8 @@ TEST(LocalServiceTest, WaitsForTheStartedServiceAndStopsOneThatNeverAnswers) {
         // In two halves: the launch does not wait, so the program's start goes on beside the
         // service's; the wait comes after, and a quit in between stops what was launched.
         FakeProcessLauncher launcher;
-        launcher.portsOfStarted = {47999};
-        launcher.probesBeforeAnswer = 3;
         int pauses = 0;
-        auto deps = fakeDependencies(launcher, {kLocal, ServiceAddressSource::builtIn});
-        deps.pause = [&](Duration) { ++pauses; };
-        LocalService service(deps);
+        LocalService service(slowStart(launcher, 3, pauses));
         service.beginStart();
         ASSERT_EQ(launcher.launches.size(), 1u);
         EXPECT_EQ(pauses, 0);
