@@ -40,6 +40,7 @@ void StageClock::attach(Clock& clock, ReduceMotionSetting* reduceMotion) {
     }
     started_ = true;
     start_ = clock.monotonicNow();
+    lastActivity_ = start_;
     schedule();
     tick();
 }
@@ -66,19 +67,26 @@ bool StageClock::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// Called for every pointer move: it only notes the time, which the rest timer looks at when it
+// runs out, unless the clock rests.
 void StageClock::noteActivity() {
     if (!started_ || !loops_) return;
-    if (resting_) {
-        resting_ = false;
-        // The time spent resting does not count: the loop goes on from the frame it stopped at.
-        start_ = start_ + (clock_->monotonicNow() - restingSince_);
-    }
-    restTimer_->stop();
+    lastActivity_ = clock_->monotonicNow();
+    if (!resting_) return;
+    resting_ = false;
+    // The time spent resting does not count: the loop goes on from the frame it stopped at.
+    start_ = start_ + (lastActivity_ - restingSince_);
     schedule();
 }
 
 void StageClock::rest() {
     if (resting_) return;
+    // Input while the timer ran moves the rest to `restAfter` after the latest.
+    const Duration quiet = clock_->monotonicNow() - lastActivity_;
+    if (quiet < restAfter) {
+        restTimer_->startSingleShot(restAfter - quiet);
+        return;
+    }
     resting_ = true;
     restingSince_ = clock_->monotonicNow();
     schedule();
@@ -120,6 +128,7 @@ void StageClock::unpin() {
 void StageClock::restart() {
     if (!clock_) return;
     start_ = clock_->monotonicNow();
+    lastActivity_ = start_;
     resting_ = false;
     if (settled_) {
         settled_ = false;

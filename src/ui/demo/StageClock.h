@@ -106,6 +106,7 @@ private:
     bool reduce_ = false;
     bool resting_ = false;
     MonoTime restingSince_{};
+    MonoTime lastActivity_{};
 };
 
 }  // namespace murvo
