@@ -68,7 +68,14 @@ function(murvo_add_tests name)
       add_executable(${exe} ${${label}} ${helpers})
       target_link_libraries(${exe} PRIVATE murvo_test_support ${ARG_DEPS})
       murvo_precompiled(test ${exe})
-      add_test(NAME ${exe} COMMAND ${exe})
+      # Tests that type keys, move the focus or play into the virtual microphone each get a
+      # desktop of their own (display, window manager, buses, sound server), so two of them can
+      # run at once without disturbing each other.
+      if(label STREQUAL "unit")
+        add_test(NAME ${exe} COMMAND ${exe})
+      else()
+        add_test(NAME ${exe} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-test-desktop $<TARGET_FILE:${exe}>)
+      endif()
       # Sanitizer settings travel with the test, so a bare ctest run behaves as scripts/test does.
       set(environment
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
@@ -87,13 +94,9 @@ function(murvo_add_tests name)
         set(timeout 1200)
       endif()
       set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT ${timeout} ENVIRONMENT "${environment}")
-      # One display and one sound server serve every test: tests that type keys, move the focus
-      # or play into the virtual microphone take turns instead of disturbing each other.
-      if(label STREQUAL "x11" OR label STREQUAL "e2e")
-        set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK desktop)
-      elseif(label STREQUAL "audio")
-        # Alone, too: a starved sound server drops samples, which would read as damaged audio.
-        set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK sound RUN_SERIAL TRUE)
+      if(label STREQUAL "audio")
+        # Alone: a starved sound server drops samples, which would read as damaged audio.
+        set_tests_properties(${exe} PROPERTIES RUN_SERIAL TRUE)
       endif()
     endif()
   endforeach()
