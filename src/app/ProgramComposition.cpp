@@ -398,9 +398,6 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
 
     // What the first dictation would otherwise load on its way, readied once start-up is over.
     p.warmUp = std::make_unique<DictationWarmUp>(clock);
-    p.warmUp->add(QStringLiteral("text recognition"), [&p, &defaults] {
-        if (readBool(defaults, keys::screenContextEnabled)) p.ocr->prepareInBackground();
-    });
 
     env.currentInputDevice = [&devices]() -> QCoro::Task<InputDeviceInfo> {
         const AudioDeviceManager::DeviceInfo info = co_await devices.currentDeviceInfo();

@@ -59,7 +59,8 @@ std::optional<QString> ScreenOCR::joinRecognizedLines(const QStringList& lines) 
     return joined.left(end);
 }
 
-void ScreenOCR::prepareInBackground() {
+void ScreenOCR::loadEngine() {
+    engineHeld_ = true;
     const QStringList languages =
         recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
     // The job owns the engine with this object and borrows the clock only while it exists.
@@ -79,7 +80,6 @@ void ScreenOCR::prepareInBackground() {
             qCInfo(lc()).noquote() << QStringLiteral("Text recognition ready (%1ms)").arg(milliseconds(clock->monotonicNow() - start));
         }
     });
-    releaseWhenIdle();
 }
 
 void ScreenOCR::releaseWhenIdle() {
@@ -91,6 +91,7 @@ void ScreenOCR::releaseWhenIdle() {
 }
 
 void ScreenOCR::releaseEngine() {
+    engineHeld_ = false;
     std::shared_ptr<TextRecognizer> recognizer = recognizer_;
     std::shared_ptr<OwnerPresence> presence = worker_->presence();
     // Behind whatever the worker is doing: a capture in progress finishes with the engine first.
@@ -108,6 +109,7 @@ QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
     const MonoTime start = clock_.monotonicNow();
     const QStringList languages =
         recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
+    if (!engineHeld_) loadEngine();
     // Counted from the capture's start: the engine is kept for the next dictations that follow.
     releaseWhenIdle();
 

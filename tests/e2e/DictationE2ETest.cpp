@@ -114,6 +114,10 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
         }
         ~Held() { release(); }
     } held;
+    // Idle after start, the program holds no text-recognition engine: the first dictation's
+    // screen capture loads it, on a worker while the user speaks.
+    const bool firstCapture = !session->programLog().contains(QLatin1String("capturing OCR"));
+    if (firstCapture) EXPECT_FALSE(session->programLog().contains(QLatin1String("Loading text recognition"))) << log();
     keyboard::down(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
@@ -163,13 +167,12 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
         return false;
     })) << "no dictation_timing event";
 
-    // Once idle after start, the program loaded the text-recognition engine ahead of the first
-    // dictation's screen context (in the background, so the dictation never waited for it).
-    EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Readying for the first dictation: text recognition")); }))
-        << log();
-    // Generous: a sanitizer build on a busy machine has taken close to a minute over the load.
-    EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Text recognition ready")); }, std::chrono::seconds(180)))
-        << log();
+    if (firstCapture) {
+        EXPECT_TRUE(session->programLog().contains(QLatin1String("Loading text recognition"))) << log();
+        // Generous: a sanitizer build on a busy machine has taken close to a minute over the load.
+        EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Text recognition ready")); }, std::chrono::seconds(180)))
+            << log();
+    }
 }
 
 TEST_F(DictationE2ETest, TapSpeakTapLandsTheText) {

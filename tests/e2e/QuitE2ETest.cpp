@@ -63,14 +63,14 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
 }
 
 
-// Once idle after start the program loads its text-recognition engine on a worker, which cannot
-// be interrupted (seconds in a sanitizer build). SIGTERM before, during and after that load ends
-// the program at once, with status 0 and no sanitizer report. During it, the models are named
-// pipes nobody writes: the load never ends, so a quit that waited for it would never end either.
+// A dictation's screen capture loads the text-recognition engine on a worker, which cannot be
+// interrupted (seconds in a sanitizer build). SIGTERM before any dictation, once a dictation's
+// capture is recognised, and during the load ends the program at once, with status 0 and no
+// sanitizer report. During it, the models are named pipes nobody writes: the load never ends, so
+// a quit that waited for it would never end either.
 TEST(QuitE2ETest, TerminationAroundTheTextRecognitionLoadEndsAtOnce) {
     Session session;
     ASSERT_TRUE(session.start()) << session.problem().toStdString();
-    session.stopProgram();
     const QString stalledModels = session.path(QStringLiteral("stalled-models"));
     ASSERT_TRUE(QDir().mkpath(stalledModels));
     for (const char* model : {"chi_tra", "chi_sim", "eng", "jpn"}) {
@@ -79,22 +79,30 @@ TEST(QuitE2ETest, TerminationAroundTheTextRecognitionLoadEndsAtOnce) {
     }
 
     const QString leftBehind = QStringLiteral("ai.murvo.ScreenOCR: not waiting for the job in progress");
-    enum class Load { notYet, stalled, done };
+    enum class Load { notYet, done, stalled };
     struct Moment {
         const char* name;
         Load load;
         QString reached;  // the line after which SIGTERM is sent
     } moments[] = {
-        {"before the load", Load::notYet, QStringLiteral("System dictionary updated")},
+        {"before any dictation", Load::notYet, QStringLiteral("System dictionary updated")},
+        {"after a dictation's capture", Load::done, QStringLiteral("Screen OCR [")},
+        // Last: the program's models stay the stalled ones from here on.
         {"during the load", Load::stalled, QStringLiteral("Loading text recognition")},
-        {"after the load", Load::done, QStringLiteral("Text recognition ready")},
     };
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.name);
-        QProcessEnvironment environment = session.programEnvironment();
-        if (moment.load == Load::stalled) environment.insert(QStringLiteral("TESSDATA_PREFIX"), stalledModels);
-        ChildProcess program(QStringLiteral("murvo"));
-        ASSERT_TRUE(program.start(programBinary(), {}, environment));
+        session.stopProgram();
+        if (moment.load == Load::stalled) session.setProgramVariable(QStringLiteral("TESSDATA_PREFIX"), stalledModels);
+        ASSERT_TRUE(session.start()) << session.problem().toStdString();
+        ASSERT_TRUE(session.signIn()) << session.problem().toStdString();
+        ChildProcess& program = *session.program();
+        ASSERT_TRUE(waitClosely(program, QStringLiteral("System dictionary updated"), 90s)) << program.err().right(3000).toStdString();
+        if (moment.load != Load::notYet) {
+            EXPECT_FALSE(program.err().contains(QLatin1String("Loading text recognition"))) << "loaded before a dictation asked";
+            ASSERT_TRUE(session.field().focus()) << "focus is on " << focusedWindow().toStdString();
+            keyboard::tap(kHotkey);
+        }
         ASSERT_TRUE(waitClosely(program, moment.reached, 90s)) << program.err().right(3000).toStdString();
         QElapsedTimer sinceTermination;
         sinceTermination.start();
@@ -106,10 +114,8 @@ TEST(QuitE2ETest, TerminationAroundTheTextRecognitionLoadEndsAtOnce) {
         std::cout << "[ quit     ] SIGTERM " << moment.name << ": ended after " << sinceTermination.elapsed() << " ms\n";
         EXPECT_EQ(status, 0) << program.err().right(3000).toStdString();
         EXPECT_EQ(sanitizerReports(pid).toStdString(), "");
-        // Left behind while the load is under way; after it the idle worker just ends.
-        if (moment.load != Load::notYet) {
-            EXPECT_EQ(program.err().contains(leftBehind), moment.load == Load::stalled) << program.err().right(3000).toStdString();
-        }
+        // Left behind while the load is under way; after a capture the idle worker just ends.
+        EXPECT_EQ(program.err().contains(leftBehind), moment.load == Load::stalled) << program.err().right(3000).toStdString();
         if (HasFailure()) break;
     }
 }

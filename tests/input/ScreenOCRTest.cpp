@@ -79,17 +79,22 @@ TEST_F(ScreenOCRCaptureTest, RecognisesTheFrontWindowInTheUsersLanguages) {
     EXPECT_FALSE(log.contains("Meeting notes"));  // the text itself is never logged
 }
 
-TEST_F(ScreenOCRCaptureTest, PreparingLoadsTheUsersLanguagesOnTheWorker) {
+// Nothing is loaded until a dictation asks: its capture loads the engine first, on the worker.
+TEST_F(ScreenOCRCaptureTest, TheFirstCaptureLoadsTheEngineInTheUsersLanguagesOnTheWorker) {
     defaults.setValue("speechLanguage", QString("ja-JP"));
-    LogCapture log;
-    ocr->prepareInBackground();
-    // A capture queued behind it on the same worker finds it done.
     recognizer->lines = QStringList{"メモ"};
+    LogCapture log;
+    EXPECT_EQ(recognizer->prepares, 0);
     EXPECT_EQ(capture(), QString("メモ"));
+    EXPECT_EQ(recognizer->prepares, 1);
     EXPECT_EQ(recognizer->preparedLanguages, (QStringList{"ja-JP", "en-US", "zh-Hant"}));
     EXPECT_NE(recognizer->preparedOn, nullptr);
     EXPECT_NE(recognizer->preparedOn, QThread::currentThread()) << "the engine must not load on the main thread";
+    EXPECT_TRUE(log.contains("Loading text recognition", "ScreenOCR"));
     EXPECT_TRUE(log.contains("Text recognition ready", "ScreenOCR"));
+
+    EXPECT_EQ(capture(), QString("メモ"));
+    EXPECT_EQ(recognizer->prepares, 1) << "the next dictation finds it loaded";
 }
 
 // The engine is kept while dictations follow one another and freed a while after the last; the
@@ -97,7 +102,7 @@ TEST_F(ScreenOCRCaptureTest, PreparingLoadsTheUsersLanguagesOnTheWorker) {
 TEST_F(ScreenOCRCaptureTest, TheEngineIsFreedAWhileAfterItsLastUseAndTheNextCaptureHasItAgain) {
     recognizer->lines = QStringList{"memo"};
     LogCapture log;
-    ocr->prepareInBackground();
+    EXPECT_EQ(capture(), QString("memo"));
     clock.advance(ScreenOCR::releaseAfter - std::chrono::seconds(1));
     EXPECT_EQ(capture(), QString("memo"));  // queued behind any release on the same worker
     clock.advance(ScreenOCR::releaseAfter - std::chrono::seconds(1));
@@ -111,6 +116,7 @@ TEST_F(ScreenOCRCaptureTest, TheEngineIsFreedAWhileAfterItsLastUseAndTheNextCapt
     const int recognitions = recognizer->calls;
     EXPECT_EQ(capture(), QString("memo"));
     EXPECT_EQ(recognizer->calls, recognitions + 1);
+    EXPECT_EQ(recognizer->prepares, 2) << "loaded again before that capture";
     clock.advance(ScreenOCR::releaseAfter);
     EXPECT_TRUE(test::spinUntil([&] { return recognizer->releases == 2; }));
 }
@@ -140,8 +146,8 @@ QCoro::Task<void> captureInto(ScreenOCR* ocr, std::optional<std::optional<QStrin
     *result = co_await capture;
 }
 
-// The program quits while the engine still loads: its end does not wait for the load, the
-// capture queued behind it is given up, and the load, once over, frees the engine without
+// The program quits while a dictation's capture still loads the engine: its end does not wait
+// for the load, the capture queued behind it is given up, and the load, once over, frees the engine without
 // reaching the clock that was lent to it (freed here first: a sanitizer report if it did).
 TEST_F(ScreenOCRCaptureTest, AnEndDuringTheEngineLoadDoesNotWaitForIt) {
     test::ThreadGate load;
@@ -152,10 +158,9 @@ TEST_F(ScreenOCRCaptureTest, AnEndDuringTheEngineLoadDoesNotWaitForIt) {
                                                std::make_unique<LoadingRecognizer>(load, freed, recognitions), defaults,
                                                *lentClock);
     LogCapture log;
-    loading->prepareInBackground();
-    ASSERT_TRUE(load.waitForArrival());
     std::optional<std::optional<QString>> captured;
     QCoro::Task<void> dictation = captureInto(loading.get(), &captured);
+    ASSERT_TRUE(load.waitForArrival());
 
     loading.reset();  // returns with the load still at the gate
     lentClock.reset();

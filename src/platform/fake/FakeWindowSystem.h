@@ -78,10 +78,12 @@ public:
     void prepare(const QStringList& languages) override {
         preparedLanguages = languages;
         preparedOn = QThread::currentThread();
+        ++prepares;
     }
     void release() override { ++releases; }
     QStringList preparedLanguages;
     std::atomic<int> releases = 0;
+    std::atomic<int> prepares = 0;
     QThread* preparedOn = nullptr;
     std::optional<QStringList> lines;
     QStringList askedLanguages;
