@@ -396,7 +396,9 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.construction.installSettingsSnapshotObserver = [] { SettingsSnapshot::shared().installObserver(); };
     env.construction.startStandbyInputStream = [&hub] { hub.startStandby(); };
 
-    // What the first dictation would otherwise load on its way, readied once start-up is over.
+    // What the first dictation would otherwise set up on its way, readied once start-up is over.
+    // It has no step now: the text-recognition engine is loaded by a dictation's screen capture,
+    // so that the idle program stays small.
     p.warmUp = std::make_unique<DictationWarmUp>(clock);
 
     env.currentInputDevice = [&devices]() -> QCoro::Task<InputDeviceInfo> {

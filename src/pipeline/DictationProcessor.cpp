@@ -575,7 +575,9 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     const MonoTime focusReadAt = clock.monotonicNow();
 
     // Saved before the paste (nothing is lost if the paste goes wrong); the history pages hear of
-    // it once the text is on its way.
+    // it once the target has taken the text: their refresh (the home page redraws its whole
+    // activity grid when a day's level changes) holds the main thread, where the target's
+    // clipboard requests are answered.
     history_.completeBeforePaste(kept, rawTranscript, insertText, *flow, recording);
     const MonoTime savedAt = clock.monotonicNow();
 
@@ -588,7 +590,6 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
 
     auto task15 = d_.inserter->insertViaClipboard(insertText);
     co_await task15;
-    history_.announceSaved();
     orchestrator.noteInsertion();
     const std::optional<FrontApplication> frontApp = d_.targetProbe->frontmostApplication();
     const QDateTime insertedAt = clock.wallNow();
@@ -637,6 +638,7 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
         const bool unread = co_await settling;
         if (unread && !token.isCancelled()) orchestrator.keepNotice(JobNotice::copyFallbackNoField(insertText));
     }
+    history_.announceSaved();
 
     auto task18 = orchestrator.submitAfterInsert(flow, insertText, frontApp, insertedAt, isRewrite, token);
     co_await task18;

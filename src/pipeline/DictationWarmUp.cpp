@@ -19,13 +19,15 @@ DictationWarmUp::~DictationWarmUp() {
 void DictationWarmUp::add(QString name, Step step) { steps_.push_back({std::move(name), std::move(step)}); }
 
 void DictationWarmUp::runAfter(Duration delay) {
-    if (timer_ || ran_) return;
+    if (timer_ || ran_ || steps_.empty()) return;
     timer_ = clock_.singleShot(delay, [this] { runNow(); });
 }
 
 void DictationWarmUp::runNow() {
     if (ran_) return;
     ran_ = true;
+    // Nothing to ready: nothing is said to be readied either.
+    if (steps_.empty()) return;
     QStringList started;
     for (const Named& named : steps_) {
         try {

@@ -13,9 +13,9 @@ namespace murvo {
 class Timer;
 
 // Readies, once the program is idle after start, what a dictation would otherwise set up the
-// first time it needs it (the text-recognition engine, …), so that the first dictation after
-// start is as quick as the next. A step only hands its work to a thread of its own component and
-// returns: the caller's thread is never held up. The steps run once, in the order added.
+// first time it needs it, so that the first dictation after start is as quick as the next. A
+// step only hands its work to a thread of its own component and returns: the caller's thread is
+// never held up. The steps run once, in the order added; with none, nothing runs or is logged.
 class DictationWarmUp {
 public:
     using Step = std::function<void()>;
@@ -27,7 +27,7 @@ public:
     ~DictationWarmUp();
 
     void add(QString name, Step step);
-    // Runs the steps after `delay`; a second call does nothing.
+    // Runs the steps after `delay`; a second call, or one with no steps added, does nothing.
     void runAfter(Duration delay = kIdleAfterStart);
     // Runs the steps now (unless they ran); a step that throws is logged and the rest still run.
     void runNow();

@@ -567,9 +567,10 @@ TEST_F(DictationJobTest, HistoryRecordHoldsBothTextsAndTheAudio) {
         const QByteArray ogg = rig->recorder.outcome.result.sttData;
         EXPECT_EQ(r->audioData(), saveAudio ? std::optional(ogg) : std::nullopt);
         EXPECT_EQ(r->sttData(), saveAudio ? std::optional(ogg) : std::nullopt);
-        // Saved before the paste, announced once right after it: the pages that follow the
-        // history redraw after the text is on its way, not in front of it.
+        // Saved before the paste, announced once the target has read the text: the pages that
+        // follow the history redraw after the paste, not while the target asks for the text.
         EXPECT_EQ(rig->savedNotices, std::vector<size_t>{1});
+        EXPECT_EQ(rig->settledAtNotices, std::vector<size_t>{1});
     }
 }
 
@@ -616,6 +617,11 @@ TEST_F(DictationJobTest, DesktopAnsweringOnLaterTurns) {
         EXPECT_EQ(rig->inserter.texts(), c.pasted);
         EXPECT_EQ(rig->lastNotice(), c.notice);
         EXPECT_EQ(rig->container->mainContext().fetch<DictationRecord>().valueOr({}).size(), 1u);
+        // The history pages hear of the record only once the paste has ended (the target read
+        // the text, or its landing was checked): their refresh holds the main thread, which
+        // answers the target's clipboard requests.
+        EXPECT_EQ(rig->savedNotices, std::vector<size_t>{1});
+        EXPECT_EQ(rig->settledAtNotices, std::vector<size_t>{1});
     }
 }
 

@@ -74,7 +74,11 @@ public:
     void restoreAfterHold(const PasteboardSnapshot&, qint64, bool keep) override { restores.push_back(keep); }
     // Whether the target never read the pasted text (the text stayed on the clipboard).
     bool unread = false;
-    QCoro::Task<bool> pasteWentUnread() override { co_return unread; }
+    int unreadQuestions = 0;  // how often the processor waited to hear whether the target read it
+    QCoro::Task<bool> pasteWentUnread() override {
+        ++unreadQuestions;
+        co_return unread;
+    }
 
     QStringList texts() const {
         QStringList out;
@@ -221,7 +225,10 @@ public:
 
         QObject::connect(orchestrator.get(), &RecordingOrchestrator::flowEnded, [this](quint64) { ++endedJobs; });
         notifications.observe(QString::fromLatin1(notifications::dictationRecordSaved), &observerContext,
-                              [this](const Notification&) { savedNotices.push_back(inserter.pastes.size()); });
+                              [this](const Notification&) {
+                                  savedNotices.push_back(inserter.pastes.size());
+                                  settledAtNotices.push_back(inserter.unreadQuestions + insertProbe.landingChecks.size());
+                              });
     }
 
     ~DictationRig() {
@@ -311,6 +318,9 @@ public:
 
     int endedJobs = 0;
     std::vector<size_t> savedNotices;  // how many pastes had happened when each record was announced
+    // How many pastes had been followed to their end (read by the target, or its landing
+    // checked) when each record was announced.
+    std::vector<size_t> settledAtNotices;
 };
 
 }  // namespace murvo::test

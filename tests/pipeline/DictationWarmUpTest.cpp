@@ -49,6 +49,18 @@ TEST(DictationWarmUpTest, AStepThatFailsIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(log.contains("Readying for the first dictation: engine", "WarmUp"));
 }
 
+TEST(DictationWarmUpTest, NothingToReadyIsNotAnnounced) {
+    FakeClock clock;
+    DictationWarmUp warmUp(clock);
+    LogCapture log;
+
+    warmUp.runAfter(std::chrono::seconds(1));
+    clock.advance(std::chrono::seconds(5));
+    warmUp.runNow();
+    EXPECT_FALSE(log.contains("Readying for the first dictation", "WarmUp"))
+        << "a log that names no step would claim a readying that never happened";
+}
+
 TEST(DictationWarmUpTest, GoneBeforeTheDelayRunsNothing) {
     FakeClock clock;
     bool ran = false;

@@ -2,7 +2,8 @@
 // the program: the stand-in service, the program signed in, the field program in front, Right
 // Ctrl held with XTest for each dictation while a spoken sentence plays into the virtual
 // microphone. The program is started again once signed in, left idle for a while, and then
-// dictated into: the first dictation after start is printed apart from the rest.
+// dictated into: the first dictation after start is printed apart from the rest. The field has
+// read a clipboard once before, so that its own first paste is not counted as the program's.
 //   murvo_e2e_bench [DICTATIONS [SECONDS [IDLE_SECONDS]]]   defaults 10, 5 and 5
 // Run it inside scripts/with-test-desktop; MURVO_E2E_PROGRAM and MURVO_E2E_SERVICE choose the
 // program and the service (scripts/bench-e2e names the release build's); MURVO_BENCH_PROGRAM_LOG
@@ -74,6 +75,7 @@ public:
                                   session_.path(QStringLiteral("bench.wav")), &problem);
         if (!spoken) return fail(problem);
         sentence_ = spoken->path;
+        if (!readyFieldClipboard()) return fail(problem_);
 
         // A fresh start, signed in from the keyring, then left alone.
         session_.stopProgram();
@@ -109,6 +111,20 @@ public:
     }
 
 private:
+    // The field reads another program's clipboard once before anything is measured: a target's
+    // own first paste (its clipboard window, its first selection request) is not the program's
+    // time, and would otherwise count in the first dictation's paste → text.
+    bool readyFieldClipboard() {
+        FieldProgram owner;
+        QString why;
+        if (!owner.start(QProcessEnvironment::systemEnvironment(), &why)) return problem(why);
+        const QString copied = QStringLiteral("bench");
+        const bool copiedAndRead = owner.copy(copied) && session_.field().clipboard() == copied;
+        owner.stop();
+        if (!copiedAndRead) return problem(QStringLiteral("the field could not read another program's clipboard"));
+        return session_.field().focus() || problem(QStringLiteral("the field cannot be brought back to the front"));
+    }
+
     // MURVO_BENCH_PROGRAM_LOG names a file for the program's log, to see where the time went.
     void keepLog() {
         const QString path = qEnvironmentVariable("MURVO_BENCH_PROGRAM_LOG");
