@@ -535,7 +535,6 @@ int runInApplication(QApplication& app) {
         }
     });
 
-    composition.warmUpWhenIdle();
     qCInfo(lc()) << "Murvo Voice started";
     const int status = app.exec();
     // From here on a later launch (or the updated program) starts on its own instead of handing

@@ -45,7 +45,6 @@
 #include "pipeline/ClipboardTextInserter.h"
 #include "pipeline/DesktopAutoSubmitter.h"
 #include "pipeline/DictationProcessor.h"
-#include "pipeline/DictationWarmUp.h"
 #include "pipeline/PolishService.h"
 #include "pipeline/RecordingOrchestrator.h"
 #include "pipeline/StoreModeSource.h"
@@ -136,7 +135,6 @@ struct ProgramComposition::Parts {
     std::unique_ptr<APISyncService> syncService;
     std::unique_ptr<SyncManager> sync;
 
-    std::unique_ptr<DictationWarmUp> warmUp;
 };
 
 ProgramComposition::ProgramComposition() : parts_(std::make_unique<Parts>()) {}
@@ -396,11 +394,6 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     env.construction.installSettingsSnapshotObserver = [] { SettingsSnapshot::shared().installObserver(); };
     env.construction.startStandbyInputStream = [&hub] { hub.startStandby(); };
 
-    // What the first dictation would otherwise set up on its way, readied once start-up is over.
-    // It has no step now: the text-recognition engine is loaded by a dictation's screen capture,
-    // so that the idle program stays small.
-    p.warmUp = std::make_unique<DictationWarmUp>(clock);
-
     env.currentInputDevice = [&devices]() -> QCoro::Task<InputDeviceInfo> {
         const AudioDeviceManager::DeviceInfo info = co_await devices.currentDeviceInfo();
         co_return InputDeviceInfo{info.name, info.isBluetooth};
@@ -409,8 +402,6 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.localService->finishStart();
     qCInfo(lc()) << "Components wired";
 }
-
-void ProgramComposition::warmUpWhenIdle() { parts_->warmUp->runAfter(); }
 
 void ProgramComposition::attach(MurvoApp& app) {
     parts_->app = &app;

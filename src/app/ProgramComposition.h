@@ -21,9 +21,6 @@ public:
     // The application object is constructed: what needs it (the onboarding's hotkey hand-over)
     // finds it from now on.
     void attach(MurvoApp& app);
-    // Start-up is over (the tray is up): what a dictation needs is readied off the main thread
-    // once the program has been idle a moment.
-    void warmUpWhenIdle();
 
 private:
     struct Parts;
