@@ -1,7 +1,7 @@
 // The text-recognition engine lives in a module of its own (linux/textrecognition/), loaded by
 // the first prepare() or recognize() on the recognition worker: the engine's libraries (the
-// image library with its codecs, OpenMP) would otherwise be mapped and relocated at every start,
-// and the program uses them only when a dictation captures the screen.
+// image library with its codecs) would otherwise be mapped and relocated at every start, and the
+// program uses them only when a dictation captures the screen.
 #include "platform/TextRecognizer.h"
 
 #include "platform/Log.h"
@@ -13,14 +13,7 @@
 
 #include <dlfcn.h>
 
-// The module carries its own copy of TextRecognizer's type information, and the sanitizers'
-// vptr and function-type checks compare such copies by address: calls into its engine go
-// without them.
-#if defined(__clang__)
-#define MURVO_CALLS_INTO_MODULE __attribute__((no_sanitize("vptr", "function")))
-#else
-#define MURVO_CALLS_INTO_MODULE __attribute__((no_sanitize("vptr")))
-#endif
+#include <memory>
 
 namespace murvo {
 
@@ -28,31 +21,30 @@ namespace {
 
 MURVO_LOG_CATEGORY(lc, "ScreenOCR")
 
+// The engine's type information is the module's own copy; the sanitizers' vptr and function-type
+// checks compare such copies by name on Linux, so calls into it are checked like any other.
 class ModuleTextRecognizer final : public TextRecognizer {
 public:
     explicit ModuleTextRecognizer(QStringList candidates) : candidates_(std::move(candidates)) {}
 
-    MURVO_CALLS_INTO_MODULE ~ModuleTextRecognizer() override { delete engine_; }
-
-    MURVO_CALLS_INTO_MODULE std::optional<QStringList> recognize(const WindowImage& image,
-                                                                 const QStringList& languages) override {
+    std::optional<QStringList> recognize(const WindowImage& image, const QStringList& languages) override {
         if (!load()) return std::nullopt;
         return engine_->recognize(image, languages);
     }
 
-    MURVO_CALLS_INTO_MODULE void prepare(const QStringList& languages) override {
+    void prepare(const QStringList& languages) override {
         if (load()) engine_->prepare(languages);
     }
 
     // Frees the engine's models; the module itself stays loaded.
-    MURVO_CALLS_INTO_MODULE void release() override {
+    void release() override {
         if (engine_) engine_->release();
     }
 
 private:
     // The module's engine, loaded now unless it already is. A module that is missing or does
     // not load is tried once and logged once.
-    MURVO_CALLS_INTO_MODULE bool load() {
+    bool load() {
         if (engine_) return true;
         if (tried_) return false;
         tried_ = true;
@@ -79,7 +71,7 @@ private:
             qCWarning(lc()).noquote() << "Text recognition unavailable:" << path << "has no" << kTextRecognitionModuleEntry;
             return false;
         }
-        engine_ = create(kTextRecognitionModuleVersion);
+        engine_.reset(create(kTextRecognitionModuleVersion));
         if (!engine_) {
             qCWarning(lc()).noquote() << "Text recognition unavailable:" << path << "was built for another version of the program";
             return false;
@@ -89,7 +81,7 @@ private:
     }
 
     const QStringList candidates_;
-    TextRecognizer* engine_ = nullptr;
+    std::unique_ptr<TextRecognizer> engine_;
     bool tried_ = false;
 };
 

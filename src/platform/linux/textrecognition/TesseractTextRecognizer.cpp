@@ -13,6 +13,8 @@
 
 #include <malloc.h>
 
+#include <type_traits>
+
 namespace murvo {
 
 namespace {
