@@ -25,7 +25,15 @@ public:
     virtual void release() = 0;
 };
 
-// Tesseract with the installed models; the engine is loaded on first use and kept.
+// Tesseract with the installed models; the engine is loaded on first use and kept. It lives in
+// a module of its own that the first prepare() or recognize() loads (see
+// createModuleTextRecognizer), so the program maps the engine's libraries only once it reads a
+// picture.
 std::unique_ptr<TextRecognizer> createDesktopTextRecognizer();
+
+// The engine of the text-recognition module at the first of modulePaths that exists, loaded by
+// the first prepare() or recognize() and kept loaded until exit. A module that is missing or
+// does not load gives no text and one log line.
+std::unique_ptr<TextRecognizer> createModuleTextRecognizer(const QStringList& modulePaths);
 
 }  // namespace murvo

@@ -4,6 +4,7 @@
 #include "E2EHarness.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,20 @@
 
 namespace murvo::e2e {
 namespace {
+
+// The files a process has mapped (its libraries among them), one line each.
+QString mappedFiles(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return {};
+    QStringList files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash < 0) continue;
+        const QString file = QString::fromLocal8Bit(line.mid(slash));
+        if (!files.contains(file)) files << file;
+    }
+    return files.join(QLatin1Char('\n'));
+}
 
 class DictationE2ETest : public ::testing::Test {
 protected:
@@ -117,7 +132,15 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
     // Idle after start, the program holds no text-recognition engine: the first dictation's
     // screen capture loads it, on a worker while the user speaks.
     const bool firstCapture = !session->programLog().contains(QLatin1String("capturing OCR"));
-    if (firstCapture) EXPECT_FALSE(session->programLog().contains(QLatin1String("Loading text recognition"))) << log();
+    if (firstCapture) {
+        EXPECT_FALSE(session->programLog().contains(QLatin1String("Loading text recognition"))) << log();
+        // Nor are the engine's libraries mapped: its module is loaded by that capture.
+        const QString maps = mappedFiles(session->programPid());
+        ASSERT_FALSE(maps.isEmpty());
+        EXPECT_FALSE(maps.contains(QLatin1String("murvo-text-recognition.so"))) << maps.toStdString();
+        EXPECT_FALSE(maps.contains(QLatin1String("libtesseract"))) << maps.toStdString();
+        EXPECT_FALSE(maps.contains(QLatin1String("liblept"))) << maps.toStdString();
+    }
     keyboard::down(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
     awaitWarmUp();
@@ -172,6 +195,9 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
         // Generous: a sanitizer build on a busy machine has taken close to a minute over the load.
         EXPECT_TRUE(waitUntil([] { return session->programLog().contains(QLatin1String("Text recognition ready")); }, std::chrono::seconds(180)))
             << log();
+        const QString maps = mappedFiles(session->programPid());
+        EXPECT_TRUE(maps.contains(QLatin1String("murvo-text-recognition.so"))) << maps.toStdString();
+        EXPECT_TRUE(maps.contains(QLatin1String("libtesseract"))) << maps.toStdString();
     }
 }
 

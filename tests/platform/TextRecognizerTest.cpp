@@ -1,9 +1,16 @@
 // Text recognition of a committed window picture holding Traditional Chinese and English:
-// the character error rate (whitespace ignored) stays within 5 %.
+// the character error rate (whitespace ignored) stays within 5 %. And the engine's module:
+// one that is missing or does not load gives no text and one log line.
 #include "platform/TextRecognizer.h"
+
+#include "platform/Log.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +82,56 @@ TEST(TextRecognizerTest, ReadsTraditionalChineseAndEnglishFromAWindowPicture) {
     EXPECT_LE(characterErrorRate(expected, again->join('\n')), 0.05);
 
     EXPECT_FALSE(recognizer->recognize(WindowImage{}, {"en-US"}).has_value());
+}
+
+// Whatever is wrong with the module, the recognizer answers nothing, says why once, and is not
+// loaded by release() alone.
+TEST(TextRecognizerTest, AMissingOrBrokenModuleGivesNoTextAndOneLogLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notALibrary = dir.filePath(QStringLiteral("murvo-text-recognition.so"));
+    QFile file(notALibrary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a shared library\n");
+    file.close();
+    Dl_info qtCore{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&qVersion), &qtCore), 0);
+    const QString missing = dir.filePath(QStringLiteral("missing/murvo-text-recognition.so"));
+
+    struct Case {
+        const char* name;
+        QStringList paths;
+        QString logged;  // part of the one line
+    };
+    const Case cases[] = {
+        {"no module at any path", {missing, dir.filePath(QStringLiteral("also-missing.so"))}, missing},
+        {"a file that is not a library", {missing, notALibrary}, notALibrary},
+        {"a library without the entry", {QString::fromLocal8Bit(qtCore.dli_fname)}, QStringLiteral("has no murvo_create_text_recognizer")},
+        {"a module for another version", {QStringLiteral(MURVO_STALE_TEXT_RECOGNITION_MODULE)}, QStringLiteral("another version")},
+    };
+    const WindowImage picture{4, 4, QByteArray(4 * 4 * 4, '\xff')};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        auto recognizer = createModuleTextRecognizer(c.paths);
+        const auto unavailable = [&capture] {
+            std::vector<QString> found;
+            for (const LogLine& line : capture.lines()) {
+                if (line.category == QLatin1String("ScreenOCR") && line.message.contains(QLatin1String("Text recognition unavailable"))) {
+                    found.push_back(line.message);
+                }
+            }
+            return found;
+        };
+        recognizer->release();
+        EXPECT_TRUE(unavailable().empty()) << "release() alone tried the module";
+        recognizer->prepare({"en-US"});
+        EXPECT_FALSE(recognizer->recognize(picture, {"en-US"}).has_value());
+        EXPECT_FALSE(recognizer->recognize(picture, {"zh-Hant", "en-US"}).has_value());
+        recognizer->release();
+        ASSERT_EQ(unavailable().size(), 1u);
+        EXPECT_TRUE(unavailable()[0].contains(c.logged)) << unavailable()[0].toStdString();
+    }
 }
 
 }  // namespace

@@ -1,22 +1,30 @@
 // Text recognition with Tesseract (LSTM models). Loading a model takes about half a second,
 // so one engine is kept and loaded again only when the language set changes. Window pictures
 // carry no resolution and their text is small: they are scaled up twice and read as one column.
-#include "platform/TextRecognizer.h"
-
-#include "platform/Log.h"
+// Built as a module of its own (TextRecognitionModule.h), loaded by the program's first
+// recognition: only this library links the engine and its image libraries.
+#include "platform/linux/TextRecognitionModule.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
 #include <malloc.h>
 
+#include <type_traits>
+
 namespace murvo {
 
 namespace {
 
-MURVO_LOG_CATEGORY(lc, "ScreenOCR")
+// The program's category of the same name (platform/Log.h keeps its categories in the
+// program, which this module does not link): the lines print and are captured alike.
+const QLoggingCategory& lc() {
+    static const QLoggingCategory category("ScreenOCR", QtDebugMsg);
+    return category;
+}
 
 QString modelFolder() {
     const QByteArray prefix = qgetenv("TESSDATA_PREFIX");
@@ -136,6 +144,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextRecognizer> createDesktopTextRecognizer() { return std::make_unique<TesseractTextRecognizer>(); }
-
 }  // namespace murvo
+
+extern "C" __attribute__((visibility("default"))) murvo::TextRecognizer* murvo_create_text_recognizer(int version) {
+    if (version != murvo::kTextRecognitionModuleVersion) return nullptr;
+    return new murvo::TesseractTextRecognizer();
+}
+static_assert(std::is_same_v<decltype(&murvo_create_text_recognizer), murvo::CreateTextRecognizerEntry>);
