@@ -94,15 +94,12 @@ function(murvo_add_tests name)
         set(timeout 1200)
       endif()
       set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT ${timeout} ENVIRONMENT "${environment}")
-      if(label STREQUAL "audio")
-        # Alone: a starved sound server drops samples, which would read as damaged audio.
-        set_tests_properties(${exe} PROPERTIES RUN_SERIAL TRUE)
-      endif()
-      # Where no earlier run has left its timings (a fresh clone), the order still starts the
+      # Where no earlier run has left its timings (a fresh clone), the costs still start the
       # serial tests first, while nothing else runs, and the scenario executables, the longest,
       # next: started last they would run on alone at the end.
       if(label STREQUAL "audio")
-        set_tests_properties(${exe} PROPERTIES COST 2000)
+        # Alone: a starved sound server drops samples, which would read as damaged audio.
+        set_tests_properties(${exe} PROPERTIES RUN_SERIAL TRUE COST 2000)
       elseif(label STREQUAL "e2e")
         set_tests_properties(${exe} PROPERTIES COST 1000)
       elseif(label STREQUAL "x11")

@@ -59,10 +59,8 @@ std::optional<QString> ScreenOCR::joinRecognizedLines(const QStringList& lines) 
     return joined.left(end);
 }
 
-void ScreenOCR::loadEngine() {
+void ScreenOCR::loadEngine(const QStringList& languages) {
     engineHeld_ = true;
-    const QStringList languages =
-        recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
     // The job owns the engine with this object and borrows the clock only while it exists.
     std::shared_ptr<TextRecognizer> recognizer = recognizer_;
     std::shared_ptr<OwnerPresence> presence = worker_->presence();
@@ -109,7 +107,7 @@ QCoro::Task<std::optional<QString>> ScreenOCR::captureText(ActiveApp app) {
     const MonoTime start = clock_.monotonicNow();
     const QStringList languages =
         recognitionLanguages(defaults_.stringValue(QString::fromLatin1(keys::speechLanguage)));
-    if (!engineHeld_) loadEngine();
+    if (!engineHeld_) loadEngine(languages);
     // Counted from the capture's start: the engine is kept for the next dictations that follow.
     releaseWhenIdle();
 

@@ -44,9 +44,9 @@ public:
     static constexpr Duration releaseAfter = std::chrono::minutes(1);
 
 private:
-    // Loads the recognition engine for the user's languages on the worker and returns at once;
-    // a quit meanwhile does not wait for it.
-    void loadEngine();
+    // Loads the recognition engine for these languages on the worker and returns at once; a
+    // quit meanwhile does not wait for it.
+    void loadEngine(const QStringList& languages);
     // (Re)starts the wait after which the engine is freed.
     void releaseWhenIdle();
     void releaseEngine();
