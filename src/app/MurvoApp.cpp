@@ -547,9 +547,10 @@ int runInApplication(QApplication& app) {
 
 // Qt Quick's software scene graph frees the textures of a window's images only at the next frame
 // it draws, and none follows the windows closed at quit: one last frame, drawn off screen, frees
-// them before the scene graph goes.
+// them before the scene graph goes. (It needs a size: a frame of none has nothing to paint on.)
 void freeClosedWindowsTextures() {
     QQuickWindow last;
+    last.resize(1, 1);
     last.grabWindow();
 }
 

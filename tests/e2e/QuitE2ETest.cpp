@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,10 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
         const int status = program.finish(60s);
         EXPECT_EQ(status, 0) << program.err().right(3000).toStdString();
         EXPECT_EQ(sanitizerReports(pid).toStdString(), "");
+        // A quit that went as it should has nothing to warn about (a frame drawn at the end on
+        // nothing used to log nine painter warnings at every quit).
+        const QString quitting = program.err().mid(program.err().indexOf(QStringLiteral("Termination requested")));
+        EXPECT_FALSE(quitting.contains(QRegularExpression(QStringLiteral(" [WE] \\[")))) << quitting.toStdString();
         if (HasFailure()) break;
     }
     std::cout << "[ quit     ] " << cycles << " start-SIGTERM cycles\n";
