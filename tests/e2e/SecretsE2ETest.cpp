@@ -45,7 +45,8 @@ TEST(SecretsE2ETest, TokensAndDictatedTextStayWhereTheyBelong) {
         ASSERT_TRUE(playIntoMicrophone(spoken->path));
         keyboard::tap(kHotkey);
         ASSERT_TRUE(session.field().waitForText(dictatedTexts[i], 20s)) << session.programLog().right(4000).toStdString();
-        ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); }));
+        ASSERT_TRUE(waitUntil([] { return !showsOnScreen(kCapsule); }))
+            << "the capsule is still up\n" << session.programLog().right(4000).toStdString();
     }
     // The session ends as a user ends it: the sign-out button on the main window's account page,
     // reached through the sidebar.
