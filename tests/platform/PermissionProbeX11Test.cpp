@@ -30,6 +30,27 @@ TEST(PermissionProbeX11Test, ReadsTheTestDesktop) {
     EXPECT_TRUE(probe->isAccessibilityBusEnabled());
 }
 
+// The display's answers are read once they are yes: a probe that has seen the display does not
+// connect again (here, to a display that is not there). A no is asked again, and one probe's
+// answers are its own.
+TEST(PermissionProbeX11Test, TheDisplaysYesIsReadOnce) {
+    const QByteArray display = qgetenv("DISPLAY");
+    const auto seen = makeSystemPermissionProbe();
+    ASSERT_TRUE(seen->isX11Session());
+    ASSERT_TRUE(seen->hasXInputExtensions());
+
+    qputenv("DISPLAY", ":4095");
+    EXPECT_TRUE(seen->isX11Session());
+    EXPECT_TRUE(seen->hasXInputExtensions());
+    const auto fresh = makeSystemPermissionProbe();
+    EXPECT_FALSE(fresh->isX11Session());
+    EXPECT_FALSE(fresh->hasXInputExtensions());
+
+    qputenv("DISPLAY", display);
+    EXPECT_TRUE(fresh->isX11Session());
+    EXPECT_TRUE(fresh->hasXInputExtensions());
+}
+
 TEST(PermissionProbeX11Test, NoSoundServerMeansNoMicrophone) {
     qputenv("PULSE_SERVER", "unix:/nonexistent/murvo-test-pulse");
     const auto probe = makeSystemPermissionProbe();

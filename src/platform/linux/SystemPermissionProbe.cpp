@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <pulse/pulseaudio.h>
 
+#include <atomic>
+
 namespace murvo {
 
 namespace {
@@ -85,22 +87,29 @@ public:
         return reply.arguments().first().value<QDBusVariant>().variant().toBool();
     }
 
+    // A display's extensions and the session's display stay what they are while the program
+    // runs (it ends with its display): once seen, they are not asked again. The main window
+    // re-reads the permissions every 2 seconds, and each answer would be a new connection.
     bool hasXInputExtensions() override {
+        if (xInputSeen_) return true;
         Display* display = XOpenDisplay(nullptr);
         if (!display) return false;
         // No error handler of our own: the handler is process-wide and this runs off the main
         // thread. These requests raise no errors once the extension is known to exist.
         const bool usable = hasKeyboardInputExtensions(display);
         closeInputExtensionDisplay(display);
+        xInputSeen_ = usable;
         return usable;
     }
 
     bool isX11Session() override {
         if (qgetenv("XDG_SESSION_TYPE") == "wayland") return false;
         if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+        if (displaySeen_) return true;
         Display* display = XOpenDisplay(nullptr);
         if (!display) return false;
         XCloseDisplay(display);
+        displaySeen_ = true;
         return true;
     }
 
@@ -116,6 +125,10 @@ public:
         qCInfo(lc()) << "Accessibility bus switched on; programs started before stay invisible until restarted";
         return isAccessibilityBusEnabled();
     }
+
+private:
+    std::atomic<bool> xInputSeen_{false};
+    std::atomic<bool> displaySeen_{false};
 };
 
 }  // namespace
