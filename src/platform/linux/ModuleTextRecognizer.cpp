@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/linux/TextRecognitionModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,13 +90,9 @@ private:
 // program's), else where this build tree makes it. The program's own location, never the
 // environment, picks the code that is loaded.
 QStringList moduleCandidates() {
-    QStringList candidates;
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    if (!program.isEmpty()) {
-        candidates << QDir::cleanPath(QFileInfo(program).absolutePath() + QLatin1Char('/') +
-                                      QStringLiteral(MURVO_TEXT_RECOGNITION_MODULE_INSTALLED) + QLatin1Char('/') +
-                                      QLatin1String(kTextRecognitionModuleFile));
-    }
+    QStringList candidates{QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                           QStringLiteral(MURVO_TEXT_RECOGNITION_MODULE_INSTALLED) + QLatin1Char('/') +
+                                           QLatin1String(kTextRecognitionModuleFile))};
 #ifdef MURVO_TEXT_RECOGNITION_MODULE_BUILD_PATH
     candidates << QStringLiteral(MURVO_TEXT_RECOGNITION_MODULE_BUILD_PATH);
 #endif

@@ -94,6 +94,7 @@ public:
         if (xInputSeen_) return true;
         Display* display = XOpenDisplay(nullptr);
         if (!display) return false;
+        displaySeen_ = true;
         // No error handler of our own: the handler is process-wide and this runs off the main
         // thread. These requests raise no errors once the extension is known to exist.
         const bool usable = hasKeyboardInputExtensions(display);
