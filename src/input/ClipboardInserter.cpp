@@ -28,6 +28,7 @@ const QString ClipboardInserter::passwordManagerHintType = QStringLiteral("x-kde
 ClipboardInserter::ClipboardInserter(Pasteboard& pasteboard, KeyboardTap& tap, Clock& clock, QObject* parent)
     : QObject(parent), pasteboard_(pasteboard), tap_(tap), clock_(clock) {
     connect(&pasteboard_, &Pasteboard::contentsRead, this, &ClipboardInserter::onContentsRead);
+    connect(&pasteboard_, &Pasteboard::typesAsked, this, &ClipboardInserter::onTypesAsked);
 }
 
 ClipboardInserter::~ClipboardInserter() {
@@ -122,16 +123,28 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, PasteTarge
 
 void ClipboardInserter::onContentsRead(qint64 changeCount) {
     if (!armedCount_ || *armedCount_ != changeCount) return;
-    // The target has its text, but may read it again (a terminal reads it to check it, then
-    // to paste it): restore once its reads have stopped for a moment, and no later than the
-    // deadline after its first read, for a program that keeps reading. This also keeps the
-    // restore out of the selection request being answered now.
-    const MonoTime now = clock_.monotonicNow();
     if (!firstReadAt_ || firstReadCount_ != changeCount) {
-        firstReadAt_ = now;
+        firstReadAt_ = clock_.monotonicNow();
         firstReadCount_ = changeCount;
     }
-    const Duration wait = std::clamp<Duration>(*firstReadAt_ + restoreDeadline - now, Duration::zero(), readSettle);
+    restoreWhenSettled(changeCount);
+}
+
+void ClipboardInserter::onTypesAsked(qint64 changeCount) {
+    // Before the first read the target may still be deciding; only the read says it fetched.
+    if (!armedCount_ || *armedCount_ != changeCount || !firstReadAt_ || firstReadCount_ != changeCount) return;
+    restoreWhenSettled(changeCount);
+}
+
+void ClipboardInserter::restoreWhenSettled(qint64 changeCount) {
+    // The target has its text, but may read it again: a terminal reads it to check it, then
+    // to paste it; a browser reads it once, asks for the type list a dozen times, and reads
+    // it again for the paste itself. The user's clipboard goes back once the target has been
+    // quiet for a moment (restoring between its reads would paste the user's clipboard, or
+    // nothing), and no later than the ceiling after its first read. This also keeps the
+    // restore out of the selection request being answered now.
+    const Duration wait =
+        std::clamp<Duration>(*firstReadAt_ + readCeiling - clock_.monotonicNow(), Duration::zero(), readSettle);
     restoreTimer_ = clock_.singleShot(wait, [this, changeCount] {
         restoreIfStill(changeCount, "Clipboard changed by user during restore window, skipping restore");
         settle(changeCount, PasteFetch::fetched);

@@ -31,7 +31,8 @@ enum class PasteFetch {
 
 // Puts text at the cursor of the application in front the way a user would: saves the user's
 // clipboard, writes the text there, presses the paste chord and puts the user's clipboard back
-// once the target has read the text (and stopped reading it), unless the user copied something
+// once the target has read the text and stopped asking for it (a browser asks for the type
+// list many times between a first read and the paste's own), unless the user copied something
 // meanwhile or the caller took the restore over. Reads by other programs (clipboard managers read every new
 // clipboard) do not count as the target's. When the target has not read the text half a
 // second after the paste, the paste did not land (no field took it, or the chord went
@@ -81,8 +82,11 @@ public:
 
     // Tunables (tests shorten nothing: they drive the clock).
     Duration restoreDeadline = std::chrono::milliseconds(500);
-    // How long the target's reads must have stopped before the user's clipboard goes back.
+    // How long the target's reads and questions must have stopped before the user's clipboard
+    // goes back, and the latest it goes back after the target's first read (for a program
+    // that keeps reading).
     Duration readSettle = std::chrono::milliseconds(150);
+    Duration readCeiling = std::chrono::seconds(2);
     Duration modifierWait = std::chrono::seconds(1);
     Duration keySpacing = std::chrono::milliseconds(10);
 
@@ -98,6 +102,8 @@ private:
     void settle(qint64 changeCount, PasteFetch how);
     void writeBack(const PasteboardSnapshot& snapshot);
     void onContentsRead(qint64 changeCount);
+    void onTypesAsked(qint64 changeCount);
+    void restoreWhenSettled(qint64 changeCount);
 
     Pasteboard& pasteboard_;
     KeyboardTap& tap_;

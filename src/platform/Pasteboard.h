@@ -31,7 +31,7 @@ public:
     // not answer in time, are left out. The reads never block the calling thread.
     virtual QCoro::Task<PasteboardSnapshot> snapshot() = 0;
     // Replaces the contents; an empty snapshot clears the pasteboard. With `readerWindow`, only
-    // reads by the program that owns that window are reported (contentsRead); clipboard
+    // reads by the program that owns that window are reported (contentsRead, typesAsked); clipboard
     // managers and other programs read too, and their reads say nothing about the paste.
     virtual void write(const PasteboardSnapshot& contents, std::uint64_t readerWindow = 0) = 0;
 
@@ -39,6 +39,10 @@ signals:
     // The expected reader (any program when none was named) read data of the contents this
     // program wrote last (with that change count).
     void contentsRead(qint64 changeCount);
+    // The expected reader asked which types those contents offer. A paste asks before it
+    // reads, and a browser asks many times around its reads; on a busy machine the asking
+    // between two reads can take longer than the reads' own spacing.
+    void typesAsked(qint64 changeCount);
 };
 
 }  // namespace murvo

@@ -107,18 +107,43 @@ TEST_F(ClipboardInserterTest, PastesWithMarkersAndRestoresWhenTheTargetReads) {
     EXPECT_EQ(pasteboard.writes, writes);
 }
 
-// A target that keeps reading does not keep the user's clipboard away for long.
-TEST_F(ClipboardInserterTest, ATargetThatKeepsReadingGetsTheClipboardBackAtTheDeadline) {
+// A browser reads the text once, asks for the type list a dozen times, then reads the text for
+// the paste itself; on a busy machine the asking takes longer than the settle. The user's
+// clipboard must not come back in between: the paste would find it, or nothing.
+TEST_F(ClipboardInserterTest, ABrowsersAskingBetweenItsReadsKeepsTheText) {
     pasteboard.write(textSnapshot("before"));
     insert("dictated");
-    for (int i = 0; i < 4; ++i) {
-        pasteboard.targetReads();
-        clock.advance(100ms);
-    }
-    EXPECT_EQ(pasteboardText(pasteboard), "dictated");
+    pasteboard.targetAsksTypes();
     pasteboard.targetReads();
+    for (int i = 0; i < 8; ++i) {
+        clock.advance(100ms);
+        pasteboard.targetAsksTypes();
+    }
     clock.advance(100ms);
+    EXPECT_EQ(pasteboard.targetReads(), QByteArray("dictated"));
+    clock.advance(inserter.readSettle - 1ms);
+    EXPECT_EQ(pasteboardText(pasteboard), "dictated");
+    clock.advance(1ms);
     EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
+}
+
+// A target that keeps reading or asking does not keep the user's clipboard away for long.
+TEST_F(ClipboardInserterTest, ATargetThatKeepsReadingGetsTheClipboardBackAtTheCeiling) {
+    for (const bool reading : {true, false}) {
+        SCOPED_TRACE(reading ? "reading" : "asking for the types");
+        pasteboard.write(textSnapshot("before"));
+        insert("dictated");
+        pasteboard.targetReads();
+        const auto ceiling = inserter.readCeiling;
+        for (auto elapsed = 0ms; elapsed + 100ms < ceiling; elapsed += 100ms) {
+            clock.advance(100ms);
+            if (reading) pasteboard.targetReads();
+            else pasteboard.targetAsksTypes();
+        }
+        EXPECT_EQ(pasteboardText(pasteboard), "dictated");
+        clock.advance(100ms);
+        EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
+    }
 }
 
 TEST_F(ClipboardInserterTest, TerminalsGetCtrlShiftV) {
@@ -147,7 +172,10 @@ TEST_F(ClipboardInserterTest, UnreadPasteLeavesTheTextOnTheClipboard) {
     std::optional<PasteFetch> how;
     auto waiting = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> { how = co_await inserter.pasteFetch(); });
     LogCapture log;
-    clock.advance(499ms);
+    // A program asking for the type list has not read the text.
+    clock.advance(200ms);
+    pasteboard.targetAsksTypes();
+    clock.advance(299ms);
     test::drainEvents();
     EXPECT_FALSE(how);
     clock.advance(1ms);

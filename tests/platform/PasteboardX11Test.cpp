@@ -1,6 +1,6 @@
-// Who fetched the text the program put on the clipboard: only a fetch by the program of the
-// window the text is meant for counts, whether it asks over its window's X connection or over
-// another of its own (as browsers do); another program's fetch never does.
+// Who fetched the text the program put on the clipboard, or asked for its type list: only the
+// program of the window the text is meant for counts, whether it asks over its window's X
+// connection or over another of its own (as browsers do); another program never does.
 #include "platform/Pasteboard.h"
 
 #include "TestSupport.h"
@@ -60,14 +60,14 @@ TEST(PasteboardX11Test, AFetchCountsOnlyFromTheProgramOfTheTargetWindow) {
     struct Case {
         const char* what;
         ClipReader* reader;
-        const char* how;
+        const char* connection;
         bool counts;
     };
     const Case cases[] = {
-        {"the target over its window's connection", &target, "read window", true},
-        {"the target over another connection", &target, "read other", true},
-        {"another program over its window's connection", &stranger, "read window", false},
-        {"another program over another connection", &stranger, "read other", false},
+        {"the target over its window's connection", &target, "window", true},
+        {"the target over another connection", &target, "other", true},
+        {"another program over its window's connection", &stranger, "window", false},
+        {"another program over another connection", &stranger, "other", false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -78,11 +78,20 @@ TEST(PasteboardX11Test, AFetchCountsOnlyFromTheProgramOfTheTargetWindow) {
         contents.entries.emplace_back(QStringLiteral("text/plain"), text.toUtf8());
         pasteboard.write(contents, target.window());
         const qint64 written = pasteboard.changeCount();
-        int reads = 0;
+        int reads = 0, asks = 0;
         QObject guard;
         QObject::connect(&pasteboard, &Pasteboard::contentsRead, &guard, [&](qint64 count) { reads += count == written; });
+        QObject::connect(&pasteboard, &Pasteboard::typesAsked, &guard, [&](qint64 count) { asks += count == written; });
 
-        EXPECT_EQ(c.reader->fetch(QString::fromLatin1(c.how)), QStringLiteral("text ") + text);
+        // A paste asks for the type list first, then reads; Qt answers the list without
+        // fetching any data, so only the asking itself can be reported.
+        const QString types = c.reader->fetch(QStringLiteral("types ") + QString::fromLatin1(c.connection));
+        EXPECT_TRUE(types.startsWith(QLatin1String("types ")) && types.contains(QLatin1String("UTF8_STRING"))) << types.toStdString();
+        test::spinUntil([&] { return asks > 0; }, c.counts ? 5s : 300ms);
+        EXPECT_EQ(asks, c.counts ? 1 : 0);
+        EXPECT_EQ(reads, 0);
+
+        EXPECT_EQ(c.reader->fetch(QStringLiteral("read ") + QString::fromLatin1(c.connection)), QStringLiteral("text ") + text);
         // The report is queued after the fetch is answered.
         test::spinUntil([&] { return reads > 0; }, c.counts ? 5s : 300ms);
         EXPECT_EQ(reads > 0, c.counts);

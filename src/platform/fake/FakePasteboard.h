@@ -32,6 +32,8 @@ public:
         }
         return {};
     }
+    // The target application asks which types the contents offer.
+    void targetAsksTypes() { emit typesAsked(changeCount_); }
     const PasteboardSnapshot& contents() const { return contents_; }
     std::uint64_t readerWindow() const { return readerWindow_; }
     int writes = 0;

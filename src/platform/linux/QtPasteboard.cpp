@@ -6,7 +6,8 @@
 // resource-id base), or another connection of the same process (browsers and Electron programs
 // fetch the clipboard over a connection of their own), which the X server names through the
 // X-Resource extension. Qt hides the requestor; a native event filter sees each selection
-// request just before Qt answers it.
+// request just before Qt answers it. Qt answers a request for the type list (TARGETS) without
+// fetching data, so the filter reports those itself.
 #include "platform/Pasteboard.h"
 
 #include "platform/Log.h"
@@ -25,6 +26,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,7 +49,11 @@ public:
     SelectionRequestWatcher() {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             connection_ = x11->connection();
-            if (connection_) clientMask_ = xcb_get_setup(connection_)->resource_id_mask;
+            if (connection_) {
+                clientMask_ = xcb_get_setup(connection_)->resource_id_mask;
+                clipboardAtom_ = internAtom("CLIPBOARD");
+                targetsAtom_ = internAtom("TARGETS");
+            }
         }
         qGuiApp->installNativeEventFilter(this);
     }
@@ -55,7 +62,8 @@ public:
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
-        requestor_ = reinterpret_cast<const xcb_selection_request_event_t*>(event)->requestor;
+        const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+        requestor_ = request->requestor;
         // Qt answers the request right after this filter; forget it once that is done.
         if (!resetQueued_) {
             resetQueued_ = true;
@@ -64,8 +72,14 @@ public:
                 resetQueued_ = false;
             });
         }
+        if (onTypesAsked && targetsAtom_ != 0 && request->selection == clipboardAtom_ && request->target == targetsAtom_) {
+            onTypesAsked();
+        }
         return false;
     }
+
+    // Called while a request for the clipboard's type list is being answered.
+    std::function<void()> onTypesAsked;
 
     std::uint32_t requestor() const { return requestor_; }
     // Whether two windows were made by the same X client.
@@ -82,9 +96,19 @@ public:
     }
 
 private:
+    xcb_atom_t internAtom(const char* name) const {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : 0;
+        std::free(reply);
+        return atom;
+    }
+
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t requestor_ = 0;
     std::uint32_t clientMask_ = 0;
+    xcb_atom_t clipboardAtom_ = 0;
+    xcb_atom_t targetsAtom_ = 0;
     bool resetQueued_ = false;
 };
 
@@ -164,26 +188,41 @@ public:
         writing_ = true;
         ++changeCount_;
         if (contents.empty()) {
+            watcher_.onTypesAsked = nullptr;
             clipboard->clear(QClipboard::Clipboard);
         } else {
             const qint64 count = changeCount_;
             QPointer<QtPasteboard> self(this);
             SelectionRequestWatcher* watcher = &watcher_;
-            // Fetches arrive while the desktop's selection requests are handled; report them after.
-            // The reader's process, asked once the first fetch by another client comes (0: unknown).
-            auto readerProcess = std::make_shared<std::optional<std::int64_t>>();
-            auto onRead = [self, count, watcher, readerWindow, readerProcess] {
+            // Whether the requestor belongs to the reader; a browser asks tens of times per
+            // paste, so the latest requestor's answer is kept.
+            struct Reader {
+                std::optional<std::int64_t> process;  // asked once the first request by another client comes (0: unknown)
+                std::uint32_t lastRequestor = 0;
+                bool lastWasReader = false;
+            };
+            auto reader = std::make_shared<Reader>();
+            auto fromReader = [watcher, readerWindow, reader] {
                 const std::uint32_t requestor = watcher->requestor();
-                if (readerWindow != 0 && !watcher->sameClient(requestor, readerWindow)) {
-                    if (!*readerProcess) *readerProcess = watcher->windowProcess(readerWindow).value_or(0);
-                    const std::optional<std::int64_t> process = requestor ? watcher->requestorProcess(requestor) : std::nullopt;
-                    if (!process || **readerProcess == 0 || *process != **readerProcess) {
-                        qCDebug(lc()) << "Clipboard read by another program" << Qt::hex << requestor << "; not the target";
-                        return;
-                    }
-                }
+                if (readerWindow == 0 || watcher->sameClient(requestor, readerWindow)) return true;
+                if (requestor != 0 && requestor == reader->lastRequestor) return reader->lastWasReader;
+                if (!reader->process) reader->process = watcher->windowProcess(readerWindow).value_or(0);
+                const std::optional<std::int64_t> process = requestor ? watcher->requestorProcess(requestor) : std::nullopt;
+                reader->lastRequestor = requestor;
+                reader->lastWasReader = process && *reader->process != 0 && *process == *reader->process;
+                if (!reader->lastWasReader) qCDebug(lc()) << "Clipboard read by another program" << Qt::hex << requestor << "; not the target";
+                return reader->lastWasReader;
+            };
+            // Fetches arrive while the desktop's selection requests are handled; report them after.
+            auto onRead = [self, count, fromReader] {
+                if (!fromReader()) return;
                 QMetaObject::invokeMethod(
                     self.data(), [self, count] { if (self) emit self->contentsRead(count); }, Qt::QueuedConnection);
+            };
+            watcher_.onTypesAsked = [self, count, fromReader] {
+                if (!fromReader()) return;
+                QMetaObject::invokeMethod(
+                    self.data(), [self, count] { if (self) emit self->typesAsked(count); }, Qt::QueuedConnection);
             };
             clipboard->setMimeData(new TrackedMimeData(contents, onRead), QClipboard::Clipboard);
         }
