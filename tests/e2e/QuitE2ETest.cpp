@@ -59,8 +59,11 @@ TEST(QuitE2ETest, TerminationJustAfterStartUpWorkEndsCleanly) {
         EXPECT_EQ(status, 0) << program.err().right(3000).toStdString();
         EXPECT_EQ(sanitizerReports(pid).toStdString(), "");
         // A quit that went as it should has nothing to warn about (a frame drawn at the end on
-        // nothing used to log nine painter warnings at every quit).
-        const QString quitting = program.err().mid(program.err().indexOf(QStringLiteral("Termination requested")));
+        // nothing used to log nine painter warnings at every quit). The one error that may come
+        // is not the quit's: the window's activation started a pull, which fails signed out,
+        // and on a busy machine its answer comes after the termination was asked for.
+        QString quitting = program.err().mid(program.err().indexOf(QStringLiteral("Termination requested")));
+        quitting.remove(QRegularExpression(QStringLiteral("[^\\n]* E \\[SyncManager\\] pull failed: [^\\n]*\\n")));
         EXPECT_FALSE(quitting.contains(QRegularExpression(QStringLiteral(" [WE] \\[")))) << quitting.toStdString();
         if (HasFailure()) break;
     }
