@@ -113,6 +113,7 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, PasteTarge
 
         self->pending_ = Pending{std::move(snapshot), count};
         self->armedCount_ = count;
+        self->armedAt_ = self->clock_.monotonicNow();
         self->latestCount_ = count;
         self->latestFetch_.reset();
         self->restoreTimer_ = self->clock_.singleShot(self->restoreDeadline, [self, count] { self->onDeadline(count); });
@@ -131,9 +132,17 @@ void ClipboardInserter::onContentsRead(qint64 changeCount) {
 }
 
 void ClipboardInserter::onTypesAsked(qint64 changeCount) {
-    // Before the first read the target may still be deciding; only the read says it fetched.
-    if (!armedCount_ || *armedCount_ != changeCount || !firstReadAt_ || firstReadCount_ != changeCount) return;
-    restoreWhenSettled(changeCount);
+    if (!armedCount_ || *armedCount_ != changeCount) return;
+    if (firstReadAt_ && firstReadCount_ == changeCount) {
+        restoreWhenSettled(changeCount);
+        return;
+    }
+    // Not read yet, but the target is at work on the paste (it asks before it reads), and on
+    // a busy machine its read can come after the deadline: the deadline counts from its latest
+    // question then, within the ceiling after the chord.
+    const Duration wait =
+        std::clamp<Duration>(armedAt_ + readCeiling - clock_.monotonicNow(), Duration::zero(), restoreDeadline);
+    restoreTimer_ = clock_.singleShot(wait, [this, changeCount] { onDeadline(changeCount); });
 }
 
 void ClipboardInserter::restoreWhenSettled(qint64 changeCount) {

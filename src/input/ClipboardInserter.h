@@ -35,8 +35,9 @@ enum class PasteFetch {
 // list many times between a first read and the paste's own), unless the user copied something
 // meanwhile or the caller took the restore over. Reads by other programs (clipboard managers read every new
 // clipboard) do not count as the target's. When the target has not read the text half a
-// second after the paste, the paste did not land (no field took it, or the chord went
-// nowhere): the text then stays on the clipboard for the user to paste by hand. Also presses
+// second after the paste (or after its latest question, within the ceiling), the paste did
+// not land (no field took it, or the chord went nowhere): the text then stays on the
+// clipboard for the user to paste by hand. Also presses
 // Return and Ctrl+Return for the submit after an insertion. Main thread only.
 //
 // The desktop mixes modifiers the user still holds into posted keys (Shift turns Ctrl+V into
@@ -84,7 +85,8 @@ public:
     Duration restoreDeadline = std::chrono::milliseconds(500);
     // How long the target's reads and questions must have stopped before the user's clipboard
     // goes back, and the latest it goes back after the target's first read (for a program
-    // that keeps reading).
+    // that keeps reading), or the paste counts as unread after the chord (for one that keeps
+    // asking and never reads).
     Duration readSettle = std::chrono::milliseconds(150);
     Duration readCeiling = std::chrono::seconds(2);
     Duration modifierWait = std::chrono::seconds(1);
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<Timer> restoreTimer_;
     // The change count whose reads count as the target's (set once the chord was posted).
     std::optional<qint64> armedCount_;
+    MonoTime armedAt_{};
     // The latest paste's change count, and how it ended once it has.
     qint64 latestCount_ = 0;
     // When the target first read the text of that change count.

@@ -172,10 +172,7 @@ TEST_F(ClipboardInserterTest, UnreadPasteLeavesTheTextOnTheClipboard) {
     std::optional<PasteFetch> how;
     auto waiting = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> { how = co_await inserter.pasteFetch(); });
     LogCapture log;
-    // A program asking for the type list has not read the text.
-    clock.advance(200ms);
-    pasteboard.targetAsksTypes();
-    clock.advance(299ms);
+    clock.advance(499ms);
     test::drainEvents();
     EXPECT_FALSE(how);
     clock.advance(1ms);
@@ -188,6 +185,37 @@ TEST_F(ClipboardInserterTest, UnreadPasteLeavesTheTextOnTheClipboard) {
     pasteboard.targetReads();
     test::drainEvents();
     EXPECT_EQ(pasteboardText(pasteboard), "dictated");
+}
+
+// A target that asks for the type list is at work on the paste: on a busy machine its read can
+// come after the deadline and must still count. One that only keeps asking has not read the text.
+TEST_F(ClipboardInserterTest, ATargetStillAskingHasLongerToRead) {
+    pasteboard.write(textSnapshot("before"));
+    insert("dictated");
+    clock.advance(400ms);
+    pasteboard.targetAsksTypes();
+    clock.advance(400ms);
+    EXPECT_TRUE(inserter.pending().has_value());
+    EXPECT_EQ(pasteboard.targetReads(), QByteArray("dictated"));
+    clock.advance(inserter.readSettle);
+    EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
+
+    insert("asked about");
+    std::optional<PasteFetch> how;
+    auto waiting = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> { how = co_await inserter.pasteFetch(); });
+    // Asked every 300 ms up to 1.8 s: unread once the ceiling is reached, 2 s after the chord.
+    for (int i = 0; i < 6; ++i) {
+        pasteboard.targetAsksTypes();
+        clock.advance(300ms);
+    }
+    pasteboard.targetAsksTypes();
+    clock.advance(199ms);
+    test::drainEvents();
+    EXPECT_FALSE(how);
+    clock.advance(1ms);
+    test::drainEvents();
+    EXPECT_EQ(how, PasteFetch::unfetched);
+    EXPECT_EQ(pasteboardText(pasteboard), "asked about");
 }
 
 TEST_F(ClipboardInserterTest, PasteFetchSaysHowEachPasteEnded) {
