@@ -479,6 +479,10 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
         }, std::chrono::seconds(60));
     };
     ASSERT_TRUE(mainWindowShows()) << log(murvo);
+    // Mapped is not yet shown: right after mapping the window the program asks for it to be
+    // raised and activated (seconds later on a loaded machine), which brings back a window
+    // minimized before that.
+    ASSERT_TRUE(waitForLog(murvo, "Main window shown")) << log(murvo);
     tool("xdotool", {"windowminimize", "--sync", window});
     ASSERT_TRUE(test::spinUntil([&] { return programWindowOfSize(QSize(1050, 650)).isEmpty(); })) << log(murvo);
     EXPECT_EQ(run({}), 0);
