@@ -67,6 +67,16 @@ protected:
         return keys;
     }
 
+    // The paste counts as unread exactly `wait` from now, not a moment before.
+    void expectUnreadAfter(Duration wait, const std::optional<PasteFetch>& how) {
+        clock.advance(wait - 1ms);
+        test::drainEvents();
+        EXPECT_FALSE(how);
+        clock.advance(1ms);
+        test::drainEvents();
+        EXPECT_EQ(how, PasteFetch::unfetched);
+    }
+
     FakeClock clock;
     FakeKeyboardTap tap{clock};
     FakePasteboard pasteboard;
@@ -172,12 +182,7 @@ TEST_F(ClipboardInserterTest, UnreadPasteLeavesTheTextOnTheClipboard) {
     std::optional<PasteFetch> how;
     auto waiting = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> { how = co_await inserter.pasteFetch(); });
     LogCapture log;
-    clock.advance(499ms);
-    test::drainEvents();
-    EXPECT_FALSE(how);
-    clock.advance(1ms);
-    test::drainEvents();
-    EXPECT_EQ(how, PasteFetch::unfetched);
+    expectUnreadAfter(500ms, how);
     EXPECT_EQ(pasteboardText(pasteboard), "dictated");
     EXPECT_FALSE(inserter.pending().has_value());
     EXPECT_TRUE(log.contains("did not read the pasted text in time"));
@@ -209,12 +214,7 @@ TEST_F(ClipboardInserterTest, ATargetStillAskingHasLongerToRead) {
         clock.advance(300ms);
     }
     pasteboard.targetAsksTypes();
-    clock.advance(199ms);
-    test::drainEvents();
-    EXPECT_FALSE(how);
-    clock.advance(1ms);
-    test::drainEvents();
-    EXPECT_EQ(how, PasteFetch::unfetched);
+    expectUnreadAfter(200ms, how);
     EXPECT_EQ(pasteboardText(pasteboard), "asked about");
 }
 
