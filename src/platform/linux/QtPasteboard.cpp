@@ -27,7 +27,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,11 +48,7 @@ public:
     SelectionRequestWatcher() {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             connection_ = x11->connection();
-            if (connection_) {
-                clientMask_ = xcb_get_setup(connection_)->resource_id_mask;
-                clipboardAtom_ = internAtom("CLIPBOARD");
-                targetsAtom_ = internAtom("TARGETS");
-            }
+            if (connection_) clientMask_ = xcb_get_setup(connection_)->resource_id_mask;
         }
         qGuiApp->installNativeEventFilter(this);
     }
@@ -72,14 +67,23 @@ public:
                 resetQueued_ = false;
             });
         }
-        if (onTypesAsked && targetsAtom_ != 0 && request->selection == clipboardAtom_ && request->target == targetsAtom_) {
-            onTypesAsked();
+        if (onTypesAsked_ && targetsAtom_ != 0 && request->selection == clipboardAtom_ && request->target == targetsAtom_) {
+            onTypesAsked_();
         }
         return false;
     }
 
     // Called while a request for the clipboard's type list is being answered.
-    std::function<void()> onTypesAsked;
+    void setOnTypesAsked(std::function<void()> onTypesAsked) {
+        // The atoms are looked up with the first text written, not while the program starts.
+        if (onTypesAsked && connection_ && targetsAtom_ == 0) {
+            const auto clipboard = xcb_intern_atom(connection_, 0, 9, "CLIPBOARD");
+            const auto targets = xcb_intern_atom(connection_, 0, 7, "TARGETS");
+            clipboardAtom_ = atomOf(xcb_intern_atom_reply(connection_, clipboard, nullptr));
+            targetsAtom_ = atomOf(xcb_intern_atom_reply(connection_, targets, nullptr));
+        }
+        onTypesAsked_ = std::move(onTypesAsked);
+    }
 
     std::uint32_t requestor() const { return requestor_; }
     // Whether two windows were made by the same X client.
@@ -96,9 +100,7 @@ public:
     }
 
 private:
-    xcb_atom_t internAtom(const char* name) const {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+    static xcb_atom_t atomOf(xcb_intern_atom_reply_t* reply) {
         const xcb_atom_t atom = reply ? reply->atom : 0;
         std::free(reply);
         return atom;
@@ -109,6 +111,7 @@ private:
     std::uint32_t clientMask_ = 0;
     xcb_atom_t clipboardAtom_ = 0;
     xcb_atom_t targetsAtom_ = 0;
+    std::function<void()> onTypesAsked_;
     bool resetQueued_ = false;
 };
 
@@ -188,7 +191,7 @@ public:
         writing_ = true;
         ++changeCount_;
         if (contents.empty()) {
-            watcher_.onTypesAsked = nullptr;
+            watcher_.setOnTypesAsked(nullptr);
             clipboard->clear(QClipboard::Clipboard);
         } else {
             const qint64 count = changeCount_;
@@ -213,17 +216,15 @@ public:
                 if (!reader->lastWasReader) qCDebug(lc()) << "Clipboard read by another program" << Qt::hex << requestor << "; not the target";
                 return reader->lastWasReader;
             };
-            // Fetches arrive while the desktop's selection requests are handled; report them after.
-            auto onRead = [self, count, fromReader] {
+            // Fetches and questions arrive while the desktop's selection requests are handled;
+            // report them after.
+            auto report = [self, count, fromReader](void (Pasteboard::*signal)(qint64)) {
                 if (!fromReader()) return;
                 QMetaObject::invokeMethod(
-                    self.data(), [self, count] { if (self) emit self->contentsRead(count); }, Qt::QueuedConnection);
+                    self.data(), [self, count, signal] { if (self) (self.data()->*signal)(count); }, Qt::QueuedConnection);
             };
-            watcher_.onTypesAsked = [self, count, fromReader] {
-                if (!fromReader()) return;
-                QMetaObject::invokeMethod(
-                    self.data(), [self, count] { if (self) emit self->typesAsked(count); }, Qt::QueuedConnection);
-            };
+            auto onRead = [report] { report(&Pasteboard::contentsRead); };
+            watcher_.setOnTypesAsked([report] { report(&Pasteboard::typesAsked); });
             clipboard->setMimeData(new TrackedMimeData(contents, onRead), QClipboard::Clipboard);
         }
         writing_ = false;
