@@ -7,7 +7,31 @@
 #include "platform/Log.h"
 #include "platform/SerialExecutor.h"
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
+
+namespace murvo {
+namespace {
+// The worker thread's main context, once made.
+std::atomic<GMainContext*> workerContext{nullptr};
+}  // namespace
+}  // namespace murvo
+
+// libatspi talks to most applications over a connection of their own (GTK programs, browsers),
+// which it attaches to the process's default main context. Qt's main thread runs that context:
+// it would read the worker's replies off those connections (each query then waits out its
+// time-out) and run libatspi's handlers beside the worker, which corrupts the heap. The library
+// sets up every connection through this function, so each goes to the worker's context instead.
+extern "C" __attribute__((visibility("default"))) void atspi_dbus_connection_setup_with_g_main(DBusConnection* connection, GMainContext* context) {
+    using Setup = void (*)(DBusConnection*, GMainContext*);
+    static const auto library = reinterpret_cast<Setup>(dlsym(RTLD_NEXT, "atspi_dbus_connection_setup_with_g_main"));
+    GMainContext* worker = murvo::workerContext.load();
+    if (worker && (!context || context == g_main_context_default())) context = worker;
+    if (library) library(connection, context);
+}
 
 namespace murvo {
 
@@ -17,9 +41,10 @@ MURVO_LOG_CATEGORY(lc, "FocusProbe")
 
 // Per element, as the callers expect of every read of another application.
 constexpr int kTimeoutMs = 100;
-// Bounds of the focus search in one window.
+// Bounds of the focus search in one window, for applications that cannot search themselves.
 constexpr int kMaxSearchNodes = 4000;
 constexpr int kMaxSearchDepth = 64;
+constexpr auto kMaxSearchTime = std::chrono::milliseconds(300);
 
 QString takeString(gchar* text) {
     if (!text) return {};
@@ -53,8 +78,12 @@ public:
         AtspiAccessible* window = activeWindow(app);
         g_object_unref(app);
         if (!window) return std::nullopt;
-        int visited = 0;
-        AtspiAccessible* focused = findFocused(window, 0, visited);
+        bool answered = false;
+        AtspiAccessible* focused = askForFocused(window, answered);
+        if (!answered) {
+            Search search{0, std::chrono::steady_clock::now() + kMaxSearchTime};
+            focused = findFocused(window, 0, search);
+        }
         g_object_unref(window);
         drain();
         if (!focused) return std::nullopt;
@@ -166,6 +195,7 @@ private:
 
     void initialise() {
         context_ = g_main_context_new();
+        workerContext.store(context_);
         const int status = atspi_init();
         if (status != 0 && status != 1) {  // 1: already initialised
             qCWarning(lc()) << "The accessibility service is not reachable";
@@ -272,8 +302,49 @@ private:
         return nullptr;
     }
 
-    static AtspiAccessible* findFocused(AtspiAccessible* node, int depth, int& visited) {
-        if (++visited > kMaxSearchNodes || depth > kMaxSearchDepth) return nullptr;
+    // The application finds its focused element itself, in one query (a page of thousands of
+    // elements would otherwise take thousands of round trips). `answered` is false where it
+    // cannot (Qt programs) or did not answer in time; then the caller searches.
+    static AtspiAccessible* askForFocused(AtspiAccessible* window, bool& answered) {
+        answered = false;
+        AtspiCollection* collection = atspi_accessible_get_collection_iface(window);
+        if (!collection) return nullptr;
+        GArray* states = g_array_new(FALSE, FALSE, sizeof(gint));
+        const gint focusedState = ATSPI_STATE_FOCUSED;
+        g_array_append_val(states, focusedState);
+        AtspiStateSet* set = atspi_state_set_new(states);
+        g_array_free(states, TRUE);
+        AtspiMatchRule* rule = atspi_match_rule_new(set, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_NONE,
+                                                    nullptr, ATSPI_Collection_MATCH_NONE, nullptr,
+                                                    ATSPI_Collection_MATCH_NONE, FALSE);
+        g_object_unref(set);
+        GError* error = nullptr;
+        GArray* matches = atspi_collection_get_matches(collection, rule, ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, &error);
+        g_object_unref(rule);
+        g_object_unref(collection);
+        if (failed(error) || !matches) return nullptr;
+        answered = true;
+        AtspiAccessible* found = nullptr;
+        for (guint i = 0; i < matches->len; ++i) {
+            auto* match = g_array_index(matches, AtspiAccessible*, i);
+            if (!found && match) {
+                found = match;
+            } else if (match) {
+                g_object_unref(match);
+            }
+        }
+        g_array_free(matches, TRUE);
+        return found;
+    }
+
+    struct Search {
+        int visited;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    static AtspiAccessible* findFocused(AtspiAccessible* node, int depth, Search& search) {
+        if (++search.visited > kMaxSearchNodes || depth > kMaxSearchDepth) return nullptr;
+        if (std::chrono::steady_clock::now() > search.deadline) return nullptr;
         AtspiStateSet* set = atspi_accessible_get_state_set(node);
         bool focused = false, manages = false;
         if (set) {
@@ -290,10 +361,10 @@ private:
             AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
             if (failed(error)) return nullptr;
             if (!child) continue;
-            AtspiAccessible* found = findFocused(child, depth + 1, visited);
+            AtspiAccessible* found = findFocused(child, depth + 1, search);
             g_object_unref(child);
             if (found) return found;
-            if (visited > kMaxSearchNodes) return nullptr;
+            if (search.visited > kMaxSearchNodes || std::chrono::steady_clock::now() > search.deadline) return nullptr;
         }
         return nullptr;
     }
