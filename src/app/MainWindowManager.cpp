@@ -189,6 +189,14 @@ bool MainWindowManager::isOnboardingWindow(const QWindow* window) const {
 
 bool MainWindowManager::isOnboardingWindowVisible() const { return onboardingWindow_ && onboardingWindow_->isVisible(); }
 
+void MainWindowManager::bringOpenWindowsForward() {
+    if (closed_) return;
+    // Minimized windows stay down: the user put them there.
+    const auto openAndUp = [](QQuickView* view) { return view && view->isVisible() && view->windowState() != Qt::WindowMinimized; };
+    if (openAndUp(window_)) bringForward(window_);
+    if (openAndUp(onboardingWindow_)) bringForward(onboardingWindow_);
+}
+
 void MainWindowManager::showMainWindow() {
     if (closed_) return;
     if (!readBool(*deps_.defaults, keys::onboardingCompleted)) {

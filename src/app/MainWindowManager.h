@@ -144,6 +144,7 @@ public:
     MainContentModel* content() const { return content_; }
     bool isMainWindowVisible() const;
     bool isOnboardingWindowVisible() const override;
+    void bringOpenWindowsForward() override;
     KitUi& kit() { return kit_; }
 
     // Where a window of `size` sits centred in `area`.

@@ -364,6 +364,8 @@ void MurvoApp::handleOpenedURL(const QUrl& url) {
         return;
     }
     qCInfo(lc()).noquote() << "Accepted callback URL:" << loggableURL(url);
+    // The user comes back from the browser: the window they signed in from meets them.
+    env_.windows->bringOpenWindowsForward();
     // The handler returns at once; whoever handles the callback runs on a later turn.
     runLater(this, [this, url] { emit callbackURLOpened(url); });
 }

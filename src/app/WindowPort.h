@@ -15,6 +15,9 @@ public:
     // The onboarding window, which the settings command and automatic installs leave alone.
     virtual bool isOnboardingWindow(const QWindow* /*window*/) const { return false; }
     virtual bool isOnboardingWindowVisible() const { return false; }
+    // The open windows come to the front, as when the desktop hands the program a link it
+    // opened (the sign-in page's way back); none is opened.
+    virtual void bringOpenWindowsForward() {}
 };
 
 // Until the windows exist: a request is logged and nothing else happens.

@@ -192,6 +192,21 @@ TEST_F(MainWindowManagerTest, MinimizedWindowIsRestoredNotRebuilt) {
     EXPECT_EQ(contentsMade, 1);
 }
 
+// A link handed over brings up only what is open and not minimized, and opens nothing.
+TEST_F(MainWindowManagerTest, HandedOverLinkBringsUpOpenWindowsOnly) {
+    auto& windows = make();
+    windows.bringOpenWindowsForward();
+    EXPECT_EQ(windows.window(), nullptr);
+    EXPECT_EQ(windows.onboardingWindow(), nullptr);
+
+    windows.showMainWindow();
+    QQuickView* view = windows.window();
+    view->showMinimized();
+    windows.bringOpenWindowsForward();
+    EXPECT_EQ(view->windowState(), Qt::WindowMinimized);
+    EXPECT_EQ(contentsMade, 1);
+}
+
 TEST_F(MainWindowManagerTest, OnboardingFirstThenTheMainWindow) {
     defaults.setValue(QString::fromLatin1(keys::onboardingCompleted), false);
     defaults.setValue(QString::fromLatin1(keys::alwaysListening), true);

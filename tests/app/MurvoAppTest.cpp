@@ -343,6 +343,7 @@ TEST_F(MurvoAppTest, CallbackURLIsPassedOnLaterAndLoggedWithoutItsQuery) {
     test::drainEvents();
     ASSERT_EQ(callbacks.count(), 1);
     EXPECT_EQ(callbacks.at(0).at(0).toUrl(), callback);
+    EXPECT_EQ(portCalls.count("windows.bringOpenWindowsForward"), 1);
 
     EXPECT_TRUE(log.contains("onOpenURL received: murvo://auth/callback", "MurvoApp"));
     EXPECT_TRUE(log.contains("Accepted callback URL: murvo://auth/callback", "MurvoApp"));
@@ -370,6 +371,7 @@ TEST_F(MurvoAppTest, URLsOfOtherSchemesAreOnlyLogged) {
     }
     test::drainEvents();
     EXPECT_EQ(callbacks.count(), 0);
+    EXPECT_EQ(portCalls.count("windows.bringOpenWindowsForward"), 0);
 }
 
 TEST_F(MurvoAppTest, LaterLaunchHandsOverItsURLsOrAsksToReopen) {

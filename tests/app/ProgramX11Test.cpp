@@ -650,8 +650,22 @@ TEST_P(OnboardingWalkX11Test, KeyboardAndMouseWalkEveryStepToTheMainWindow) {
     const QString location = tool("curl", {"-s", "-o", "/dev/null", "-w", "%{redirect_url}",
                                            page.toString(QUrl::FullyEncoded) + "&email=tester%40example.com"});
     ASSERT_TRUE(location.startsWith("murvo://auth/callback?")) << location.toStdString();
+    // The user is in the browser meanwhile; the link coming back brings the window up again.
+    QProcess browser;
+    browser.start("xmessage", {"-name", "browser-stand-in", "-geometry", "+0+0", "signing in"});
+    ASSERT_TRUE(browser.waitForStarted());
+    QString other;
+    ASSERT_TRUE(test::spinUntil([&] {
+        other = tool("xdotool", {"search", "--onlyvisible", "--classname", "browser-stand-in"}).section('\n', 0, 0);
+        return !other.isEmpty();
+    }, std::chrono::seconds(10)));
+    tool("xdotool", {"windowactivate", "--sync", other});
     EXPECT_EQ(run({location}), 0);
     ASSERT_TRUE(reaches("practice")) << log(murvo);
+    EXPECT_TRUE(test::spinUntil([&] { return tool("xdotool", {"getactivewindow"}) == window; }, std::chrono::seconds(10)))
+        << "active: " << tool("xdotool", {"getactivewindow"}).toStdString() << ", onboarding: " << window.toStdString();
+    browser.kill();
+    browser.waitForFinished();
     snap(window, "3-practice");
 
     // Practice is skipped with the mouse; back and forward again.

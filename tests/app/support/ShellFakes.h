@@ -176,6 +176,7 @@ public:
     void showUpdateWindow() override { log_.add("windows.showUpdateWindow"); }
     bool isOnboardingWindow(const QWindow* window) const override { return window && window == onboarding; }
     bool isOnboardingWindowVisible() const override { return onboardingVisible; }
+    void bringOpenWindowsForward() override { log_.add("windows.bringOpenWindowsForward"); }
     const QWindow* onboarding = nullptr;
     bool onboardingVisible = false;
 
