@@ -9,20 +9,35 @@ SerialExecutor::SerialExecutor(QString label) : label_(std::move(label)) {
 }
 
 SerialExecutor::~SerialExecutor() {
+    std::function<void()> idleWake;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        idleWake = idleWake_;
     }
     wake_.notify_all();
+    if (idleWake) idleWake();
     thread_.join();
 }
 
 void SerialExecutor::post(std::function<void()> work) {
+    std::function<void()> idleWake;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(work));
+        idleWake = idleWake_;
     }
     wake_.notify_one();
+    if (idleWake) idleWake();
+}
+
+void SerialExecutor::setIdleWait(std::function<void()> block, std::function<void()> wake) {
+    {
+        std::lock_guard lock(mutex_);
+        idleBlock_ = std::move(block);
+        idleWake_ = std::move(wake);
+    }
+    wake_.notify_all();
 }
 
 bool SerialExecutor::drain(std::chrono::milliseconds timeout) {
@@ -46,14 +61,25 @@ void SerialExecutor::loop() {
 
     for (;;) {
         std::function<void()> work;
+        std::function<void()> block;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            work = std::move(queue_.front());
-            queue_.pop_front();
+            if (!idleBlock_) wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || idleBlock_; });
+            if (!queue_.empty()) {
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            } else if (stopping_) {
+                return;
+            } else {
+                block = idleBlock_;
+            }
         }
-        work();
+        if (work) {
+            work();
+        } else if (block) {
+            // Work queued meanwhile has already called the wake, which the block sees.
+            block();
+        }
     }
 }
 

@@ -49,6 +49,12 @@ public:
     // True on the executor's own thread.
     bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
+    // While it has no work, the thread runs `block` (a library's own event loop, say, so that its
+    // connections are read as their traffic comes) instead of only waiting. `wake` is called
+    // whenever work is queued and makes `block` return, also when it comes just before `block`
+    // starts; `block` may also return on its own.
+    void setIdleWait(std::function<void()> block, std::function<void()> wake);
+
 private:
     void loop();
 
@@ -56,6 +62,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
+    std::function<void()> idleBlock_;
+    std::function<void()> idleWake_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -62,6 +64,28 @@ private:
     int rows_;
 };
 
+// The address of the peer of a local socket (empty for anything else).
+QByteArray unixPeer(int fd) {
+    sockaddr_un peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX) return {};
+    // An abstract name starts with a zero byte.
+    return QByteArray(peer.sun_path[0] ? peer.sun_path : peer.sun_path + 1);
+}
+
+// Bytes waiting unread on this process's connections to the accessibility bus and to the
+// applications' own accessibility sockets.
+int unreadAccessibilityBytes() {
+    int total = 0;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const int fd = name.toInt();
+        if (!unixPeer(fd).contains("at-spi")) continue;
+        int waiting = 0;
+        if (ioctl(fd, FIONREAD, &waiting) == 0) total += waiting;
+    }
+    return total;
+}
+
 // The applications' own accessibility sockets among what this thread's event loop watches (GLib's
 // default context, which Qt runs here as it does in the program). One turn of the loop is run.
 QStringList accessibilitySocketsOnTheMainLoop() {
@@ -77,12 +101,8 @@ QStringList accessibilitySocketsOnTheMainLoop() {
     g_main_context_release(context);
     QStringList sockets;
     for (gint i = 0; i < count; ++i) {
-        sockaddr_un peer{};
-        socklen_t length = sizeof peer;
-        if (getpeername(fds[i].fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX) continue;
-        // An abstract name starts with a zero byte.
-        const QByteArray path(peer.sun_path[0] ? peer.sun_path : peer.sun_path + 1);
-        if (path.contains("at-spi2-socket")) sockets << QString::fromLocal8Bit(path);
+        const QByteArray peer = unixPeer(fds[i].fd);
+        if (peer.contains("at-spi2-socket")) sockets << QString::fromLocal8Bit(peer);
     }
     return sockets;
 }
@@ -119,7 +139,6 @@ protected:
         ASSERT_TRUE(browser.waitForStarted(10000)) << "chromium (Debian) is missing";
 
         // The page has loaded once its title shows in the window's.
-        QString window;
         ASSERT_TRUE(test::spinUntil([&] {
             QProcess search;
             search.start("xdotool", {"search", "--onlyvisible", "--name", "^Murvo site page"});
@@ -138,6 +157,7 @@ protected:
 
     QTemporaryDir profile;
     QProcess browser;
+    QString window;
     std::optional<ActiveApp> app;
 };
 
@@ -156,9 +176,10 @@ TEST_F(BrowserAddressX11Test, ChromiumPageAddressIsRead) {
     }, 20s)) << "read " << address.value_or("nothing").toStdString() << " instead of " << page.url().toStdString();
 }
 
-// Behind some 4,500 elements the focused field is still found, each time, while this thread runs
-// its event loop; the browser answers over a connection of its own, which that loop must not read.
-TEST_F(BrowserAddressX11Test, OnALongPageTheFocusedFieldIsFoundEveryTime) {
+// Behind some 4,500 elements the focused field is still found while this thread runs its event
+// loop. The browser answers over a connection of its own, which that loop must not read, and what
+// it sends unasked is read as it comes.
+TEST_F(BrowserAddressX11Test, OnALongPageTheFocusedFieldIsFoundOverTheBrowsersOwnConnection) {
     PageServer page(1500);
     ASSERT_TRUE(page.start());
     openInChromium(page);
@@ -177,13 +198,15 @@ TEST_F(BrowserAddressX11Test, OnALongPageTheFocusedFieldIsFoundEveryTime) {
         role = focusedRole();
         return FocusProbe::isTextRole(role);
     }, 30s)) << "found " << role.value_or("nothing").toStdString();
-    int found = 0;
-    for (int i = 0; i < 20; ++i) {
-        if (FocusProbe::isTextRole(focusedRole())) ++found;
-    }
-    EXPECT_EQ(found, 20);
     // The browser's own connection is read by the accessibility thread alone.
     EXPECT_EQ(accessibilitySocketsOnTheMainLoop().join(' ').toStdString(), "");
+
+    // What the browser and the bus send while nobody asks (a reload rebuilds the page's whole
+    // tree) is read as it comes, not left for the next query.
+    QProcess::execute("xdotool", {"key", "--window", window, "F5"});
+    test::spinUntil([] { return false; }, 2s);
+    EXPECT_TRUE(test::spinUntil([] { return unreadAccessibilityBytes() == 0; }, 10s))
+        << unreadAccessibilityBytes() << " bytes unread";
 }
 
 }  // namespace

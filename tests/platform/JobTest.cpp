@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -168,4 +171,45 @@ TEST(SerialExecutorTest, RunsInOrderOnOneThreadAndDrains) {
     EXPECT_FALSE(executor.drain(20ms));
     release = true;
     EXPECT_TRUE(executor.drain(10s));
+}
+
+// A thread with an idle wait runs it whenever it has no work, and work queued meanwhile wakes it,
+// also when it comes just before the wait starts; the executor still stops.
+TEST(SerialExecutorTest, AnIdleWaitRunsBetweenWorkAndWorkWakesIt) {
+    struct Idle {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool woken = false;
+        int waits = 0;
+    };
+    auto idle = std::make_shared<Idle>();
+    {
+        SerialExecutor executor(QStringLiteral("ai.murvo.test"));
+        executor.post([&executor, idle] {
+            executor.setIdleWait(
+                [idle] {
+                    std::unique_lock lock(idle->mutex);
+                    ++idle->waits;
+                    idle->changed.wait(lock, [&] { return idle->woken; });
+                    idle->woken = false;
+                },
+                [idle] {
+                    std::lock_guard lock(idle->mutex);
+                    idle->woken = true;
+                    idle->changed.notify_all();
+                });
+        });
+        ASSERT_TRUE(test::spinUntil([&] {
+            std::lock_guard lock(idle->mutex);
+            return idle->waits > 0;
+        }));
+        for (int i = 0; i < 100; ++i) {
+            // Posted from here and from the worker itself, right before it waits again.
+            ASSERT_TRUE(executor.drain(10s)) << i;
+            executor.post([&executor] { executor.post([] {}); });
+        }
+        ASSERT_TRUE(executor.drain(10s));
+        std::lock_guard lock(idle->mutex);
+        EXPECT_GT(idle->waits, 1);
+    }
 }

@@ -202,13 +202,18 @@ private:
             return;
         }
         atspi_set_main_context(context_);
+        // Between queries the thread reads what the accessibility bus and the applications send
+        // (the bus would otherwise keep it for us, without bound, until the next query).
+        GMainContext* context = context_;
+        executor_.setIdleWait([context] { g_main_context_iteration(context, TRUE); },
+                              [context] { g_main_context_wakeup(context); });
         atspi_set_timeout(kTimeoutMs, 2000);
         desktop_ = atspi_get_desktop(0);
         initialised_ = desktop_ != nullptr;
         drain();
     }
 
-    // Signals of the accessibility bus pile up on our context; nothing listens to them.
+    // Signals that came in during a query, before the thread waits again.
     void drain() {
         if (!context_) return;
         for (int i = 0; i < 1000 && g_main_context_iteration(context_, FALSE); ++i) {
