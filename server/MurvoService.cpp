@@ -628,13 +628,22 @@ void MurvoService::signInPage(const httplib::Request& req, httplib::Response& re
             return;
         }
     }
+    // In the browser's first language where it is Chinese, else in English.
+    const bool chinese = QString::fromStdString(req.get_header_value("Accept-Language")).trimmed().startsWith(
+        QLatin1String("zh"), Qt::CaseInsensitive);
+    struct Texts {
+        const char *lang, *title, *name, *button, *next;
+    };
+    const Texts texts = chinese ? Texts{"zh-Hant", "登入 Murvo", "名稱", "登入", "登入後，瀏覽器會詢問是否開啟 Murvo Voice。"}
+                                : Texts{"en", "Sign in to Murvo", "Name", "Sign in",
+                                        "After signing in, your browser asks to open Murvo Voice."};
     const std::string page =
-        "<!doctype html><html><head><meta charset=\"utf-8\"><title>Murvo 登入</title></head><body>"
-        "<h1>登入 Murvo</h1><form method=\"post\" action=\"/login/app\">"
-        "<label>E-mail <input name=\"email\" type=\"email\" value=\"tester@murvo.test\" required></label>"
-        "<label>名稱 <input name=\"name\" value=\"\"></label>"
-        "<input type=\"hidden\" name=\"state\" value=\"" + htmlEscape(state) + "\">"
-        "<button type=\"submit\">登入</button></form></body></html>";
+        std::string("<!doctype html><html lang=\"") + texts.lang + "\"><head><meta charset=\"utf-8\"><title>" +
+        texts.title + "</title></head><body><h1>" + texts.title + "</h1><form method=\"post\" action=\"/login/app\">"
+        "<label>E-mail <input name=\"email\" type=\"email\" value=\"tester@murvo.test\" required></label> "
+        "<label>" + texts.name + " <input name=\"name\" value=\"\"></label>"
+        "<input type=\"hidden\" name=\"state\" value=\"" + htmlEscape(state) + "\"> "
+        "<button type=\"submit\">" + texts.button + "</button></form><p>" + texts.next + "</p></body></html>";
     res.status = 200;
     res.set_content(page, "text/html; charset=utf-8");
 }

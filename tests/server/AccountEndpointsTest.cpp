@@ -195,6 +195,19 @@ TEST_F(AccountEndpointsTest, SignInFormLeadsToTheCallbackWithTokensAndState) {
     ASSERT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<form method=\"post\" action=\"/login/app\">"), std::string::npos);
     EXPECT_NE(page->body.find("value=\"s tate&amp;1\""), std::string::npos);
+    // In the browser's language: Chinese where it comes first, else English.
+    const std::pair<const char*, const char*> languages[] = {
+        {"zh-TW,zh;q=0.9,en;q=0.8", "<h1>登入 Murvo</h1>"},
+        {"en-US,en;q=0.9,zh-TW;q=0.8", "<h1>Sign in to Murvo</h1>"},
+        {"", "<h1>Sign in to Murvo</h1>"},
+    };
+    for (const auto& [accepted, heading] : languages) {
+        httplib::Headers headers;
+        if (*accepted) headers.emplace("Accept-Language", accepted);
+        const auto localized = http().Get("/login/app?refresh=1&state=x", headers);
+        ASSERT_TRUE(localized);
+        EXPECT_NE(localized->body.find(heading), std::string::npos) << accepted;
+    }
 
     const auto res = http().Post("/login/app", "email=sign%2Bin%40murvo.test&name=Sign+In&state=s+tate%261",
                                  "application/x-www-form-urlencoded");
