@@ -42,6 +42,8 @@
 
 #include <QAction>
 #include <QApplication>
+
+#include <optional>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -568,7 +570,20 @@ int runMurvo(int argc, char** argv, void (*beforeApplicationEnds)()) {
     // would stay in memory, a good part of the program's footprint, for as long as it runs.
     // QT_QUICK_BACKEND still chooses another renderer.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // On GNOME desktops Qt's GTK theme starts GTK inside the program, and GTK would load its own
+    // accessibility bridge: a second user, on the main thread, of the accessibility library the
+    // program reads other applications with on a thread of its own (the library is not
+    // thread-safe). The program's windows are Qt's, which Qt's own bridge exposes. Programs the
+    // program starts later (the browser, a relaunch) get the variable back as it was.
+    const std::optional<QByteArray> noBridge =
+        qEnvironmentVariableIsSet("NO_AT_BRIDGE") ? std::optional(qgetenv("NO_AT_BRIDGE")) : std::nullopt;
+    qputenv("NO_AT_BRIDGE", "1");
     QApplication app(argc, argv);
+    if (noBridge) {
+        qputenv("NO_AT_BRIDGE", *noBridge);
+    } else {
+        qunsetenv("NO_AT_BRIDGE");
+    }
     QApplication::setOrganizationDomain(QStringLiteral("murvo.ai"));
     QApplication::setApplicationName(QStringLiteral("Murvo Voice"));
     QApplication::setApplicationVersion(bundleShortVersion().value_or(QString()));

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSize>
 #include <QUrl>
 #include <QThread>
@@ -150,6 +151,38 @@ TEST_F(ProgramX11Test, StartsPlacesItsStoreAndQuitsCleanly) {
     EXPECT_EQ(terminate(murvo), 0) << log(murvo);
     EXPECT_TRUE(logged(murvo, "Murvo Voice stopped")) << log(murvo);
     EXPECT_FALSE(QFileInfo::exists(home.path("runtime/ai.murvo.app.socket")));
+}
+
+// The applications a process has registered on the accessibility bus.
+int accessibleApplicationsOf(qint64 pid) {
+    const QString address = tool("dbus-send", {"--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+                                               "org.a11y.Bus.GetAddress"}).section('"', 1, 1);
+    const QString children = tool("dbus-send", {"--bus=" + address, "--dest=org.a11y.atspi.Registry", "--print-reply",
+                                                "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible.GetChildren"});
+    int count = 0;
+    static const QRegularExpression busName(QStringLiteral("string \"(:[0-9.]+)\""));
+    for (auto match = busName.globalMatch(children); match.hasNext();) {
+        const QString owner = tool("dbus-send", {"--bus=" + address, "--dest=org.freedesktop.DBus", "--print-reply", "/",
+                                                 "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                                 "string:" + match.next().captured(1)});
+        if (owner.section("uint32 ", 1).trimmed().toLongLong() == pid) ++count;
+    }
+    return count;
+}
+
+// GNOME desktops give Qt programs the GTK theme, which starts GTK inside the program. GTK's own
+// accessibility bridge must stay off there: it would share the accessibility library with the
+// thread that reads other programs. The program's windows are exposed by Qt's bridge alone.
+TEST_F(ProgramX11Test, UnderTheGtkThemeOnlyQtExposesTheProgram) {
+    extraEnvironment["QT_QPA_PLATFORMTHEME"] = "gtk3";
+    QProcess* murvo = start({});
+    ASSERT_TRUE(waitForLog(murvo, "Murvo Voice started")) << log(murvo);
+    ASSERT_TRUE(test::readFile(QStringLiteral("/proc/%1/maps").arg(pids[murvo])).contains("libgtk-3.so"))
+        << "the GTK theme was not used (qt6-gtk-platformtheme)";
+    ASSERT_TRUE(test::spinUntil([&] { return accessibleApplicationsOf(pids[murvo]) > 0; }, std::chrono::seconds(20)));
+    test::spinUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(accessibleApplicationsOf(pids[murvo]), 1);
+    EXPECT_EQ(terminate(murvo), 0) << log(murvo);
 }
 
 TEST_F(ProgramX11Test, SecondLaunchHandsItsURLToTheRunningProgramAndExits) {
