@@ -42,8 +42,6 @@
 
 #include <QAction>
 #include <QApplication>
-
-#include <optional>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -60,6 +58,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace murvo {
 namespace {
@@ -78,12 +79,9 @@ public:
         AtspiAccessible* window = activeWindow(app);
         g_object_unref(app);
         if (!window) return std::nullopt;
-        bool answered = false;
-        AtspiAccessible* focused = askForFocused(window, answered);
-        if (!answered) {
-            Search search{0, std::chrono::steady_clock::now() + kMaxSearchTime};
-            focused = findFocused(window, 0, search);
-        }
+        std::optional<AtspiAccessible*> asked = askForFocused(window);
+        Search search{0, std::chrono::steady_clock::now() + kMaxSearchTime};
+        AtspiAccessible* focused = asked ? *asked : findFocused(window, 0, search);
         g_object_unref(window);
         drain();
         if (!focused) return std::nullopt;
@@ -308,17 +306,14 @@ private:
     }
 
     // The application finds its focused element itself, in one query (a page of thousands of
-    // elements would otherwise take thousands of round trips). `answered` is false where it
-    // cannot (Qt programs) or did not answer in time; then the caller searches.
-    static AtspiAccessible* askForFocused(AtspiAccessible* window, bool& answered) {
-        answered = false;
+    // elements would otherwise take thousands of round trips): the element, or null when none
+    // has focus. Nothing where it cannot (Qt programs) or did not answer in time; then the
+    // caller searches.
+    static std::optional<AtspiAccessible*> askForFocused(AtspiAccessible* window) {
         AtspiCollection* collection = atspi_accessible_get_collection_iface(window);
-        if (!collection) return nullptr;
-        GArray* states = g_array_new(FALSE, FALSE, sizeof(gint));
-        const gint focusedState = ATSPI_STATE_FOCUSED;
-        g_array_append_val(states, focusedState);
-        AtspiStateSet* set = atspi_state_set_new(states);
-        g_array_free(states, TRUE);
+        if (!collection) return std::nullopt;
+        AtspiStateSet* set = atspi_state_set_new(nullptr);
+        atspi_state_set_add(set, ATSPI_STATE_FOCUSED);
         AtspiMatchRule* rule = atspi_match_rule_new(set, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_NONE,
                                                     nullptr, ATSPI_Collection_MATCH_NONE, nullptr,
                                                     ATSPI_Collection_MATCH_NONE, FALSE);
@@ -327,16 +322,10 @@ private:
         GArray* matches = atspi_collection_get_matches(collection, rule, ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, &error);
         g_object_unref(rule);
         g_object_unref(collection);
-        if (failed(error) || !matches) return nullptr;
-        answered = true;
-        AtspiAccessible* found = nullptr;
-        for (guint i = 0; i < matches->len; ++i) {
-            auto* match = g_array_index(matches, AtspiAccessible*, i);
-            if (!found && match) {
-                found = match;
-            } else if (match) {
-                g_object_unref(match);
-            }
+        if (failed(error) || !matches) return std::nullopt;
+        AtspiAccessible* found = matches->len > 0 ? g_array_index(matches, AtspiAccessible*, 0) : nullptr;
+        for (guint i = 1; i < matches->len; ++i) {
+            if (auto* extra = g_array_index(matches, AtspiAccessible*, i)) g_object_unref(extra);
         }
         g_array_free(matches, TRUE);
         return found;
@@ -345,11 +334,12 @@ private:
     struct Search {
         int visited;
         std::chrono::steady_clock::time_point deadline;
+        bool spent() const { return visited > kMaxSearchNodes || std::chrono::steady_clock::now() > deadline; }
     };
 
     static AtspiAccessible* findFocused(AtspiAccessible* node, int depth, Search& search) {
-        if (++search.visited > kMaxSearchNodes || depth > kMaxSearchDepth) return nullptr;
-        if (std::chrono::steady_clock::now() > search.deadline) return nullptr;
+        ++search.visited;
+        if (search.spent() || depth > kMaxSearchDepth) return nullptr;
         AtspiStateSet* set = atspi_accessible_get_state_set(node);
         bool focused = false, manages = false;
         if (set) {
@@ -362,14 +352,13 @@ private:
         GError* error = nullptr;
         const int count = atspi_accessible_get_child_count(node, &error);
         if (failed(error)) return nullptr;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !search.spent(); ++i) {
             AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &error);
             if (failed(error)) return nullptr;
             if (!child) continue;
             AtspiAccessible* found = findFocused(child, depth + 1, search);
             g_object_unref(child);
             if (found) return found;
-            if (search.visited > kMaxSearchNodes || std::chrono::steady_clock::now() > search.deadline) return nullptr;
         }
         return nullptr;
     }
