@@ -266,7 +266,7 @@ public:
         co_return;
     }
     std::optional<PendingRestore> takePendingRestore() override { return std::nullopt; }
-    void restoreAfterHold(const PasteboardSnapshot&, qint64, bool) override {}
+    void restoreAfterHold(const PendingRestore&, bool) override {}
     Steady::time_point pastedAt;
 };
 class UnusedSpeech : public SpeechServiceClient {

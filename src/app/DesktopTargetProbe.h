@@ -28,7 +28,7 @@ public:
     void recordScreenTextUsage(const QString& bundleID, const QString& displayName) override;
 
     // Where a paste goes now: the front application's active window, and whether that
-    // application is a terminal (which pastes with Ctrl+Shift+V).
+    // application is a terminal (which pastes with Ctrl+Shift+V, or Shift+Insert from PRIMARY).
     PasteTarget pasteTarget();
 
     // An element's identity: its bus and path.

@@ -312,7 +312,8 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
                          }
                      });
     Accessibility& ax = desktopAccessibility();
-    p.clipboardInserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), p.keyboard->tap(), clock);
+    p.clipboardInserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), desktopPrimarySelection(),
+                                                              p.keyboard->tap(), clock);
     p.inserter = std::make_unique<ClipboardTextInserter>(
         *p.clipboardInserter, [probe = p.targetProbe.get()] { return probe->pasteTarget(); });
     p.insertProbe = std::make_unique<AccessibilityInsertProbe>(ax, clock);

@@ -53,6 +53,7 @@ std::optional<ActiveApp> appOf(const DesktopWindow& window, const AppLookup& loo
     app.displayName = displayNameFor(*id, window, lookup.entries);
     app.pid = window.pid;
     app.isTerminal = isTerminalApplication(*id, window.wmClass, lookup.entries);
+    app.pastesPrimary = pastesPrimarySelection(window);
     return app;
 }
 
@@ -93,6 +94,11 @@ bool isTerminalApplication(const QString& identifier, const QString& wmClass, co
         if (entry->categories.contains(QLatin1String("TerminalEmulator"))) return true;
     }
     return knownTerminalClasses().contains(wmClass.toLower()) || knownTerminalClasses().contains(identifier.toLower());
+}
+
+bool pastesPrimarySelection(const DesktopWindow& window) {
+    static const QStringList classes{"xterm", "uxterm", "urxvt", "rxvt", "urxvt-unicode", "aterm", "eterm", "kterm"};
+    return classes.contains(window.wmClass.toLower()) || classes.contains(window.wmClassInstance.toLower());
 }
 
 AppLookup AppLookup::desktop() {

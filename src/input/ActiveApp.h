@@ -24,6 +24,10 @@ std::optional<QString> applicationIdentifier(const DesktopWindow& window, const 
 // the TerminalEmulator category, else its WM_CLASS is one of the known terminals'.
 bool isTerminalApplication(const QString& identifier, const QString& wmClass, const DesktopEntryIndex& entries);
 
+// Whether a window belongs to one of the X terminals of old (xterm, rxvt and their kin): they
+// paste only the PRIMARY selection, with Shift+Insert, and take Ctrl+Shift+V as a plain ^V.
+bool pastesPrimarySelection(const DesktopWindow& window);
+
 // Where the desktop's windows and applications are read from, and which process is ours.
 struct AppLookup {
     WindowSystem& windows;
@@ -40,6 +44,8 @@ struct ActiveApp {
     QString displayName;
     std::int32_t pid = 0;
     bool isTerminal = false;
+    // A terminal that pastes the PRIMARY selection with Shift+Insert (see pastesPrimarySelection).
+    bool pastesPrimary = false;
     // The page address of a browser's front tab, filled in later.
     std::optional<QString> browserURL;
 

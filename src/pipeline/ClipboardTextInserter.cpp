@@ -16,11 +16,12 @@ QCoro::Task<void> ClipboardTextInserter::insertViaClipboard(QString text) {
 std::optional<TextInserter::PendingRestore> ClipboardTextInserter::takePendingRestore() {
     auto pending = inserter_.takePending();
     if (!pending) return std::nullopt;
-    return PendingRestore{std::move(pending->snapshot), pending->changeCount};
+    return PendingRestore{std::move(pending->snapshot), pending->changeCount, pending->primarySelection,
+                          std::move(pending->text)};
 }
 
-void ClipboardTextInserter::restoreAfterHold(const PasteboardSnapshot& snapshot, qint64 changeCount, bool keep) {
-    inserter_.restoreAfterHold(snapshot, changeCount, keep);
+void ClipboardTextInserter::restoreAfterHold(const PendingRestore& taken, bool keep) {
+    inserter_.restoreAfterHold({taken.snapshot, taken.changeCount, taken.primarySelection, taken.text}, keep);
 }
 
 }  // namespace murvo

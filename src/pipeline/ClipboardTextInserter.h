@@ -17,7 +17,7 @@ public:
 
     QCoro::Task<void> insertViaClipboard(QString text) override;
     std::optional<PendingRestore> takePendingRestore() override;
-    void restoreAfterHold(const PasteboardSnapshot& snapshot, qint64 changeCount, bool keep) override;
+    void restoreAfterHold(const PendingRestore& taken, bool keep) override;
     QCoro::Task<bool> pasteWentUnread() override;
 
 private:

@@ -605,7 +605,7 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
     if (isDifferentFocus(verdict)) {
         const std::optional<TextInserter::PendingRestore> pending = d_.inserter->takePendingRestore();
         auto settle = [&](bool keep) {
-            if (pending) d_.inserter->restoreAfterHold(pending->snapshot, pending->changeCount, keep);
+            if (pending) d_.inserter->restoreAfterHold(*pending, keep);
         };
         if (!token.isCancelled() && frontApp) {
             const std::optional<QString> before =

@@ -15,16 +15,21 @@ class TextInserter {
 public:
     virtual ~TextInserter() = default;
 
+    // The user's contents to put back: the clipboard's, or the PRIMARY selection's for a paste
+    // through that one (its text then goes to the clipboard when kept).
     struct PendingRestore {
         PasteboardSnapshot snapshot;
         qint64 changeCount = 0;
+        bool primarySelection = false;
+        QString text;
     };
 
     virtual QCoro::Task<void> insertViaClipboard(QString text) = 0;
     // Takes the pending restore of the latest paste over; its own restore then does nothing.
     virtual std::optional<PendingRestore> takePendingRestore() = 0;
-    // Puts a taken snapshot back, unless `keep` or the user changed the clipboard since.
-    virtual void restoreAfterHold(const PasteboardSnapshot& snapshot, qint64 changeCount, bool keep) = 0;
+    // Puts a taken snapshot back, unless `keep` (the text stays for the user) or the user
+    // changed the clipboard since.
+    virtual void restoreAfterHold(const PendingRestore& taken, bool keep) = 0;
     // Waits (briefly) until the latest paste is settled; true when the target never read the
     // text, so the paste did not land and the text was left on the clipboard.
     virtual QCoro::Task<bool> pasteWentUnread() { co_return false; }

@@ -30,6 +30,8 @@ inline constexpr KeyCode rightOption = keyCode(61);
 inline constexpr KeyCode rightControl = keyCode(62);
 inline constexpr KeyCode fn = keyCode(63);
 inline constexpr KeyCode keypadEnter = keyCode(76);
+// Insert, at the place of the other platform's Help key.
+inline constexpr KeyCode insert = keyCode(114);
 // A key the backend could not place in the model; it still counts as "another key".
 inline constexpr KeyCode unknown = keyCode(0xFFFF);
 }  // namespace keycodes

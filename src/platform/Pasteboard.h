@@ -51,4 +51,7 @@ namespace murvo {
 // The desktop clipboard; one instance, created on first use on the main thread (needs a
 // QGuiApplication).
 Pasteboard& desktopPasteboard();
+// The desktop's PRIMARY selection (what is selected, pasted with the middle button or, in the
+// X terminals of old, Shift+Insert); same terms.
+Pasteboard& desktopPrimarySelection();
 }  // namespace murvo

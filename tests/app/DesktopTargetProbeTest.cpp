@@ -62,6 +62,12 @@ TEST_F(DesktopTargetProbeTest, PasteTargetNamesTheWindowAndWhetherItIsATerminal)
     target = probe.pasteTarget();
     EXPECT_EQ(target.window, 3u);
     EXPECT_TRUE(target.terminal);
+    EXPECT_FALSE(target.primarySelection);
+    // xterm pastes PRIMARY with Shift+Insert.
+    windows.windows.push_back(DesktopWindow{4, 400, "xterm", "XTerm", {}, {}, "sh", QRect(0, 0, 800, 600)});
+    windows.active = 4;
+    target = probe.pasteTarget();
+    EXPECT_TRUE(target.terminal && target.primarySelection);
 
     // This program's own window in front: the paste goes to the application behind it, whose
     // window is not known from the active window.

@@ -1,6 +1,6 @@
-// Dictations through the real program into what users have in front besides a text field: a
-// terminal emulator from Debian (xfce4-terminal, a VTE terminal, pasting with Ctrl+Shift+V)
-// running `cat > FILE`, and a window without any text field, where the text must stay on the
+// Dictations through the real program into what users have in front besides a text field:
+// terminal emulators from Debian (xfce4-terminal, a VTE terminal, pasting the clipboard with
+// Ctrl+Shift+V; xterm, pasting PRIMARY with Shift+Insert) running `cat > FILE`, and a window without any text field, where the text must stay on the
 // clipboard with the copy notice instead of vanishing. And at quit, the clipboard the program
 // owns goes to the desktop's clipboard manager.
 #include "E2EHarness.h"
@@ -167,35 +167,41 @@ protected:
 };
 
 TEST_F(DesktopPasteE2ETest, TextLandsInATerminalAndTheClipboardComesBack) {
-    ASSERT_TRUE(session->field().copy(QStringLiteral("the user's clipboard")));
-    const QString file = session->path(QStringLiteral("terminal-out.txt"));
-    ChildProcess terminal(QStringLiteral("xfce4-terminal"));
-    ASSERT_TRUE(terminal.start(QStringLiteral("xfce4-terminal"),
-                               {QStringLiteral("--disable-server"), QStringLiteral("--title=murvo terminal"),
-                                QStringLiteral("--hide-menubar"), QStringLiteral("-x"), QStringLiteral("sh"),
-                                QStringLiteral("-c"), QStringLiteral("cat > '%1'").arg(file)},
-                               session->programEnvironment()))
-        << terminal.problem().toStdString();
-    // The terminal sets its title once it runs; the command then reads its input.
-    ASSERT_FALSE(bringForward(QStringLiteral("murvo terminal")).isEmpty()) << terminal.err().toStdString();
+    struct Case {
+        QString program;
+        QStringList arguments;
+    };
+    const QString title = QStringLiteral("murvo terminal");
+    for (const Case& c : {Case{"xfce4-terminal", {"--disable-server", "--title=" + title, "--hide-menubar", "-x"}},
+                          Case{"xterm", {"-title", title, "-e"}}}) {
+        SCOPED_TRACE(c.program.toStdString());
+        ASSERT_TRUE(session->field().copy(QStringLiteral("the user's clipboard")));
+        const QString file = session->path(c.program + QStringLiteral("-out.txt"));
+        ChildProcess terminal(c.program);
+        ASSERT_TRUE(terminal.start(c.program, c.arguments + QStringList{"sh", "-c", QStringLiteral("cat > '%1'").arg(file)},
+                                   session->programEnvironment()))
+            << terminal.problem().toStdString();
+        // The terminal sets its title once it runs; the command then reads its input.
+        ASSERT_FALSE(bringForward(title).isEmpty()) << terminal.err().toStdString();
 
-    const QString dictated = QStringLiteral("echo 終端機 terminal paste");
-    ASSERT_TRUE(dictate(dictated));
-    // `cat` gets its line once Return is typed after the pasted text.
-    ASSERT_TRUE(waitUntil([&] { return !showsOnScreen(kCapsule); })) << log();
-    pause(std::chrono::milliseconds(300));
-    keyboard::tap(QStringLiteral("Return"));
-    QString written;
-    EXPECT_TRUE(waitUntil([&] {
-        QFile out(file);
-        written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
-        return written.contains(dictated);
-    })) << "the file holds \"" << written.toStdString() << "\"\n" << log();
-    // Not ^V for the shell: nothing before the text.
-    EXPECT_EQ(written.trimmed(), dictated);
-    EXPECT_TRUE(waitUntil([&] { return session->field().clipboard() == QStringLiteral("the user's clipboard"); }))
-        << "clipboard: " << session->field().clipboard().value_or(QStringLiteral("<none>")).toStdString();
-    terminal.stop(std::chrono::seconds(3));
+        const QString dictated = QStringLiteral("echo 終端機 terminal paste");
+        ASSERT_TRUE(dictate(dictated));
+        // `cat` gets its line once Return is typed after the pasted text.
+        ASSERT_TRUE(waitUntil([&] { return !showsOnScreen(kCapsule); })) << log();
+        pause(std::chrono::milliseconds(300));
+        keyboard::tap(QStringLiteral("Return"));
+        QString written;
+        EXPECT_TRUE(waitUntil([&] {
+            QFile out(file);
+            written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+            return written.contains(dictated);
+        })) << "the file holds \"" << written.toStdString() << "\"\n" << log();
+        // Not ^V for the shell: nothing before the text.
+        EXPECT_EQ(written.trimmed(), dictated);
+        EXPECT_TRUE(waitUntil([&] { return session->field().clipboard() == QStringLiteral("the user's clipboard"); }))
+            << "clipboard: " << session->field().clipboard().value_or(QStringLiteral("<none>")).toStdString();
+        terminal.stop(std::chrono::seconds(3));
+    }
 }
 
 TEST_F(DesktopPasteE2ETest, WithoutATextFieldTheTextStaysOnTheClipboardWithTheNotice) {

@@ -103,6 +103,28 @@ protected:
     DesktopEntryIndex apps = installedApps();
 };
 
+// xterm and rxvt take Ctrl+Shift+V as ^V and paste only PRIMARY; the newer terminals paste the
+// clipboard with Ctrl+Shift+V.
+TEST_F(ActiveAppTest, TheTerminalsOfOldAreToldApart) {
+    struct Case {
+        const char* instance;
+        const char* cls;
+        bool terminal;
+        bool primary;
+    };
+    for (const Case& c : {Case{"xterm", "XTerm", true, true}, Case{"xterm", "UXTerm", true, true},
+                          Case{"urxvt", "URxvt", true, true}, Case{"xfce4-terminal", "Xfce4-terminal", true, false},
+                          Case{"term", "Term", true, false}, Case{"Navigator", "firefox", false, false}}) {
+        SCOPED_TRACE(c.cls);
+        windows.windows = {window(5, 50, c.instance, c.cls)};
+        windows.active = 5;
+        const auto app = currentActiveApp(lookup());
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->isTerminal, c.terminal);
+        EXPECT_EQ(app->pastesPrimary, c.primary);
+    }
+}
+
 TEST_F(ActiveAppTest, FrontApplicationSkipsThisProgramAndNamelessOwners) {
     windows.windows = {window(1, kOwnPid, "murvo", "Murvo"), window(2, 0, "", ""),
                        window(3, 30, "Navigator", "firefox"), window(4, 40, "telegram-desktop", "TelegramDesktop")};

@@ -263,6 +263,87 @@ TEST_F(ClipboardInserterTest, GoingAwayLeavesTheUsersContentsUnmarked) {
     }
 }
 
+// xterm and rxvt paste only the PRIMARY selection (Shift+Insert): the text goes there, the
+// user's clipboard is not touched, and the user's selection comes back once the terminal read
+// it. A paste that is not read, or that the caller keeps, leaves the text on the clipboard too,
+// where the user looks for it; a clipboard paste right after puts the selection back first.
+TEST_F(ClipboardInserterTest, TerminalsOfOldPasteThroughThePrimarySelection) {
+    FakePasteboard primary;
+    ClipboardInserter own(pasteboard, primary, tap, clock);
+    own.keySpacing = 0ms;
+    auto insertInto = [&](const QString& text, PasteTarget target) {
+        auto job = Job<void>::start([&own, text, target](CancellationToken) -> QCoro::Task<void> {
+            co_await own.insertViaClipboard(text, target);
+        });
+        test::drainEvents();
+    };
+    auto outcome = [&](const std::function<void()>& after) {
+        std::optional<PasteFetch> how;
+        auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> { how = co_await own.pasteFetch(); });
+        test::drainEvents();
+        after();
+        test::drainEvents();
+        return how;
+    };
+    const PasteTarget xterm{7, true, true};
+    pasteboard.write(textSnapshot("the user's copy"));
+    primary.write(textSnapshot("the user's selection"));
+    const int clipboardWrites = pasteboard.writes;
+
+    insertInto("dictated", xterm);
+    EXPECT_EQ(pasteboardText(primary), "dictated");
+    EXPECT_EQ(primary.readerWindow(), 7u);
+    // Shift down, Insert down, Insert up, Shift up.
+    EXPECT_EQ(posted(), (std::vector<std::pair<bool, int>>{{true, 56}, {true, 114}, {false, 114}, {false, 56}}));
+    // A read of the clipboard says nothing about this paste.
+    pasteboard.targetReads();
+    clock.advance(own.readSettle);
+    EXPECT_EQ(pasteboardText(primary), "dictated");
+    EXPECT_EQ(outcome([&] {
+                  EXPECT_EQ(primary.targetReads(), QByteArray("dictated"));
+                  clock.advance(own.readSettle);
+              }),
+              PasteFetch::fetched);
+    EXPECT_EQ(primary.contents(), restored(textSnapshot("the user's selection")));
+    EXPECT_EQ(pasteboard.writes, clipboardWrites);
+
+    // Not read: the text stays where the terminal would read it, and is on the clipboard too.
+    insertInto("unread", xterm);
+    EXPECT_EQ(outcome([&] { clock.advance(own.restoreDeadline); }), PasteFetch::unfetched);
+    EXPECT_EQ(pasteboardText(primary), "unread");
+    EXPECT_EQ(pasteboardText(pasteboard), "unread");
+
+    // Taken over and kept by the caller (the user switched windows): the same.
+    pasteboard.write(textSnapshot("the user's copy"));
+    primary.write(textSnapshot("the user's selection"));
+    insertInto("held", xterm);
+    auto taken = own.takePending();
+    ASSERT_TRUE(taken && taken->primarySelection);
+    own.restoreAfterHold(*taken, true);
+    EXPECT_EQ(pasteboardText(pasteboard), "held");
+    // Given back instead: the selection returns and the clipboard is left alone.
+    pasteboard.write(textSnapshot("the user's copy"));
+    primary.write(textSnapshot("the user's selection"));
+    insertInto("held again", xterm);
+    taken = own.takePending();
+    own.restoreAfterHold(*taken, false);
+    EXPECT_EQ(pasteboardText(primary), "the user's selection");
+    EXPECT_EQ(pasteboardText(pasteboard), "the user's copy");
+
+    // A clipboard paste while the terminal's is still to be read: the selection goes back first.
+    primary.write(textSnapshot("the user's selection"));
+    insertInto("to the terminal", xterm);
+    insertInto("to an editor", PasteTarget{9, false, false});
+    EXPECT_EQ(primary.contents(), restored(textSnapshot("the user's selection")));
+    EXPECT_EQ(pasteboardText(pasteboard), "to an editor");
+    EXPECT_EQ(outcome([&] {
+                  pasteboard.targetReads();
+                  clock.advance(own.readSettle);
+              }),
+              PasteFetch::fetched);
+    EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("the user's copy")));
+}
+
 TEST_F(ClipboardInserterTest, EmptyClipboardIsEmptyAgainAfterwards) {
     insert("dictated");
     pasteboard.targetReads();
@@ -310,9 +391,9 @@ TEST_F(ClipboardInserterTest, TakenRestoreIsTheCallersToDecide) {
     test::drainEvents();
     EXPECT_EQ(pasteboardText(pasteboard), "dictated");
 
-    inserter.restoreAfterHold(taken->snapshot, taken->changeCount, true);
+    inserter.restoreAfterHold(*taken, true);
     EXPECT_EQ(pasteboardText(pasteboard), "dictated");
-    inserter.restoreAfterHold(taken->snapshot, taken->changeCount, false);
+    inserter.restoreAfterHold(*taken, false);
     EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
 
     // Once the user copied, a late restore leaves their copy alone.
@@ -320,7 +401,7 @@ TEST_F(ClipboardInserterTest, TakenRestoreIsTheCallersToDecide) {
     taken = inserter.takePending();
     pasteboard.userCopies("mine");
     LogCapture log;
-    inserter.restoreAfterHold(taken->snapshot, taken->changeCount, false);
+    inserter.restoreAfterHold(*taken, false);
     EXPECT_EQ(pasteboardText(pasteboard), "mine");
     EXPECT_TRUE(log.contains("Clipboard changed by user during hold window, skipping restore"));
 }

@@ -2,6 +2,7 @@
 // new clipboard at the worst moments, a clipboard owner that never answers one of its formats,
 // and keyboard layouts whose V is elsewhere or in a second group. The text must land in a real
 // Qt text field and the user's clipboard must come back.
+#include "input/ActiveApp.h"
 #include "input/ClipboardInserter.h"
 #include "platform/Log.h"
 #include "platform/linux/X11ClipboardReader.h"
@@ -185,7 +186,7 @@ protected:
             if (event.ownPost && event.type == KeyEventType::keyUp && event.code == keyCode(9) && onChordPosted) onChordPosted();
             return KeyVerdict::pass;
         }));
-        inserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), *tap);
+        inserter = std::make_unique<ClipboardInserter>(desktopPasteboard(), desktopPrimarySelection(), *tap);
         // Far off: only the field's own read may bring the user's copy back.
         inserter->restoreDeadline = 60s;
     }
@@ -314,44 +315,59 @@ TEST_F(PasteDesktopsX11Test, AnOwnerThatNeverAnswersAFormatStallsNothing) {
     EXPECT_TRUE(log.contains("image/x-never-answered"));
 }
 
-// A terminal emulator from Debian pastes with Ctrl+Shift+V (Ctrl+V would reach the shell as
-// ^V); `cat` gets the pasted line once Return follows.
+// The terminal emulators from Debian: the newer ones paste the clipboard with Ctrl+Shift+V
+// (Ctrl+V would reach the shell as ^V), xterm and rxvt take Ctrl+Shift+V as ^V too and paste
+// only PRIMARY, with Shift+Insert. Each is told apart by its window as the program sees it;
+// `cat` gets the pasted line once Return follows, and the user's clipboard and selection come
+// back.
 TEST_F(PasteDesktopsX11Test, TerminalsGetTheTextAndTheClipboardComesBack) {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("out.txt"));
-    QProcess terminal;
-    terminal.start(QStringLiteral("xfce4-terminal"), {"--disable-server", "--title=murvo x11 terminal", "-x", "sh", "-c",
-                                                      QStringLiteral("cat > '%1'").arg(file)});
-    QString window;
-    ASSERT_TRUE(test::spinUntil([&] {
-        window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^murvo x11 terminal$"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    }, 20s)) << "the terminal did not show";
-    ASSERT_TRUE(field.command("copy the user's copy"));
-    QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
-    QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
-    test::spinUntil([] { return false; }, 300ms);
+    struct Case {
+        QString program;
+        QStringList arguments;
+    };
+    const QString title = QStringLiteral("murvo x11 terminal");
+    for (const Case& c : {Case{"xfce4-terminal", {"--disable-server", "--title=" + title, "-x"}},
+                          Case{"xterm", {"-title", title, "-e"}}, Case{"urxvt", {"-title", title, "-e"}}}) {
+        SCOPED_TRACE(c.program.toStdString());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("out.txt"));
+        QProcess terminal;
+        terminal.start(c.program, c.arguments + QStringList{"sh", "-c", QStringLiteral("cat > '%1'").arg(file)});
+        QString window;
+        ASSERT_TRUE(test::spinUntil([&] {
+            window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
+            return !window.isEmpty();
+        }, 20s)) << "the terminal did not show";
+        ASSERT_TRUE(field.command("copy the user's copy"));
+        ASSERT_TRUE(field.command("primary the user's selection"));
+        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
+        QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+        test::spinUntil([] { return false; }, 300ms);
+        const auto app = currentActiveApp(AppLookup::desktop());
+        ASSERT_TRUE(app && app->isTerminal);
 
-    const QString dictated = QStringLiteral("echo 終端機 in the terminal");
-    bool inserted = false;
-    auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
-        co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), true});
-        inserted = true;
-    });
-    ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
-    EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "the terminal never read the text";
-    test::spinUntil([] { return false; }, 300ms);
-    QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", window, "Return"});
-    QString written;
-    EXPECT_TRUE(test::spinUntil([&] {
-        QFile out(file);
-        written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
-        return !written.isEmpty();
-    }, 5s));
-    EXPECT_EQ(written.trimmed(), dictated);
-    EXPECT_EQ(clipboardText(), "the user's copy");
-    terminal.kill();
-    terminal.waitForFinished(3000);
+        const QString dictated = QStringLiteral("echo 終端機 in the terminal");
+        bool inserted = false;
+        auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
+            co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), true, app->pastesPrimary});
+            inserted = true;
+        });
+        ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
+        EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "the terminal never read the text";
+        test::spinUntil([] { return false; }, 300ms);
+        QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", window, "Return"});
+        QString written;
+        EXPECT_TRUE(test::spinUntil([&] {
+            QFile out(file);
+            written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+            return !written.isEmpty();
+        }, 5s));
+        EXPECT_EQ(written.trimmed(), dictated);
+        EXPECT_EQ(clipboardText(), "the user's copy");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), "the user's selection");
+        terminal.kill();
+        terminal.waitForFinished(3000);
+    }
 }
 
 // The paste chord is the key that gives v under the layout and group in use.

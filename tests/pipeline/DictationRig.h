@@ -71,7 +71,7 @@ public:
         co_return;
     }
     std::optional<PendingRestore> takePendingRestore() override { return std::exchange(pending, std::nullopt); }
-    void restoreAfterHold(const PasteboardSnapshot&, qint64, bool keep) override { restores.push_back(keep); }
+    void restoreAfterHold(const PendingRestore&, bool keep) override { restores.push_back(keep); }
     // Whether the target never read the pasted text (the text stayed on the clipboard).
     bool unread = false;
     int unreadQuestions = 0;  // how often the processor waited to hear whether the target read it

@@ -1,4 +1,5 @@
-// The general pasteboard as the X11 CLIPBOARD, through QClipboard. The data this program
+// The general pasteboard as the X11 CLIPBOARD, through QClipboard, and the PRIMARY selection
+// the same way (the X terminals of old paste only that one, with Shift+Insert). The data this program
 // offers is a mime-data object that notes when another program fetches it, which is how the
 // inserter knows that the target has read the pasted text. Clipboard managers fetch every new
 // selection too, so a fetch counts only when its requestor window belongs to the program of
@@ -27,6 +28,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +47,7 @@ constexpr std::chrono::milliseconds kSnapshotBudget{1000};
 // The requestor window of the selection request Qt is answering right now (0 outside one).
 class SelectionRequestWatcher final : public QAbstractNativeEventFilter {
 public:
-    SelectionRequestWatcher() {
+    explicit SelectionRequestWatcher(const char* selection) : selectionName_(selection) {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             connection_ = x11->connection();
             if (connection_) clientMask_ = xcb_get_setup(connection_)->resource_id_mask;
@@ -67,19 +69,19 @@ public:
                 resetQueued_ = false;
             });
         }
-        if (onTypesAsked_ && targetsAtom_ != 0 && request->selection == clipboardAtom_ && request->target == targetsAtom_) {
+        if (onTypesAsked_ && targetsAtom_ != 0 && request->selection == selectionAtom_ && request->target == targetsAtom_) {
             onTypesAsked_();
         }
         return false;
     }
 
-    // Called while a request for the clipboard's type list is being answered.
+    // Called while a request for the selection's type list is being answered.
     void setOnTypesAsked(std::function<void()> onTypesAsked) {
         // The atoms are looked up with the first text written, not while the program starts.
         if (onTypesAsked && connection_ && targetsAtom_ == 0) {
-            const auto clipboard = xcb_intern_atom(connection_, 0, 9, "CLIPBOARD");
+            const auto selection = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(selectionName_)), selectionName_);
             const auto targets = xcb_intern_atom(connection_, 0, 7, "TARGETS");
-            clipboardAtom_ = atomOf(xcb_intern_atom_reply(connection_, clipboard, nullptr));
+            selectionAtom_ = atomOf(xcb_intern_atom_reply(connection_, selection, nullptr));
             targetsAtom_ = atomOf(xcb_intern_atom_reply(connection_, targets, nullptr));
         }
         onTypesAsked_ = std::move(onTypesAsked);
@@ -106,10 +108,11 @@ private:
         return atom;
     }
 
+    const char* selectionName_;
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t requestor_ = 0;
     std::uint32_t clientMask_ = 0;
-    xcb_atom_t clipboardAtom_ = 0;
+    xcb_atom_t selectionAtom_ = 0;
     xcb_atom_t targetsAtom_ = 0;
     std::function<void()> onTypesAsked_;
     bool resetQueued_ = false;
@@ -152,10 +155,12 @@ private:
 
 class QtPasteboard final : public Pasteboard {
 public:
-    QtPasteboard() : reader_(QStringLiteral("clipboard snapshot")) {
-        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode != QClipboard::Clipboard || writing_) return;
-            if (!QGuiApplication::clipboard()->ownsClipboard()) ++changeCount_;
+    // `selection` names the X selection of `mode`.
+    QtPasteboard(QClipboard::Mode mode, const char* selection)
+        : mode_(mode), selection_(selection), watcher_(selection), reader_(QStringLiteral("clipboard snapshot")) {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
+            if (changed != mode_ || writing_) return;
+            if (!owned()) ++changeCount_;
         });
     }
 
@@ -163,9 +168,9 @@ public:
 
     QCoro::Task<PasteboardSnapshot> snapshot() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard->ownsClipboard()) {
+        if (owned()) {
             // Our own data: read in process, the X server would only hand the request back to us.
-            const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+            const QMimeData* data = clipboard->mimeData(mode_);
             if (!data) co_return PasteboardSnapshot{};
             if (auto* own = dynamic_cast<const TrackedMimeData*>(data)) co_return own->contents();
             PasteboardSnapshot result;
@@ -177,7 +182,8 @@ public:
         }
         // Another program's data: every format is a round trip to it, and one that never
         // answers must not hold the main thread, where the keyboard grabs are answered.
-        auto reading = reader_.run([] { return readClipboardSelection(kFormatWait, kSnapshotBudget); });
+        const char* selection = selection_;
+        auto reading = reader_.run([selection] { return readClipboardSelection(kFormatWait, kSnapshotBudget, selection); });
         const ClipboardRead read = co_await reading;
         if (!read.skipped.isEmpty()) {
             qCWarning(lc()).noquote() << "Clipboard snapshot left out formats the owner did not answer in time:"
@@ -192,7 +198,7 @@ public:
         ++changeCount_;
         if (contents.empty()) {
             watcher_.setOnTypesAsked(nullptr);
-            clipboard->clear(QClipboard::Clipboard);
+            clipboard->clear(mode_);
         } else {
             const qint64 count = changeCount_;
             QPointer<QtPasteboard> self(this);
@@ -225,12 +231,19 @@ public:
             };
             auto onRead = [report] { report(&Pasteboard::contentsRead); };
             watcher_.setOnTypesAsked([report] { report(&Pasteboard::typesAsked); });
-            clipboard->setMimeData(new TrackedMimeData(contents, onRead), QClipboard::Clipboard);
+            clipboard->setMimeData(new TrackedMimeData(contents, onRead), mode_);
         }
         writing_ = false;
     }
 
 private:
+    bool owned() const {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return mode_ == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    }
+
+    QClipboard::Mode mode_;
+    const char* selection_;
     SelectionRequestWatcher watcher_;
     SerialExecutor reader_;
     qint64 changeCount_ = 0;
@@ -240,7 +253,12 @@ private:
 }  // namespace
 
 Pasteboard& desktopPasteboard() {
-    static auto* instance = new QtPasteboard();
+    static auto* instance = new QtPasteboard(QClipboard::Clipboard, "CLIPBOARD");
+    return *instance;
+}
+
+Pasteboard& desktopPrimarySelection() {
+    static auto* instance = new QtPasteboard(QClipboard::Selection, "PRIMARY");
     return *instance;
 }
 

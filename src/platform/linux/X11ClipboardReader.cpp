@@ -46,15 +46,15 @@ struct Property {
 
 class SelectionReader {
 public:
-    explicit SelectionReader(Display* display) : display_(display) {
+    SelectionReader(Display* display, const char* selection) : display_(display) {
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0, 0);
         XSelectInput(display_, window_, PropertyChangeMask);
-        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+        selection_ = XInternAtom(display_, selection, False);
         incr_ = XInternAtom(display_, "INCR", False);
     }
     ~SelectionReader() { XDestroyWindow(display_, window_); }
 
-    bool hasOwner() const { return XGetSelectionOwner(display_, clipboard_) != None; }
+    bool hasOwner() const { return XGetSelectionOwner(display_, selection_) != None; }
 
     // The data of one target, or nothing when refused or not answered by `deadline`.
     std::optional<Property> convert(Atom target, SteadyClock::time_point deadline) {
@@ -62,7 +62,7 @@ public:
         // taken for the answer to a later one.
         const QByteArray name = "MURVO_CLIPBOARD_SNAPSHOT_" + QByteArray::number(requests_++);
         const Atom property = XInternAtom(display_, name.constData(), False);
-        XConvertSelection(display_, clipboard_, target, property, window_, CurrentTime);
+        XConvertSelection(display_, selection_, target, property, window_, CurrentTime);
         XFlush(display_);
         XEvent event;
         const bool answered = waitFor(event, deadline, [&](const XEvent& e) {
@@ -161,18 +161,19 @@ private:
 
     Display* display_;
     Window window_ = None;
-    Atom clipboard_ = None;
+    Atom selection_ = None;
     Atom incr_ = None;
     int requests_ = 0;
 };
 
 }  // namespace
 
-ClipboardRead readClipboardSelection(std::chrono::milliseconds perFormat, std::chrono::milliseconds budget) {
+ClipboardRead readClipboardSelection(std::chrono::milliseconds perFormat, std::chrono::milliseconds budget,
+                                     const char* selection) {
     ClipboardRead result;
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display) return result;
-    SelectionReader reader(display.get());
+    SelectionReader reader(display.get(), selection);
     if (!reader.hasOwner()) return result;
 
     const auto end = SteadyClock::now() + budget;

@@ -3,7 +3,8 @@
 // given ("key <name>", modifier keys left out; "combo <name>" with the modifiers held) and its
 // text after each change ("text <text>"). Commands on stdin, one a line: "set <text>" puts text
 // in the field, "select <start> <length>" selects part of it, "copy <text>" puts text on the
-// clipboard (this program then owns it, like any program the user copied from).
+// clipboard (this program then owns it, like any program the user copied from), "primary <text>"
+// makes text the PRIMARY selection (as if the user had selected it here).
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
                 field.setSelection(parts.value(0).toInt(), parts.value(1).toInt());
             } else if (line.startsWith("copy ")) {
                 QApplication::clipboard()->setText(line.mid(5), QClipboard::Clipboard);
+            } else if (line.startsWith("primary ")) {
+                QApplication::clipboard()->setText(line.mid(8), QClipboard::Selection);
             }
             say("done " + line.section(' ', 0, 0));
         }
