@@ -20,6 +20,8 @@ std::optional<QString> documentIn(Accessibility& ax, const AXRef& element, int d
     if (depth > kMaxDepth || !walk.spend()) return std::nullopt;
     const auto role = ax.role(element);
     if (role && *role == QLatin1String(axroles::webArea)) {
+        // A background tab's page: in the tree, but not what the user sees.
+        if (!ax.showing(element)) return std::nullopt;
         const auto url = ax.documentURL(element);
         if (url && looksLikeURL(*url)) return normalizeURL(*url);
         return std::nullopt;
@@ -46,23 +48,30 @@ std::optional<QString> addressFieldIn(Accessibility& ax, const AXRef& element, i
     return std::nullopt;
 }
 
-// The page holding the focused element: the outermost web document among its ancestors (a
-// field inside a frame belongs to the page, not to the frame's own address). A few parent
-// steps instead of a walk through the browser's whole window, which a busy browser answers
-// slowly, element by element.
-std::optional<QString> focusedPageURL(Accessibility& ax, std::int32_t pid) {
+// The page holding the focused element, when the focus is in a page: the outermost web
+// document among its ancestors (a field inside a frame belongs to the page, not to the frame's
+// own address), with its address when that is a web address. A few parent steps instead of a
+// walk through the browser's whole window, which a busy browser answers slowly, element by
+// element.
+struct FocusedPage {
+    bool found = false;
+    std::optional<QString> url;
+};
+
+FocusedPage focusedPage(Accessibility& ax, std::int32_t pid) {
     const auto focused = ax.focusedElement(pid);
-    if (!focused) return std::nullopt;
+    if (!focused) return {};
     std::optional<AXRef> page;
     std::optional<AXRef> current = FocusProbe::findWebArea(ax, *focused);
     for (int steps = 0; current && steps < FocusProbe::kMaxWebAreaWalk; ++steps) {
         if (ax.role(*current) == QLatin1String(axroles::webArea)) page = current;
         current = ax.parent(*current);
     }
-    if (!page) return std::nullopt;
+    if (!page) return {};
     const auto url = ax.documentURL(*page);
-    if (!url || !looksLikeURL(*url)) return std::nullopt;
-    return normalizeURL(*url);
+    // A page without an address the tree gives: the window is searched instead.
+    if (!url) return {};
+    return {true, looksLikeURL(*url) ? std::optional<QString>(normalizeURL(*url)) : std::nullopt};
 }
 
 }  // namespace
@@ -91,8 +100,11 @@ std::optional<QString> browserURL(Accessibility& ax, const QString& bundleID, st
 
 std::optional<QString> urlViaAccessibility(Accessibility& ax, std::int32_t pid) {
     if (!ax.available()) return std::nullopt;
-    auto url = focusedPageURL(ax, pid);
-    if (!url) {
+    // The user types in a page that is no web site (a file, the browser's own pages): no site,
+    // whatever other tabs hold.
+    const FocusedPage page = focusedPage(ax, pid);
+    std::optional<QString> url = page.url;
+    if (!page.found) {
         const auto window = ax.focusedWindow(pid);
         if (!window) return std::nullopt;
         url = findDocumentURL(ax, *window, 0);

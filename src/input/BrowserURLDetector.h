@@ -24,10 +24,12 @@ const QSet<QString>& chromiumBundleIDs();
 std::optional<QString> browserURL(Accessibility& ax, const QString& bundleID, std::int32_t pid);
 
 // The shown page's own address (the web document's DocURL or URI) where the tree offers one:
-// first the page holding the focused element, found through its few ancestors; else the first
-// document of the window, else the address field's text.
+// first the page holding the focused element, found through its few ancestors (nothing when
+// that page has no web address); else the first shown document of the window, else the
+// address field's text.
 std::optional<QString> urlViaAccessibility(Accessibility& ax, std::int32_t pid);
-// Depth first below `element`: the first web document's address. Page content is not entered.
+// Depth first below `element`: the first shown web document's address (background tabs are
+// passed over). Page content is not entered.
 std::optional<QString> findDocumentURL(Accessibility& ax, const AXRef& element, int depth);
 // Depth first below `element`, at most kMaxDepth levels, never inside page content.
 std::optional<QString> findAddressField(Accessibility& ax, const AXRef& element, int depth);

@@ -71,6 +71,9 @@ public:
     virtual std::optional<int> caretOffset(const AXRef& element) = 0;
     // The page address of a web area.
     virtual std::optional<QString> documentURL(const AXRef& webArea) = 0;
+    // Whether the element is on screen: a browser keeps its background tabs' pages in the tree,
+    // not shown.
+    virtual bool showing(const AXRef& element) = 0;
 };
 
 // The desktop's service (AT-SPI); one instance for the program, created on first use.

@@ -1,7 +1,7 @@
-// A real browser read through the accessibility bus: Debian's Chromium showing a page served on
-// this machine. Its address field and its document lie some eight levels below the window,
-// deeper than a shallow search reaches; on a long page its focused field lies behind thousands
-// of elements.
+// Real browsers read through the accessibility bus: Debian's Chromium and Firefox showing pages
+// served on this machine. Chromium's address field and document lie some eight levels below the
+// window, deeper than a shallow search reaches; on a long page its focused field lies behind
+// thousands of elements. Firefox keeps every loaded tab's page in the window's tree.
 #include "input/ActiveApp.h"
 #include "input/BrowserURLDetector.h"
 #include "input/FocusProbe.h"
@@ -11,10 +11,12 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ namespace {
 // links and buttons before the field.
 class PageServer {
 public:
-    explicit PageServer(int rows = 0) : rows_(rows) {}
+    explicit PageServer(int rows = 0, QByteArray title = "Murvo site page") : rows_(rows), title_(std::move(title)) {}
     bool start() {
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
@@ -46,7 +48,7 @@ public:
                         rows += "<div><a href='#" + QByteArray::number(i) + "'>link " + QByteArray::number(i) +
                                 "</a> <span>item</span> <button>go</button></div>";
                     }
-                    const QByteArray body = "<!doctype html><html><head><title>Murvo site page</title></head><body>" +
+                    const QByteArray body = "<!doctype html><html><head><title>" + title_ + "</title></head><body>" +
                                             rows + "<textarea autofocus rows=5 cols=40></textarea></body></html>";
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -62,6 +64,7 @@ public:
 
 private:
     int rows_;
+    QByteArray title_;
 };
 
 // The address of the peer of a local socket (empty for anything else).
@@ -155,6 +158,46 @@ protected:
         }, 10s)) << (app ? app->bundleID.toStdString() : "no application");
     }
 
+    // The window whose title starts with `title`, brought to the front.
+    ::testing::AssertionResult bringForward(const QString& title) {
+        if (!test::spinUntil([&] {
+                QProcess search;
+                search.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title});
+                search.waitForFinished(5000);
+                window = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+                return !window.isEmpty();
+            }, 60s)) {
+            return ::testing::AssertionFailure() << "no window shows " << title.toStdString();
+        }
+        QProcess::execute("xdotool", {"windowactivate", "--sync", window});
+        return ::testing::AssertionSuccess();
+    }
+
+    // Firefox with a profile of its own, as the user starts it; a second start hands its page to
+    // the running one, which opens it in a new tab in front.
+    void openInFirefox(const QString& page) {
+        QFile prefs(profile.filePath(QStringLiteral("user.js")));
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                    "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                    "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                    "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n");
+        prefs.close();
+        browser.setStandardOutputFile(QProcess::nullDevice());
+        browser.setStandardErrorFile(QProcess::nullDevice());
+        browser.start(QStringLiteral("firefox-esr"), {"--profile", profile.path(), page});
+        ASSERT_TRUE(browser.waitForStarted(10000)) << "firefox-esr (Debian) is missing";
+    }
+    void openAnotherTab(const QString& page) {
+        QProcess::execute(QStringLiteral("firefox-esr"), {"--profile", profile.path(), "--new-tab", page});
+    }
+
+    std::optional<QString> browserURL() {
+        const QString bundleID = app->bundleID;
+        const std::int32_t pid = app->pid;
+        return onAccessibilityThread([bundleID, pid] { return BrowserURLDetector::browserURL(desktopAccessibility(), bundleID, pid); });
+    }
+
     QTemporaryDir profile;
     QProcess browser;
     QString window;
@@ -207,6 +250,53 @@ TEST_F(BrowserAddressX11Test, OnALongPageTheFocusedFieldIsFoundOverTheBrowsersOw
     test::spinUntil([] { return false; }, 2s);
     EXPECT_TRUE(test::spinUntil([] { return unreadAccessibilityBytes() == 0; }, 10s))
         << unreadAccessibilityBytes() << " bytes unread";
+}
+
+// Firefox with three tabs: a page of this machine's left loaded behind, another in front, then
+// a file. The site is the shown tab's, wherever the focus is (the page's field, the address
+// bar); a file in front names no site, though the tabs behind it are web pages.
+TEST_F(BrowserAddressX11Test, FirefoxNamesTheShownTabsSiteOnly) {
+    PageServer behind(0, "Murvo tab behind");
+    PageServer front(0, "Murvo tab in front");
+    ASSERT_TRUE(behind.start() && front.start());
+    openInFirefox(behind.url());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(bringForward("Murvo tab behind"));
+    const AppLookup lookup = AppLookup::desktop();
+    ASSERT_TRUE(test::spinUntil([&] {
+        app = currentActiveApp(lookup);
+        return app && BrowserURLDetector::firefoxBundleIDs().contains(app->bundleID);
+    }, 10s)) << (app ? app->bundleID.toStdString() : "no application");
+    std::optional<QString> address;
+    ASSERT_TRUE(test::spinUntil([&] { return (address = browserURL()) == behind.url(); }, 30s))
+        << "read " << address.value_or("nothing").toStdString() << " instead of " << behind.url().toStdString();
+
+    openAnotherTab(front.url());
+    ASSERT_TRUE(bringForward("Murvo tab in front"));
+    EXPECT_TRUE(test::spinUntil([&] { return (address = browserURL()) == front.url(); }, 20s))
+        << "with the focus in the page: " << address.value_or("nothing").toStdString();
+    // The address bar takes the focus: the page is found through the window.
+    QProcess::execute("xdotool", {"key", "--window", window, "ctrl+l"});
+    EXPECT_TRUE(test::spinUntil([&] { return (address = browserURL()) == front.url(); }, 20s))
+        << "with the focus in the address bar: " << address.value_or("nothing").toStdString();
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("notes.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!doctype html><html><head><title>Murvo local file</title></head><body>"
+               "<textarea autofocus rows=5 cols=40></textarea></body></html>");
+    file.close();
+    openAnotherTab(QUrl::fromLocalFile(file.fileName()).toString());
+    ASSERT_TRUE(bringForward("Murvo local file"));
+    Accessibility& ax = desktopAccessibility();
+    const std::int32_t pid = app->pid;
+    ASSERT_TRUE(test::spinUntil([&] {
+        return onAccessibilityThread([&ax, pid] {
+            const auto element = ax.focusedElement(pid);
+            return element && FocusProbe::isTextRole(ax.role(*element)) && FocusProbe::findWebArea(ax, *element).has_value();
+        });
+    }, 20s)) << "the file's field never took the focus";
+    EXPECT_EQ(browserURL(), std::nullopt);
 }
 
 }  // namespace

@@ -125,11 +125,41 @@ TEST_F(AddressFieldTest, PageHoldingTheFocusedFieldNamesTheSite) {
     tabs.setFocus(kPid, "win", "field");
     EXPECT_EQ(BrowserURLDetector::browserURL(tabs, "chromium", kPid), QString("http://127.0.0.1:8123/form.html"));
 
-    // Focus in the browser's own controls: the window's first document, as before.
+    // Focus in the browser's own controls: the window's first shown document.
     tabs.add("toolbar", node("atspi:tool bar", "win"));
     tabs.add("entry", node(axroles::textField, "toolbar", QString("typing here")));
     tabs.setFocus(kPid, "win", "entry");
     EXPECT_EQ(BrowserURLDetector::browserURL(tabs, "chromium", kPid), QString("https://panel.example.net/"));
+}
+
+// Firefox keeps every loaded tab's page in the window's tree, the background ones not shown:
+// those never name the site. A page the user types in that is no web site (a file, an internal
+// page) names none, whatever the other tabs hold.
+TEST_F(AddressFieldTest, BackgroundTabsAndPagesWithoutAWebAddressNameNoSite) {
+    FakeAccessibility tabs;
+    tabs.add("win", node(axroles::window, ""));
+    tabs.add("first", node(axroles::webArea, "win"));
+    tabs.update("first", [](FakeAccessibility::Node& n) {
+        n.url = "http://127.0.0.1:47820/login/app";
+        n.showing = false;
+    });
+    tabs.add("shown", node(axroles::webArea, "win"));
+    tabs.update("shown", [](FakeAccessibility::Node& n) { n.url = "https://mail.example.com/compose"; });
+    tabs.add("field", node(axroles::textField, "shown", QString("draft")));
+    tabs.add("toolbar", node("atspi:tool bar", "win"));
+    tabs.add("entry", node(axroles::textField, "toolbar", QString("typing here")));
+
+    tabs.setFocus(kPid, "win", "entry");
+    EXPECT_EQ(BrowserURLDetector::browserURL(tabs, "firefox-esr", kPid), QString("https://mail.example.com/compose"));
+    tabs.setFocus(kPid, "win", "field");
+    EXPECT_EQ(BrowserURLDetector::browserURL(tabs, "firefox-esr", kPid), QString("https://mail.example.com/compose"));
+
+    for (const char* address : {"file:///home/user/notes.html", "about:preferences"}) {
+        SCOPED_TRACE(address);
+        tabs.update("shown", [&](FakeAccessibility::Node& n) { n.url = address; });
+        tabs.setFocus(kPid, "win", "field");
+        EXPECT_EQ(BrowserURLDetector::browserURL(tabs, "firefox-esr", kPid), std::nullopt);
+    }
 }
 
 }  // namespace

@@ -105,4 +105,10 @@ std::optional<QString> FakeAccessibility::documentURL(const AXRef& webArea) {
     return node ? node->url : std::nullopt;
 }
 
+bool FakeAccessibility::showing(const AXRef& element) {
+    std::lock_guard lock(mutex_);
+    const Node* node = find(element);
+    return node && node->showing;
+}
+
 }  // namespace murvo

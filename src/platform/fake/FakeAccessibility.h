@@ -26,6 +26,7 @@ public:
         std::optional<QString> selectedText;
         std::optional<int> caret;
         std::optional<QString> url;
+        bool showing = true;
         bool alive = true;
     };
 
@@ -54,6 +55,7 @@ public:
     std::optional<QString> selectedText(const AXRef& element) override;
     std::optional<int> caretOffset(const AXRef& element) override;
     std::optional<QString> documentURL(const AXRef& webArea) override;
+    bool showing(const AXRef& element) override;
 
 private:
     const Node* find(const AXRef& ref) const;

@@ -184,6 +184,16 @@ public:
         return url;
     }
 
+    bool showing(const AXRef& element) override {
+        auto* obj = object(element);
+        if (!obj) return false;
+        AtspiStateSet* states = atspi_accessible_get_state_set(obj);
+        if (!states) return false;
+        const bool shown = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        g_object_unref(states);
+        return shown;
+    }
+
 private:
     static bool failed(GError* error) {
         if (!error) return false;
