@@ -15,6 +15,11 @@ bool GlobalHotkeyMonitorHooks::isRunning() const {
     return current && current->tapRunning();
 }
 
+bool GlobalHotkeyMonitorHooks::capturedKeyHeld() const {
+    GlobalHotkeyMonitor* current = monitor();
+    return current && current->tapRunning() && current->tap().capturedKeyHeld();
+}
+
 void GlobalHotkeyMonitorHooks::setOnEscPressed(std::function<void()> handler) {
     if (auto* current = monitor()) current->setOnEscPressed(std::move(handler));
 }

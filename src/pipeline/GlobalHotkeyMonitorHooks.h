@@ -14,6 +14,7 @@ public:
     explicit GlobalHotkeyMonitorHooks(GlobalHotkeyMonitor* monitor = nullptr) : monitor_(monitor) {}
 
     bool isRunning() const override;
+    bool capturedKeyHeld() const override;
     void setOnEscPressed(std::function<void()> handler) override;
     void setOnEnterPressed(std::function<bool(bool command)> handler) override;
     void setModeSwitch(ModifierFlags mask, bool enabled) override;

@@ -13,6 +13,9 @@ public:
 
     // A monitor's key capture is running; without one the hooks are not set.
     virtual bool isRunning() const = 0;
+    // Whether a key the monitor captures is held now: while it is, the desktop gives the
+    // keyboard to the capture and the application in front may show no focused element.
+    virtual bool capturedKeyHeld() const { return false; }
     // Esc (without other modifiers than the dictation hotkey's) is swallowed and reported.
     virtual void setOnEscPressed(std::function<void()> handler) = 0;
     // Return or keypad Enter, with whether Command is held; the answer says whether the key

@@ -28,6 +28,20 @@ QString appNameOrUnknown(const DictationFlow& flow) {
     return flow.activeApp ? flow.activeApp->displayName : QStringLiteral("unknown");
 }
 
+// While a key the hotkey monitor captures is held (a combination hotkey's), the desktop gives
+// the keyboard to the capture, and GTK programs and browsers show no focused element meanwhile.
+// Their focus is read once the key is up (a press lasts a moment), or after this for a key held
+// to talk.
+constexpr Duration kCapturedKeyWait = std::chrono::milliseconds(400);
+
+QCoro::Task<void> capturedKeysUp(HotkeyMonitorHooks& keys, Clock& clock, CancellationToken token) {
+    const MonoTime until = clock.monotonicNow() + kCapturedKeyWait;
+    while (keys.capturedKeyHeld() && clock.monotonicNow() < until) {
+        const bool slept = co_await sleepFor(clock, std::chrono::milliseconds(10), token);
+        if (!slept) co_return;
+    }
+}
+
 }  // namespace
 
 RecordingOrchestrator::RecordingOrchestrator(Dependencies d, QObject* parent)
@@ -533,7 +547,10 @@ void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool rea
     if (front && front->processId != targetProbe_.ownProcessId() && front->bundleID == capturedBundle) {
         const qint64 pid = front->processId;
         TargetAppProbe* probe = &targetProbe_;
-        flow->startFocusTask = Job<FocusSnapshot>::start([probe, pid](CancellationToken) -> QCoro::Task<FocusSnapshot> {
+        HotkeyMonitorHooks* keys = &hotkeyMonitor_;
+        Clock* clock = &clock_;
+        flow->startFocusTask = Job<FocusSnapshot>::start([probe, pid, keys, clock](CancellationToken token) -> QCoro::Task<FocusSnapshot> {
+            co_await capturedKeysUp(*keys, *clock, token);
             co_return co_await probe->captureFocus(pid, true);
         });
         // The page's address picks the mode and is wanted before the dictation ends; a
@@ -542,7 +559,8 @@ void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool rea
         urlRequested = true;
         if (readSelection) {
             QPointer<RecordingOrchestrator> self(this);
-            Job<>::start([self, probe, pid, flow](CancellationToken) -> QCoro::Task<void> {
+            Job<>::start([self, probe, pid, flow, keys, clock](CancellationToken token) -> QCoro::Task<void> {
+                co_await capturedKeysUp(*keys, *clock, token);
                 const TargetSelection selection = co_await probe->readSelection(pid);
                 if (self) self->applyRewriteTarget(selection, flow);
             });

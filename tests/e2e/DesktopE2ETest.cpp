@@ -1,11 +1,15 @@
 // The real program on desktops laid out as users have them: two monitors side by side with a
-// taskbar, and the dictation hotkey changed from the settings page's recorder.
+// taskbar, and the dictation hotkey changed from the settings page's recorder to a combination,
+// whose keys the desktop then hands to the program alone while they are down (a GTK editor shows
+// no focus meanwhile).
 #include "E2EHarness.h"
 
 #include "data/SettingsKeys.h"
 #include "input/KeyShortcut.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -219,6 +223,39 @@ TEST_F(DesktopE2ETest, SettingsRecorderTakesANewShortcutThatThenStartsADictation
         keyboard::up(QStringLiteral("ctrl"));
     });
     EXPECT_TRUE(capsule) << "Ctrl+F8 started no dictation\n" << log();
+
+    // A GTK editor shows no focus while the program holds Ctrl+F8: its selection is read once
+    // the keys are up, and the dictation is a rewrite of it.
+    QFile notes(session->path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("rewrite these words");
+    notes.close();
+    ChildProcess editor(QStringLiteral("mousepad"));
+    ASSERT_TRUE(editor.start(QStringLiteral("mousepad"), {notes.fileName()}, session->programEnvironment()))
+        << editor.problem().toStdString();
+    QString window;
+    ASSERT_TRUE(waitUntil([&] {
+        window = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                  QStringLiteral("notes.txt")})
+                     .section(QLatin1Char('\n'), 0, 0);
+        return !window.isEmpty();
+    }, std::chrono::seconds(20))) << "the editor did not show: " << editor.err().toStdString();
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == window; }, std::chrono::seconds(5)));
+    pause(std::chrono::milliseconds(500));
+    keyboard::down(QStringLiteral("ctrl"));
+    keyboard::tap(QStringLiteral("a"));
+    keyboard::up(QStringLiteral("ctrl"));
+    pause(std::chrono::milliseconds(300));
+    const qsizetype beforeRewrite = session->programLog().size();
+    keyboard::down(QStringLiteral("ctrl"));
+    keyboard::tap(QStringLiteral("F8"));
+    keyboard::up(QStringLiteral("ctrl"));
+    EXPECT_TRUE(waitUntil([&] { return session->programLog().indexOf(QLatin1String("Rewrite target:"), beforeRewrite) >= 0; }))
+        << "the editor's selection was not read\n" << log();
+    keyboard::tap(QStringLiteral("Escape"));
+    waitUntil([] { return !capsuleShown(); });
+    editor.stop(std::chrono::seconds(3));
 }
 
 }  // namespace

@@ -58,6 +58,38 @@ TEST(TargetCaptureTest, FocusAndSelectionAreProbedOnlyInTheCapturedFrontApplicat
     }
 }
 
+// A combination hotkey's key is captured while down, and GTK programs and browsers show no
+// focus meanwhile: the focus and the selection are read once it is up, and for a key held to
+// talk, after a short wait.
+TEST(TargetCaptureTest, FocusAndSelectionAreReadOnceTheCapturedKeyIsUp) {
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after the press" : "held to talk");
+        PipelineHarness h;
+        h.probe.setFront(editor);
+        h.probe.focus.element = AccessibleRef{"element-7"};
+        h.probe.selection = TargetSelection::ofText("words");
+        h.hotkeyMonitor.keyHeld = true;
+        h.pressHotkey();
+        h.advance(120ms);
+        EXPECT_TRUE(h.probe.focusCalls.empty());
+        EXPECT_TRUE(h.probe.selectionCalls.empty());
+        if (released) {
+            h.hotkeyMonitor.keyHeld = false;
+            h.advance(10ms);
+        } else {
+            h.advance(270ms);
+            EXPECT_TRUE(h.probe.focusCalls.empty());
+            h.advance(10ms);
+        }
+        EXPECT_EQ(h.probe.focusCalls.size(), 1u);
+        EXPECT_EQ(h.probe.selectionCalls.size(), 1u);
+        EXPECT_TRUE(h.viewModel().isRewriteTarget());
+        const auto flow = h.orchestrator->currentFlow();
+        ASSERT_TRUE(flow && flow->startFocusTask.isFinished());
+        EXPECT_EQ(flow->startFocusTask.result()->element, AccessibleRef{"element-7"});
+    }
+}
+
 TEST(TargetCaptureTest, NoFrontApplicationStillRecordsAndSaysSo) {
     LogCapture log;
     PipelineHarness h;

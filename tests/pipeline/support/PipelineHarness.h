@@ -246,6 +246,7 @@ public:
 class FakeHotkeyMonitor : public HotkeyMonitorHooks {
 public:
     bool isRunning() const override { return running; }
+    bool capturedKeyHeld() const override { return keyHeld; }
     void setOnEscPressed(std::function<void()> handler) override { onEsc = std::move(handler); }
     void setOnEnterPressed(std::function<bool(bool)> handler) override { onEnter = std::move(handler); }
     void setModeSwitch(ModifierFlags mask, bool enabled) override {
@@ -278,6 +279,8 @@ public:
     }
 
     bool running = true;
+    // A key of a combination hotkey still down after its press.
+    bool keyHeld = false;
     std::function<void()> onEsc;
     std::function<bool(bool)> onEnter;
     ModifierFlags modeMask;
