@@ -60,7 +60,9 @@ std::optional<ActiveApp> appOf(const DesktopWindow& window, const AppLookup& loo
 }  // namespace
 
 std::optional<QString> applicationIdentifier(const DesktopWindow& window, const DesktopEntryIndex& entries) {
-    if (!window.gtkApplicationId.isEmpty()) return window.gtkApplicationId;
+    // A toolkit's application id names the desktop file only where one bears it: LibreOffice's
+    // windows say "org.libreoffice", and their class names the installed libreoffice-writer.
+    if (!window.gtkApplicationId.isEmpty() && entries.byId(window.gtkApplicationId)) return window.gtkApplicationId;
     if (!window.kdeDesktopFile.isEmpty()) return stripDesktopSuffix(window.kdeDesktopFile);
     const QString& cls = window.wmClass;
     const QString& instance = window.wmClassInstance;
@@ -86,6 +88,7 @@ std::optional<QString> applicationIdentifier(const DesktopWindow& window, const 
                 return id;
         }
     }
+    if (!window.gtkApplicationId.isEmpty()) return window.gtkApplicationId;
     return cls.isEmpty() ? instance : cls;
 }
 

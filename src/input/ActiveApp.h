@@ -15,8 +15,9 @@ namespace murvo {
 class UserDefaults;
 
 // The application identifier of a window: its desktop-file id without ".desktop", case kept,
-// from _GTK_APPLICATION_ID, _KDE_NET_WM_DESKTOP_FILE, or WM_CLASS matched to an installed
-// desktop file (StartupWMClass, then file name); else the WM_CLASS class as it is. The one
+// from _GTK_APPLICATION_ID where an installed desktop file has that id,
+// _KDE_NET_WM_DESKTOP_FILE, or WM_CLASS matched to an installed desktop file (StartupWMClass,
+// then file name); else _GTK_APPLICATION_ID or the WM_CLASS class as it is. The one
 // place that computes it: the installed-application list uses the same ids.
 std::optional<QString> applicationIdentifier(const DesktopWindow& window, const DesktopEntryIndex& entries);
 

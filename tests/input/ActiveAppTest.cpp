@@ -27,6 +27,8 @@ DesktopEntryIndex installedApps() {
         "[Desktop Entry]\nType=Application\nName=Telegram\nStartupWMClass=TelegramDesktop\n");
     add("firefox", "[Desktop Entry]\nType=Application\nName=Firefox\nName[zh_TW]=火狐\n");
     add("org.gnome.TextEditor", "[Desktop Entry]\nType=Application\nName=Text Editor\n");
+    add("libreoffice-writer",
+        "[Desktop Entry]\nType=Application\nName=LibreOffice Writer\nStartupWMClass=libreoffice-writer\n");
     add("org.example.Term",
         "[Desktop Entry]\nType=Application\nName=Term\nCategories=System;TerminalEmulator;\n");
     return index;
@@ -51,6 +53,11 @@ TEST(ApplicationIdentifierTest, SourcesInOrder) {
     } cases[] = {
         {[] { auto w = window(1, 1, "x", "X"); w.gtkApplicationId = "org.gnome.Calculator"; return w; }(),
          QString("org.gnome.Calculator")},
+        // An application id no installed desktop file bears gives way to the class's file.
+        {[] { auto w = window(1, 1, "libreoffice", "libreoffice-writer"); w.gtkApplicationId = "org.libreoffice"; return w; }(),
+         QString("libreoffice-writer")},
+        {[] { auto w = window(1, 1, "telegram-desktop", "TelegramDesktop"); w.gtkApplicationId = "org.gnome.TextEditor"; return w; }(),
+         QString("org.gnome.TextEditor")},
         {[] { auto w = window(1, 1, "x", "X"); w.kdeDesktopFile = "/usr/share/applications/org.kde.kate.desktop"; return w; }(),
          QString("org.kde.kate")},
         {window(1, 1, "telegram-desktop", "TelegramDesktop"), QString("org.telegram.desktop")},
