@@ -100,7 +100,6 @@ private:
     std::optional<QString> saved_;
 };
 
-const QString kPrompt = QStringLiteral("Murvo prompt");
 
 class DesktopPasteE2ETest : public ::testing::Test {
 protected:

@@ -379,5 +379,51 @@ TEST_F(DictationE2ETest, SilentInputFromTheTrayMenuLandsThePolishedTypedText) {
     EXPECT_TRUE(dictations().isEmpty());
 }
 
+// The user dictates into a field of the program's own window (its dictionary search here): the
+// text lands there, the program reads it there through the accessibility bus as it does any
+// application's, and the user's clipboard comes back without a copy notice. (Runs last: the main
+// window stays open.)
+TEST_F(DictationE2ETest, TextLandsInTheProgramsOwnFieldWithoutANotice) {
+    const SpokenSentence& spoken = sentence(QStringLiteral("Search for this word."));
+    ASSERT_TRUE(field().copy(QStringLiteral("the user's clipboard")));
+    ASSERT_EQ(session->launchAgain({}), 0);
+    const QString pid = QString::number(session->programPid());
+    // The main window in front with the keyboard, as after the user clicks it.
+    QString mainWindow;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString& w : tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                 QStringLiteral("--name"), QStringLiteral("^Murvo Voice$")})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            mainWindow = w;
+        }
+        return !mainWindow.isEmpty();
+    })) << log();
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == mainWindow; }, std::chrono::seconds(5)));
+    for (const QString& name : {QStringLiteral("字典"), QStringLiteral("搜尋詞彙")}) {
+        int status = 0;
+        QString errors;
+        tool(QStringLiteral(MURVO_E2E_PRESS), {pid, name, QStringLiteral("15")}, &status, 20000, &errors);
+        ASSERT_EQ(status, 0) << name.toStdString() << ": " << errors.toStdString() << log();
+        pause(std::chrono::milliseconds(500));
+    }
+    const qsizetype logBefore = session->programLog().size();
+    keyboard::tap(kHotkey);
+    ASSERT_TRUE(capsuleShows()) << log();
+    awaitWarmUp();
+    scriptDictation(dictated(QStringLiteral("search word"), "polished", QStringLiteral("search for this word")));
+    pause(std::chrono::milliseconds(300));
+    ASSERT_TRUE(playIntoMicrophone(spoken.path));
+    pause(std::chrono::milliseconds(300));
+    keyboard::tap(kHotkey);
+
+    EXPECT_TRUE(waitUntil([&] { return session->programLog().indexOf(QLatin1String("Paste landing check: landed"), logBefore) >= 0; }))
+        << log();
+    EXPECT_TRUE(waitUntil([&] { return field().clipboard() == QStringLiteral("the user's clipboard"); }))
+        << "clipboard: " << field().clipboard().value_or(QStringLiteral("<none>")).toStdString();
+    EXPECT_FALSE(showsOnScreen(kPrompt)) << "a copy notice showed\n" << log();
+}
+
 }  // namespace
 }  // namespace murvo::e2e

@@ -105,6 +105,8 @@ private:
 // The dictation key these runs press, the capsule's window title and the dictation endpoint.
 inline const QString kHotkey = QStringLiteral("Control_R");
 inline const QString kCapsule = QStringLiteral("Murvo capsule");
+// The capsule's prompt card (the copy notice among others).
+inline const QString kPrompt = QStringLiteral("Murvo prompt");
 inline const QString kDictatePath = QStringLiteral("/api/v1/dictate");
 
 // A scripted reply of the service to a dictation that heard `transcript` (the text in lower

@@ -33,6 +33,8 @@ Item {
         color: kit.primary
         clip: true
         selectByMouse: true
+        Accessible.role: Accessible.EditableText
+        Accessible.editable: true
         Component.onCompleted: {
             text = root.text
             root.startText = root.text

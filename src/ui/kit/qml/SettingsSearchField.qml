@@ -29,6 +29,10 @@ Item {
             color: kit.primary
             clip: true
             selectByMouse: true
+            // A plain text input is hidden from the accessibility service unless it says what it is.
+            Accessible.role: Accessible.EditableText
+            Accessible.name: kit.text(root.placeholder, kit.revision)
+            Accessible.editable: true
             Text {
                 objectName: "searchPlaceholder"
                 text: kit.text(root.placeholder, kit.revision)

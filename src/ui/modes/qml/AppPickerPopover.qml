@@ -41,6 +41,9 @@ Popup {
                 font.pixelSize: 14
                 color: kit.primary
                 focus: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: kit.text("搜尋 App…", kit.revision)
+                Accessible.editable: true
                 text: root.picker ? root.picker.searchText : ""
                 onTextChanged: if (root.picker && root.picker.searchText !== text) root.picker.searchText = text
                 Text { text: kit.text("搜尋 App…", kit.revision); visible: search.text === ""; font: search.font; color: kit.tertiary }

@@ -121,6 +121,9 @@ Item {
                             font.pixelSize: 13
                             color: kit.primary
                             selectByMouse: true
+                            Accessible.role: Accessible.EditableText
+                            Accessible.editable: true
+                            Accessible.multiLine: true
                             text: root.editor ? root.editor.customInstructions : ""
                             onTextChanged: if (root.editor && root.editor.customInstructions !== text)
                                                root.editor.customInstructions = text

@@ -26,6 +26,9 @@ Item {
         color: kit.primary
         clip: true
         selectByMouse: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: root.placeholder
+        Accessible.editable: true
         onAccepted: root.accepted()
         Text {
             text: root.placeholder
