@@ -514,6 +514,26 @@ TEST_F(ModesInTheWindowTest, AddingAnAppInTheEditorOpensThePickerNotTheTemplateB
     }
 }
 
+// A mode not named yet is headed by the interface language's own words for a new mode.
+TEST_F(ModesInTheWindowTest, ANewModeIsHeadedInTheInterfaceLanguage) {
+    struct Case {
+        const char* language;
+        QString title;
+    };
+    for (const Case& c : {Case{nullptr, QStringLiteral("新模式")}, Case{"en", QStringLiteral("New Mode")},
+                          Case{"ja", QStringLiteral("新しいモード")}}) {
+        SCOPED_TRACE(c.language ? c.language : "zh-TW");
+        showWindow(c.language);
+        ASSERT_FALSE(HasFatalFailure());
+        QMetaObject::invokeMethod(items("customModeCard").value(0), "activated");
+        ASSERT_TRUE(spinUntil([this] { return item("modeEditor") != nullptr; }));
+        EXPECT_EQ(item("sheetTitle")->property("text").toString(), c.title);
+        windowSheet()->close();
+        drainEvents();
+        ASSERT_TRUE(spinUntil([this] { return !item("sheetPanel")->isVisible(); }));
+    }
+}
+
 // The template preview fits the window in every interface language: the sheet no wider than
 // the window, "Apply Template" whole and inside it, the titles and subtitles of the templates
 // readable.

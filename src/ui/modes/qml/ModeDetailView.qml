@@ -17,7 +17,8 @@ Item {
 
         SheetHeader {
             Layout.fillWidth: true
-            title: root.editor ? root.editor.title : ""
+            // A mode without a name yet is called by the interface's word for a new one.
+            title: root.editor ? (root.editor.name !== "" ? root.editor.title : kit.text(root.editor.title, kit.revision)) : ""
             onCloseClicked: root.closeClicked()
         }
 
