@@ -143,6 +143,9 @@ MainWindowManager::~MainWindowManager() { closeAll(); }
 
 void MainWindowManager::closeAll() {
     closed_ = true;
+    // A window open at quit closes as the user's closing does (its frame is remembered, and a
+    // new mode left blank in its editor is deleted).
+    if (window_ && window_->isVisible()) mainWindowHidden();
     window_.clear();
     content_.clear();
     onboardingWindow_.clear();

@@ -237,7 +237,8 @@ TEST_F(MainWindowManagerTest, OnboardingFirstThenTheMainWindow) {
 }
 
 // At quit the windows go before their engine, also a replaced window still waiting for its
-// deletion, and nothing opens afterwards.
+// deletion, and nothing opens afterwards. The open window first closes as the user's closing
+// does: its content goes off screen (which closes a mode editor left open).
 TEST_F(MainWindowManagerTest, ClosingAllTakesEveryWindowThenTheEngineAndOpensNothingAfter) {
     auto& windows = make();
     windows.showMainWindow();
@@ -255,8 +256,13 @@ TEST_F(MainWindowManagerTest, ClosingAllTakesEveryWindowThenTheEngineAndOpensNot
     // The views must be gone by the time the engine goes.
     bool viewsGoneFirst = false;
     QObject::connect(engine.data(), &QObject::destroyed, [&] { viewsGoneFirst = !first && !second; });
+    second->show();
+    content->appeared();
+    bool offScreenFirst = false;
+    QObject::connect(content.data(), &MainContentModel::onScreenChanged, [&] { offScreenFirst = content && !content->onScreen(); });
 
     windows.closeAll();
+    EXPECT_TRUE(offScreenFirst);
     EXPECT_FALSE(first);
     EXPECT_FALSE(second);
     EXPECT_FALSE(content);

@@ -184,6 +184,10 @@ void MainContentModel::disappeared() {
     if (!onScreen_) return;
     onScreen_ = false;
     if (shell_) shell_->stopPermissionPolling();
+    // The window going away closes the mode editor with it: a new mode left blank is deleted, as
+    // when the editor is closed by hand.
+    if (QObject* sheet = modeSheet(); sheet && sheet->metaObject()->indexOfMethod("dismiss()") >= 0)
+        QMetaObject::invokeMethod(sheet, "dismiss");
     emit onScreenChanged();
 }
 

@@ -514,6 +514,23 @@ TEST_F(ModesInTheWindowTest, AddingAnAppInTheEditorOpensThePickerNotTheTemplateB
     }
 }
 
+// Closing the window closes the editor: a new mode left blank goes with it, a named one stays.
+TEST_F(ModesInTheWindowTest, ClosingTheWindowDeletesANewModeLeftBlank) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "left blank");
+        showWindow(nullptr);
+        ASSERT_FALSE(HasFatalFailure());
+        content->appeared();
+        QMetaObject::invokeMethod(items("customModeCard").value(0), "activated");
+        ASSERT_TRUE(spinUntil([this] { return windowSheet()->editor() != nullptr; }));
+        if (named) windowSheet()->editor()->setProperty("name", QStringLiteral("Named"));
+        ASSERT_EQ(all<DictationMode>().size(), 1u);
+        content->disappeared();
+        drainEvents();
+        EXPECT_EQ(all<DictationMode>().size(), named ? 1u : 0u);
+    }
+}
+
 // A mode not named yet is headed by the interface language's own words for a new mode.
 TEST_F(ModesInTheWindowTest, ANewModeIsHeadedInTheInterfaceLanguage) {
     struct Case {
