@@ -153,11 +153,18 @@ private:
     std::function<void()> onRead_;
 };
 
+// Reads other programs' selections: one thread for both selections (a paste reads one at a
+// time), started by the first paste rather than with the program.
+SerialExecutor& snapshotReader() {
+    static auto* reader = new SerialExecutor(QStringLiteral("clipboard snapshot"));
+    return *reader;
+}
+
 class QtPasteboard final : public Pasteboard {
 public:
     // `selection` names the X selection of `mode`.
     QtPasteboard(QClipboard::Mode mode, const char* selection)
-        : mode_(mode), selection_(selection), watcher_(selection), reader_(QStringLiteral("clipboard snapshot")) {
+        : mode_(mode), selection_(selection), watcher_(selection) {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
             if (changed != mode_ || writing_) return;
             if (!owned()) ++changeCount_;
@@ -183,7 +190,7 @@ public:
         // Another program's data: every format is a round trip to it, and one that never
         // answers must not hold the main thread, where the keyboard grabs are answered.
         const char* selection = selection_;
-        auto reading = reader_.run([selection] { return readClipboardSelection(kFormatWait, kSnapshotBudget, selection); });
+        auto reading = snapshotReader().run([selection] { return readClipboardSelection(kFormatWait, kSnapshotBudget, selection); });
         const ClipboardRead read = co_await reading;
         if (!read.skipped.isEmpty()) {
             qCWarning(lc()).noquote() << "Clipboard snapshot left out formats the owner did not answer in time:"
@@ -245,7 +252,6 @@ private:
     QClipboard::Mode mode_;
     const char* selection_;
     SelectionRequestWatcher watcher_;
-    SerialExecutor reader_;
     qint64 changeCount_ = 0;
     bool writing_ = false;
 };
