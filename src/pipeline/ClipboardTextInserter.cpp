@@ -13,16 +13,9 @@ QCoro::Task<void> ClipboardTextInserter::insertViaClipboard(QString text) {
     co_await inserting;
 }
 
-std::optional<TextInserter::PendingRestore> ClipboardTextInserter::takePendingRestore() {
-    auto pending = inserter_.takePending();
-    if (!pending) return std::nullopt;
-    return PendingRestore{std::move(pending->snapshot), pending->changeCount, pending->primarySelection,
-                          std::move(pending->text)};
-}
+std::optional<TextInserter::PendingRestore> ClipboardTextInserter::takePendingRestore() { return inserter_.takePending(); }
 
-void ClipboardTextInserter::restoreAfterHold(const PendingRestore& taken, bool keep) {
-    inserter_.restoreAfterHold({taken.snapshot, taken.changeCount, taken.primarySelection, taken.text}, keep);
-}
+void ClipboardTextInserter::restoreAfterHold(const PendingRestore& taken, bool keep) { inserter_.restoreAfterHold(taken, keep); }
 
 }  // namespace murvo
 

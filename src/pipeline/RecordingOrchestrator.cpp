@@ -549,8 +549,12 @@ void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool rea
         TargetAppProbe* probe = &targetProbe_;
         HotkeyMonitorHooks* keys = &hotkeyMonitor_;
         Clock* clock = &clock_;
-        flow->startFocusTask = Job<FocusSnapshot>::start([probe, pid, keys, clock](CancellationToken token) -> QCoro::Task<FocusSnapshot> {
+        // Both reads start once the hotkey's captured key is up.
+        const Job<void> keysUp = Job<void>::start([keys, clock](CancellationToken token) -> QCoro::Task<void> {
             co_await capturedKeysUp(*keys, *clock, token);
+        });
+        flow->startFocusTask = Job<FocusSnapshot>::start([probe, pid, keysUp](CancellationToken) -> QCoro::Task<FocusSnapshot> {
+            co_await keysUp;
             co_return co_await probe->captureFocus(pid, true);
         });
         // The page's address picks the mode and is wanted before the dictation ends; a
@@ -559,8 +563,8 @@ void RecordingOrchestrator::captureTarget(const DictationFlowPtr& flow, bool rea
         urlRequested = true;
         if (readSelection) {
             QPointer<RecordingOrchestrator> self(this);
-            Job<>::start([self, probe, pid, flow, keys, clock](CancellationToken token) -> QCoro::Task<void> {
-                co_await capturedKeysUp(*keys, *clock, token);
+            Job<>::start([self, probe, pid, flow, keysUp](CancellationToken) -> QCoro::Task<void> {
+                co_await keysUp;
                 const TargetSelection selection = co_await probe->readSelection(pid);
                 if (self) self->applyRewriteTarget(selection, flow);
             });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "input/ClipboardInserter.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -15,14 +15,8 @@ class TextInserter {
 public:
     virtual ~TextInserter() = default;
 
-    // The user's contents to put back: the clipboard's, or the PRIMARY selection's for a paste
-    // through that one (its text then goes to the clipboard when kept).
-    struct PendingRestore {
-        PasteboardSnapshot snapshot;
-        qint64 changeCount = 0;
-        bool primarySelection = false;
-        QString text;
-    };
+    // The user's contents to put back, as the clipboard inserter keeps them.
+    using PendingRestore = ClipboardInserter::Pending;
 
     virtual QCoro::Task<void> insertViaClipboard(QString text) = 0;
     // Takes the pending restore of the latest paste over; its own restore then does nothing.
