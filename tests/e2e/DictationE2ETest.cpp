@@ -90,6 +90,17 @@ protected:
         service().script(kDictatePath, QJsonArray{reply});
     }
 
+    // While recording: the service's answer to the dictation is set, then the sentence is spoken
+    // into the microphone, a moment's silence around it.
+    ::testing::AssertionResult say(const SpokenSentence& spoken, QJsonObject reply, int delayMs = 0) {
+        awaitWarmUp();
+        scriptDictation(std::move(reply), delayMs);
+        pause(std::chrono::milliseconds(300));
+        if (!playIntoMicrophone(spoken.path)) return ::testing::AssertionFailure() << "could not play " << spoken.path.toStdString();
+        pause(std::chrono::milliseconds(300));
+        return ::testing::AssertionSuccess();
+    }
+
     // Dictate requests that carried audio, since the scenario began.
     QJsonArray dictations() {
         QJsonArray withAudio;
@@ -207,11 +218,7 @@ TEST_F(DictationE2ETest, TapSpeakTapLandsTheText) {
 
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
-    awaitWarmUp();
-    scriptDictation(dictated(polished, "polished", QStringLiteral("a toggled dictation for the field")));
-    pause(std::chrono::milliseconds(300));
-    ASSERT_TRUE(playIntoMicrophone(spoken.path));
-    pause(std::chrono::milliseconds(300));
+    ASSERT_TRUE(say(spoken, dictated(polished, "polished", QStringLiteral("a toggled dictation for the field"))));
     // Still recording after the first tap was let go.
     EXPECT_FALSE(!showsOnScreen(kCapsule));
     keyboard::tap(kHotkey);
@@ -246,11 +253,7 @@ TEST_F(DictationE2ETest, SpokenInstructionRewritesTheSelection) {
 
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
-    awaitWarmUp();
-    scriptDictation(dictated(rewritten, "rewritten", QStringLiteral("make this more formal")));
-    pause(std::chrono::milliseconds(300));
-    ASSERT_TRUE(playIntoMicrophone(spoken.path));
-    pause(std::chrono::milliseconds(300));
+    ASSERT_TRUE(say(spoken, dictated(rewritten, "rewritten", QStringLiteral("make this more formal"))));
     keyboard::tap(kHotkey);
     QElapsedTimer sinceRelease;
     sinceRelease.start();
@@ -298,12 +301,8 @@ TEST_F(DictationE2ETest, TwoQuickDictationsLandInTheOrderTheyWereSpoken) {
 
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
-    awaitWarmUp();
     // The first answer comes last.
-    scriptDictation(dictated(QStringLiteral("First dictation."), "polished", QStringLiteral("first dictation")), 3000);
-    pause(std::chrono::milliseconds(300));
-    ASSERT_TRUE(playIntoMicrophone(first.path));
-    pause(std::chrono::milliseconds(300));
+    ASSERT_TRUE(say(first, dictated(QStringLiteral("First dictation."), "polished", QStringLiteral("first dictation")), 3000));
     keyboard::tap(kHotkey);
     // The first is still being processed (its answer is held back) while the second is spoken.
     pause(std::chrono::milliseconds(500));
@@ -311,11 +310,7 @@ TEST_F(DictationE2ETest, TwoQuickDictationsLandInTheOrderTheyWereSpoken) {
     keyboard::tap(kHotkey);
     ASSERT_TRUE(waitUntil([&] { return session->programLog().count(QLatin1String("Recording started")) >= recordings + 2; }))
         << log();
-    awaitWarmUp();
-    scriptDictation(dictated(QStringLiteral("Second dictation."), "polished", QStringLiteral("second dictation")));
-    pause(std::chrono::milliseconds(300));
-    ASSERT_TRUE(playIntoMicrophone(second.path));
-    pause(std::chrono::milliseconds(300));
+    ASSERT_TRUE(say(second, dictated(QStringLiteral("Second dictation."), "polished", QStringLiteral("second dictation"))));
     keyboard::tap(kHotkey);
     QElapsedTimer sinceRelease;
     sinceRelease.start();
@@ -342,11 +337,7 @@ TEST_F(DictationE2ETest, ReturnEndsTheDictationAndIsPressedAfterTheText) {
 
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
-    awaitWarmUp();
-    scriptDictation(dictated(polished, "polished", QStringLiteral("send this message")));
-    pause(std::chrono::milliseconds(300));
-    ASSERT_TRUE(playIntoMicrophone(spoken.path));
-    pause(std::chrono::milliseconds(300));
+    ASSERT_TRUE(say(spoken, dictated(polished, "polished", QStringLiteral("send this message"))));
     keyboard::tap(QStringLiteral("Return"));
     QElapsedTimer sinceRelease;
     sinceRelease.start();
@@ -411,11 +402,7 @@ TEST_F(DictationE2ETest, TextLandsInTheProgramsOwnFieldWithoutANotice) {
     const qsizetype logBefore = session->programLog().size();
     keyboard::tap(kHotkey);
     ASSERT_TRUE(capsuleShows()) << log();
-    awaitWarmUp();
-    scriptDictation(dictated(QStringLiteral("search word"), "polished", QStringLiteral("search for this word")));
-    pause(std::chrono::milliseconds(300));
-    ASSERT_TRUE(playIntoMicrophone(spoken.path));
-    pause(std::chrono::milliseconds(300));
+    ASSERT_TRUE(say(spoken, dictated(QStringLiteral("search word"), "polished", QStringLiteral("search for this word"))));
     keyboard::tap(kHotkey);
 
     EXPECT_TRUE(waitUntil([&] { return session->programLog().indexOf(QLatin1String("Paste landing check: landed"), logBefore) >= 0; }))
