@@ -18,6 +18,8 @@ public:
     virtual QCoro::Task<void> awaitRestoredSession() = 0;
     // Applies a sign-in callback URL on its own; returns at once.
     virtual void handleCallback(const QUrl& url) = 0;
+    // A sign-in was started and waits for its callback.
+    virtual bool isSignInPending() const = 0;
 };
 
 // Until the account manager exists: nobody is signed in and the restore ends at once.
@@ -28,6 +30,7 @@ public:
     void refreshProfileIfStale() override {}
     QCoro::Task<void> awaitRestoredSession() override { co_return; }
     void handleCallback(const QUrl& url) override;
+    bool isSignInPending() const override { return false; }
 };
 
 }  // namespace murvo

@@ -22,6 +22,8 @@ QCoro::Task<void> AuthManagerAccount::awaitRestoredSession() { co_await auth_.aw
 
 void AuthManagerAccount::handleCallback(const QUrl& url) { auth_.acceptCallback(url); }
 
+bool AuthManagerAccount::isSignInPending() const { return auth_.isSignInPending(); }
+
 bool AuthManagerAccount::hasRestoredSession() const { return auth_.hasRestoredSession(); }
 
 void AuthManagerAccount::signIn(bool force) { auth_.signIn(force); }

@@ -20,6 +20,7 @@ public:
     void refreshProfileIfStale() override;
     QCoro::Task<void> awaitRestoredSession() override;
     void handleCallback(const QUrl& url) override;
+    bool isSignInPending() const override;
 
     bool hasRestoredSession() const override;
     void signIn(bool force) override;

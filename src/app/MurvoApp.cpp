@@ -365,8 +365,9 @@ void MurvoApp::handleOpenedURL(const QUrl& url) {
         return;
     }
     qCInfo(lc()).noquote() << "Accepted callback URL:" << loggableURL(url);
-    // The user comes back from the browser: the window they signed in from meets them.
-    env_.windows->bringOpenWindowsForward();
+    // The user comes back from the browser: the window they signed in from meets them. A stray
+    // link, with no sign-in waiting for it, takes nothing from the window in front.
+    if (env_.account && env_.account->isSignInPending()) env_.windows->bringOpenWindowsForward();
     // The handler returns at once; whoever handles the callback runs on a later turn.
     runLater(this, [this, url] { emit callbackURLOpened(url); });
 }

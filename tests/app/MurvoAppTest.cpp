@@ -338,6 +338,13 @@ TEST_F(MurvoAppTest, CallbackURLIsPassedOnLaterAndLoggedWithoutItsQuery) {
     LogCapture log;
     const QUrl callback("murvo://auth/callback?token=tok-SECRET&email=a%40b.c&refresh=ref-SECRET&access_expires_at=9");
 
+    // A stray link, with no sign-in waiting for it, leaves the windows as they are.
+    app->handleOpenedURL(callback);
+    test::drainEvents();
+    EXPECT_EQ(portCalls.count("windows.bringOpenWindowsForward"), 0);
+    callbacks.clear();
+
+    account.signInPending = true;
     app->handleOpenedURL(callback);
     EXPECT_EQ(callbacks.count(), 0);  // never inside the handler
     test::drainEvents();

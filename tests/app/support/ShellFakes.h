@@ -90,6 +90,7 @@ class FakeAccount final : public AccountPort {
 public:
     explicit FakeAccount(CallLog& log) : log_(log) {}
     bool signedIn = false;
+    bool signInPending = false;
     Gate restore;
     std::vector<QUrl> callbacks;
     bool isAuthenticated() const override { return signedIn; }
@@ -104,6 +105,7 @@ public:
         callbacks.push_back(url);
         log_.add("account.handleCallback");
     }
+    bool isSignInPending() const override { return signInPending; }
 
 private:
     CallLog& log_;
