@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace murvo {
 
 namespace {
@@ -142,7 +144,12 @@ SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& 
         for (const auto& mode : modes) upsert.push_back(toSyncPush(*mode));
         request.modes = SyncModesPush{std::move(upsert), std::nullopt};
     }
-    request.preferences = buildPreferenceItems(defaults, clock);
+    // Only a setting held here (chosen here or pulled) goes out: the locale's registered default,
+    // pushed as new, would replace the language the user chose on another installation.
+    const bool held = std::all_of(syncedPreferences().begin(), syncedPreferences().end(), [&](const auto& preference) {
+        return defaults.hasStoredValue(QString::fromLatin1(preference.defaultsKey));
+    });
+    if (held) request.preferences = buildPreferenceItems(defaults, clock);
     return request;
 }
 

@@ -251,6 +251,7 @@ TEST_F(SyncManagerTest, SyncPushesEverythingOnceThenOnlyPullsAndRunsOneAtATime) 
 }
 
 TEST_F(SyncManagerTest, AFailedFullPushStillPullsAndIsRepeatedByTheNextSync) {
+    defaults.setValue(QStringLiteral("speechLanguage"), QStringLiteral("ja"));
     service.pushOutcomes.push_back({QStringLiteral("offline"), {}});
     runSync();
     EXPECT_TRUE(log.contains("pushAll failed: ", "SyncManager"));
@@ -262,8 +263,9 @@ TEST_F(SyncManagerTest, AFailedFullPushStillPullsAndIsRepeatedByTheNextSync) {
     EXPECT_EQ(service.pushes.size(), 2u);  // the preference item again
     EXPECT_TRUE(defaults.boolValue(kInitialPush));
 
-    // Nothing at all to send: marked complete without a request.
+    // Nothing at all to send, the language only the locale's: marked complete without a request.
     UserDefaults bare(folder.path(QStringLiteral("bare.json")));
+    bare.registerDefaults({{QStringLiteral("speechLanguage"), QStringLiteral("zh-TW")}});
     SyncManager empty({&service, &bare, &clock, &center, [] { return true; }});
     empty.setModelContext(&context());
     await(empty.sync());
@@ -546,6 +548,7 @@ TEST_F(SyncManagerTest, MarksAreWrittenWithTheEditAndGoOutWithTheFirstSyncOfTheN
 
 TEST_F(SyncManagerTest, ASignInWhileTheLastAccountsSyncWaitsRunsItsOwnSyncWhenThatEnds) {
     // Account A's sync waits for its pull when A signs out and B signs in.
+    defaults.setValue(QStringLiteral("speechLanguage"), QStringLiteral("ja"));
     service.pullOutcomes.push_back({std::nullopt, 5s});
     Job<void> first = Job<void>::start([this](CancellationToken) { return sync->sync(); });
     advance(1s);

@@ -27,6 +27,7 @@ protected:
 };
 
 TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
+    defaults.setValue(QStringLiteral("speechLanguage"), QStringLiteral("zh-TW"));
     addWord(QStringLiteral("Murvo"), std::nullopt, at("2026-01-02T03:04:05.678Z"));
     auto auto_ = std::make_shared<DictionaryWord>(QStringLiteral("auto"), QStringLiteral("Work"), true);
     context().insert(auto_);
@@ -85,15 +86,20 @@ TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
               (QJsonObject{{"key", "speechLanguage"}, {"value", "\"zh-TW\""}, {"updatedAt", "2026-01-01T09:00:00.000Z"}}));
 }
 
-TEST_F(SyncPushBuilderTest, FullPushOfAnEmptyStoreIsEmptyOnlyWithoutASpeechLanguage) {
-    const SyncPushRequest withLanguage = buildFullPushRequest(context(), defaults, clock);
-    EXPECT_FALSE(withLanguage.isEmpty());
-    EXPECT_EQ(withLanguage.toJson().keys(), QStringList{"preferences"});
+TEST_F(SyncPushBuilderTest, FullPushCarriesTheSpeechLanguageOnlyWhenItIsHeldHere) {
+    // The locale's registered default alone: another installation's choice must not be overridden.
+    const SyncPushRequest localeOnly = buildFullPushRequest(context(), defaults, clock);
+    EXPECT_TRUE(localeOnly.isEmpty());
+    EXPECT_EQ(localeOnly.toJson(), QJsonObject());
+
+    defaults.setValue(QStringLiteral("speechLanguage"), QStringLiteral("ja"));
+    const SyncPushRequest chosen = buildFullPushRequest(context(), defaults, clock);
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(chosen.toJson().keys(), QStringList{"preferences"});
+    EXPECT_EQ(chosen.toJson()["preferences"].toArray()[0].toObject()["value"], "\"ja\"");
 
     UserDefaults bare(folder.path(QStringLiteral("bare.json")));
-    const SyncPushRequest nothing = buildFullPushRequest(context(), bare, clock);
-    EXPECT_TRUE(nothing.isEmpty());
-    EXPECT_EQ(nothing.toJson(), QJsonObject());
+    EXPECT_TRUE(buildFullPushRequest(context(), bare, clock).isEmpty());
 }
 
 TEST_F(SyncPushBuilderTest, DirtyPushCarriesOnlyWhatIsMarkedAndStillStored) {

@@ -156,7 +156,8 @@ TEST_F(SyncRoundTripTest, EditsOfOneInstallationReachAnotherDeletionsIncluded) {
     EXPECT_TRUE(laptop.defaults.boolValue(QStringLiteral("SyncManager.hasCompletedInitialPush")));
     EXPECT_TRUE(log.contains("pushAll OK, serverTime: ", "SyncManager"));
     await(desktop.sync->pull());
-    EXPECT_TRUE(log.contains("pull OK: 2 dict, 1 cats, 1 modes, 1 prefs", "SyncManager"));
+    // The laptop's language is only its locale's default: it stays with the laptop.
+    EXPECT_TRUE(log.contains("pull OK: 2 dict, 1 cats, 1 modes, 0 prefs", "SyncManager"));
 
     std::map<QString, Ptr<DictionaryWord>> words;
     for (const auto& w : desktop.all<DictionaryWord>()) words[w->word()] = w;
@@ -209,6 +210,22 @@ TEST_F(SyncRoundTripTest, EditsOfOneInstallationReachAnotherDeletionsIncluded) {
     EXPECT_TRUE(desktop.all<AppBinding>().empty());
     EXPECT_EQ(desktop.all<DictionaryCategoryMeta>()[0]->icon(), "star");
     EXPECT_EQ(desktop.defaults.stringValue(QStringLiteral("speechLanguage")), "ja");
+}
+
+TEST_F(SyncRoundTripTest, ALanguageChosenOnOneInstallationOutlivesAnotherOnesFirstSignIn) {
+    const QString language = QStringLiteral("speechLanguage");
+    Installation laptop(*this, QStringLiteral("laptop"));
+    laptop.defaults.setValue(language, QStringLiteral("ja"));
+    firstSync(laptop);
+
+    // A new installation, its locale's language registered only, signed in a minute later.
+    clock.advance(60s);
+    Installation desktop(*this, QStringLiteral("desktop"));
+    firstSync(desktop);
+    EXPECT_EQ(desktop.defaults.stringValue(language), "ja");
+
+    await(laptop.sync->pull());
+    EXPECT_EQ(laptop.defaults.stringValue(language), "ja");
 }
 
 TEST_F(SyncRoundTripTest, ARefusedTokenIsRenewedOnceAndThePushGoesThrough) {
