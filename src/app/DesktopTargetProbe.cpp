@@ -42,8 +42,7 @@ PasteTarget DesktopTargetProbe::pasteTarget() {
     PasteTarget target;
     const auto app = murvo::currentActiveApp(lookup_);
     if (!app) return target;
-    target.terminal = app->isTerminal;
-    target.primarySelection = app->pastesPrimary;
+    target.route = app->pasteRoute;
     // The active window is the application's unless this program's own window is active.
     const auto window = lookup_.windows.activeWindow();
     if (window && (window->pid == app->pid || (window->pid == 0 && lookup_.ownPid != app->pid))) target.window = window->id;

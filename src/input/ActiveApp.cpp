@@ -53,7 +53,7 @@ std::optional<ActiveApp> appOf(const DesktopWindow& window, const AppLookup& loo
     app.displayName = displayNameFor(*id, window, lookup.entries);
     app.pid = window.pid;
     app.isTerminal = isTerminalApplication(*id, window.wmClass, lookup.entries);
-    app.pastesPrimary = pastesPrimarySelection(window);
+    app.pasteRoute = pasteRouteOf(window, app.isTerminal);
     return app;
 }
 
@@ -99,9 +99,15 @@ bool isTerminalApplication(const QString& identifier, const QString& wmClass, co
     return knownTerminalClasses().contains(wmClass.toLower()) || knownTerminalClasses().contains(identifier.toLower());
 }
 
-bool pastesPrimarySelection(const DesktopWindow& window) {
-    static const QStringList classes{"xterm", "uxterm", "urxvt", "rxvt", "urxvt-unicode", "aterm", "eterm", "kterm"};
-    return classes.contains(window.wmClass.toLower()) || classes.contains(window.wmClassInstance.toLower());
+PasteRoute pasteRouteOf(const DesktopWindow& window, bool terminal) {
+    const auto isOneOf = [&](const QStringList& classes) {
+        return classes.contains(window.wmClass.toLower()) || classes.contains(window.wmClassInstance.toLower());
+    };
+    static const QStringList primaryTerminals{"xterm", "uxterm", "urxvt", "rxvt", "urxvt-unicode", "aterm", "eterm", "kterm"};
+    if (isOneOf(primaryTerminals)) return PasteRoute::primaryShiftInsert;
+    if (terminal) return PasteRoute::controlShiftV;
+    if (isOneOf({QStringLiteral("emacs")})) return PasteRoute::shiftInsert;
+    return PasteRoute::controlV;
 }
 
 AppLookup AppLookup::desktop() {

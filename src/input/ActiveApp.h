@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/DesktopEntryIndex.h"
+#include "input/PasteRoute.h"
 #include "platform/WindowSystem.h"
 
 #include <QCoro/QCoroTask>
@@ -25,9 +26,11 @@ std::optional<QString> applicationIdentifier(const DesktopWindow& window, const 
 // the TerminalEmulator category, else its WM_CLASS is one of the known terminals'.
 bool isTerminalApplication(const QString& identifier, const QString& wmClass, const DesktopEntryIndex& entries);
 
-// Whether a window belongs to one of the X terminals of old (xterm, rxvt and their kin): they
-// paste only the PRIMARY selection, with Shift+Insert, and take Ctrl+Shift+V as a plain ^V.
-bool pastesPrimarySelection(const DesktopWindow& window);
+// How a window's application takes a paste. The X terminals of old (xterm, rxvt and their kin)
+// paste only the PRIMARY selection, with Shift+Insert, and take Ctrl+Shift+V as a plain ^V;
+// other terminals paste the clipboard with Ctrl+Shift+V; Emacs scrolls on Ctrl+V and yanks the
+// clipboard on Shift+Insert; everything else pastes with Ctrl+V.
+PasteRoute pasteRouteOf(const DesktopWindow& window, bool terminal);
 
 // Where the desktop's windows and applications are read from, and which process is ours.
 struct AppLookup {
@@ -45,8 +48,7 @@ struct ActiveApp {
     QString displayName;
     std::int32_t pid = 0;
     bool isTerminal = false;
-    // A terminal that pastes the PRIMARY selection with Shift+Insert (see pastesPrimarySelection).
-    bool pastesPrimary = false;
+    PasteRoute pasteRoute = PasteRoute::controlV;
     // The page address of a browser's front tab, filled in later.
     std::optional<QString> browserURL;
 

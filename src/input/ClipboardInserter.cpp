@@ -17,6 +17,17 @@ namespace {
 MURVO_LOG_CATEGORY(lc, "ClipboardInserter")
 
 constexpr KeyCode kV = keyCode(9);
+
+const char* insertedLine(PasteRoute route, bool primary) {
+    if (primary) return "Text inserted via primary selection + Shift+Insert";
+    switch (route) {
+    case PasteRoute::controlV: break;
+    case PasteRoute::shiftInsert: return "Text inserted via clipboard + Shift+Insert";
+    case PasteRoute::controlShiftV:
+    case PasteRoute::primaryShiftInsert: return "Text inserted via clipboard + Ctrl+Shift+V";
+    }
+    return "Text inserted via clipboard + Cmd+V";
+}
 constexpr Duration kModifierPoll = std::chrono::milliseconds(10);
 
 }  // namespace
@@ -102,7 +113,7 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, PasteTarge
         const bool ready = co_await self->waitForModifiersUp(token);
         if (!ready) co_return;
 
-        const bool primary = target.primarySelection && self->primary_;
+        const bool primary = target.route == PasteRoute::primaryShiftInsert && self->primary_;
         Pasteboard& board = primary ? *self->primary_ : self->pasteboard_;
         if (self->pending_ && self->pending_->primarySelection != primary) {
             // The previous paste went through the other selection: the user's contents of that
@@ -130,12 +141,17 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, PasteTarge
         board.write(insertedContents(text), target.window);
         const qint64 count = board.changeCount();
 
-        if (primary) {
-            self->postChord({keycodes::leftShift}, keycodes::insert);
-        } else {
-            std::vector<KeyCode> mods{keycodes::leftCommand};
-            if (target.terminal) mods.push_back(keycodes::leftShift);
-            self->postChord(mods, kV);
+        switch (target.route) {
+        case PasteRoute::controlV: self->postChord({keycodes::leftCommand}, kV); break;
+        case PasteRoute::shiftInsert: self->postChord({keycodes::leftShift}, keycodes::insert); break;
+        case PasteRoute::primaryShiftInsert:
+            // Without the PRIMARY selection at hand, the terminal's clipboard chord.
+            if (primary) {
+                self->postChord({keycodes::leftShift}, keycodes::insert);
+                break;
+            }
+            [[fallthrough]];
+        case PasteRoute::controlShiftV: self->postChord({keycodes::leftCommand, keycodes::leftShift}, kV); break;
         }
 
         self->pending_ = Pending{std::move(snapshot), count, primary, text};
@@ -144,9 +160,7 @@ QCoro::Task<void> ClipboardInserter::insertViaClipboard(QString text, PasteTarge
         self->latestCount_ = count;
         self->latestFetch_.reset();
         self->restoreTimer_ = self->clock_.singleShot(self->restoreDeadline, [self, count] { self->onDeadline(count); });
-        qCDebug(lc()) << (primary             ? "Text inserted via primary selection + Shift+Insert"
-                          : target.terminal ? "Text inserted via clipboard + Ctrl+Shift+V"
-                                            : "Text inserted via clipboard + Cmd+V");
+        qCDebug(lc()) << insertedLine(target.route, primary);
     });
     co_await lastInsertion_;
 }

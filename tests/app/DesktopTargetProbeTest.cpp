@@ -54,20 +54,19 @@ TEST_F(DesktopTargetProbeTest, TheTargetIsNeverThisProgramButTheFrontmostMayBe) 
 TEST_F(DesktopTargetProbeTest, PasteTargetNamesTheWindowAndWhetherItIsATerminal) {
     PasteTarget target = probe.pasteTarget();
     EXPECT_EQ(target.window, 2u);
-    EXPECT_FALSE(target.terminal);
+    EXPECT_EQ(target.route, PasteRoute::controlV);
 
     windows.windows.push_back(
         DesktopWindow{3, 300, "xfce4-terminal", "Xfce4-terminal", {}, {}, "Terminal", QRect(0, 0, 800, 600)});
     windows.active = 3;
     target = probe.pasteTarget();
     EXPECT_EQ(target.window, 3u);
-    EXPECT_TRUE(target.terminal);
-    EXPECT_FALSE(target.primarySelection);
+    EXPECT_EQ(target.route, PasteRoute::controlShiftV);
     // xterm pastes PRIMARY with Shift+Insert.
     windows.windows.push_back(DesktopWindow{4, 400, "xterm", "XTerm", {}, {}, "sh", QRect(0, 0, 800, 600)});
     windows.active = 4;
     target = probe.pasteTarget();
-    EXPECT_TRUE(target.terminal && target.primarySelection);
+    EXPECT_EQ(target.route, PasteRoute::primaryShiftInsert);
 
     // This program's own window in front: the paste goes to the application behind it, whose
     // window is not known from the active window.

@@ -111,24 +111,28 @@ protected:
 };
 
 // xterm and rxvt take Ctrl+Shift+V as ^V and paste only PRIMARY; the newer terminals paste the
-// clipboard with Ctrl+Shift+V.
-TEST_F(ActiveAppTest, TheTerminalsOfOldAreToldApart) {
+// clipboard with Ctrl+Shift+V; Emacs scrolls on Ctrl+V and yanks the clipboard on Shift+Insert.
+TEST_F(ActiveAppTest, EachApplicationIsPastedIntoTheWayItTakesAPaste) {
     struct Case {
         const char* instance;
         const char* cls;
         bool terminal;
-        bool primary;
+        PasteRoute route;
     };
-    for (const Case& c : {Case{"xterm", "XTerm", true, true}, Case{"xterm", "UXTerm", true, true},
-                          Case{"urxvt", "URxvt", true, true}, Case{"xfce4-terminal", "Xfce4-terminal", true, false},
-                          Case{"term", "Term", true, false}, Case{"Navigator", "firefox", false, false}}) {
+    for (const Case& c : {Case{"xterm", "XTerm", true, PasteRoute::primaryShiftInsert},
+                          Case{"xterm", "UXTerm", true, PasteRoute::primaryShiftInsert},
+                          Case{"urxvt", "URxvt", true, PasteRoute::primaryShiftInsert},
+                          Case{"xfce4-terminal", "Xfce4-terminal", true, PasteRoute::controlShiftV},
+                          Case{"term", "Term", true, PasteRoute::controlShiftV},
+                          Case{"emacs", "Emacs", false, PasteRoute::shiftInsert},
+                          Case{"Navigator", "firefox", false, PasteRoute::controlV}}) {
         SCOPED_TRACE(c.cls);
         windows.windows = {window(5, 50, c.instance, c.cls)};
         windows.active = 5;
         const auto app = currentActiveApp(lookup());
         ASSERT_TRUE(app);
         EXPECT_EQ(app->isTerminal, c.terminal);
-        EXPECT_EQ(app->pastesPrimary, c.primary);
+        EXPECT_EQ(app->pasteRoute, c.route);
     }
 }
 

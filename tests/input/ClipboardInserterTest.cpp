@@ -40,10 +40,10 @@ protected:
     }
 
     // Runs an insertion; the virtual clock moves only when the test says so.
-    void insert(const QString& text, bool terminal = false, std::uint64_t window = 0) {
+    void insert(const QString& text, PasteRoute route = PasteRoute::controlV, std::uint64_t window = 0) {
         done = false;
-        auto job = Job<void>::start([&, text, terminal, window](CancellationToken) -> QCoro::Task<void> {
-            co_await inserter.insertViaClipboard(text, PasteTarget{window, terminal});
+        auto job = Job<void>::start([&, text, route, window](CancellationToken) -> QCoro::Task<void> {
+            co_await inserter.insertViaClipboard(text, PasteTarget{window, route});
         });
         job.onFinished([this] { done = true; });
         test::drainEvents();
@@ -156,16 +156,32 @@ TEST_F(ClipboardInserterTest, ATargetThatKeepsReadingGetsTheClipboardBackAtTheCe
     }
 }
 
-TEST_F(ClipboardInserterTest, TerminalsGetCtrlShiftV) {
-    insert("ls -la", true);
-    EXPECT_EQ(posted(), (std::vector<std::pair<bool, int>>{{true, 55}, {true, 56}, {true, 9}, {false, 9}, {false, 56},
-                                                           {false, 55}}));
+// Through the clipboard, each target gets the keys it pastes with: Ctrl+V, Ctrl+Shift+V for a
+// terminal, Shift+Insert for Emacs; a PRIMARY terminal without the selection at hand, the terminal's.
+TEST_F(ClipboardInserterTest, EachRoutePostsItsKeys) {
+    using Keys = std::vector<std::pair<bool, int>>;
+    const Keys ctrlShiftV{{true, 55}, {true, 56}, {true, 9}, {false, 9}, {false, 56}, {false, 55}};
+    const std::pair<PasteRoute, Keys> cases[] = {
+        {PasteRoute::controlV, {{true, 55}, {true, 9}, {false, 9}, {false, 55}}},
+        {PasteRoute::controlShiftV, ctrlShiftV},
+        {PasteRoute::shiftInsert, {{true, 56}, {true, 114}, {false, 114}, {false, 56}}},
+        {PasteRoute::primaryShiftInsert, ctrlShiftV},
+    };
+    for (const auto& [route, keys] : cases) {
+        SCOPED_TRACE(static_cast<int>(route));
+        tap.clearHistory();
+        insert("ls -la", route);
+        EXPECT_EQ(posted(), keys);
+        EXPECT_EQ(pasteboardText(pasteboard), "ls -la");
+        pasteboard.targetReads();
+        clock.advance(inserter.readSettle);
+    }
 }
 
 // Clipboard managers read every new clipboard; only the target window's program restores.
 TEST_F(ClipboardInserterTest, OnlyTheTargetsReadRestores) {
     pasteboard.write(textSnapshot("before"));
-    insert("dictated", false, 42);
+    insert("dictated", PasteRoute::controlV, 42);
     EXPECT_EQ(pasteboard.readerWindow(), 42u);
     pasteboard.readBy(7);
     test::drainEvents();
@@ -285,7 +301,7 @@ TEST_F(ClipboardInserterTest, TerminalsOfOldPasteThroughThePrimarySelection) {
         test::drainEvents();
         return how;
     };
-    const PasteTarget xterm{7, true, true};
+    const PasteTarget xterm{7, PasteRoute::primaryShiftInsert};
     pasteboard.write(textSnapshot("the user's copy"));
     primary.write(textSnapshot("the user's selection"));
     const int clipboardWrites = pasteboard.writes;
@@ -333,7 +349,7 @@ TEST_F(ClipboardInserterTest, TerminalsOfOldPasteThroughThePrimarySelection) {
     // A clipboard paste while the terminal's is still to be read: the selection goes back first.
     primary.write(textSnapshot("the user's selection"));
     insertInto("to the terminal", xterm);
-    insertInto("to an editor", PasteTarget{9, false, false});
+    insertInto("to an editor", PasteTarget{9, PasteRoute::controlV});
     EXPECT_EQ(primary.contents(), restored(textSnapshot("the user's selection")));
     EXPECT_EQ(pasteboardText(pasteboard), "to an editor");
     EXPECT_EQ(outcome([&] {

@@ -206,7 +206,7 @@ protected:
     ::testing::AssertionResult pasteLands(const QString& text) {
         bool inserted = false;
         auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
-            co_await inserter->insertViaClipboard(text, PasteTarget{field.windowId, false});
+            co_await inserter->insertViaClipboard(text, PasteTarget{field.windowId, PasteRoute::controlV});
             inserted = true;
         });
         if (!test::spinUntil([&] { return inserted; }, 10s)) return ::testing::AssertionFailure() << "never pasted";
@@ -349,7 +349,7 @@ TEST_F(PasteDesktopsX11Test, TerminalsGetTheTextAndTheClipboardComesBack) {
         const QString dictated = QStringLiteral("echo 終端機 in the terminal");
         bool inserted = false;
         auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
-            co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), true, app->pastesPrimary});
+            co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), app->pasteRoute});
             inserted = true;
         });
         ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
@@ -368,6 +368,48 @@ TEST_F(PasteDesktopsX11Test, TerminalsGetTheTextAndTheClipboardComesBack) {
         terminal.kill();
         terminal.waitForFinished(3000);
     }
+}
+
+// Emacs scrolls on Ctrl+V and yanks the clipboard on Shift+Insert: the dictation lands in its
+// buffer (saved with C-x C-s to be read here), and the user's clipboard comes back.
+TEST_F(PasteDesktopsX11Test, EmacsYanksTheDictation) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("notes.txt"));
+    const QString title = QStringLiteral("murvo x11 emacs");
+    QProcess emacs;
+    emacs.start(QStringLiteral("emacs"), {"-Q", "--title", title, file});
+    QString window;
+    ASSERT_TRUE(test::spinUntil([&] {
+        window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
+        return !window.isEmpty();
+    }, 20s)) << "Emacs did not show";
+    ASSERT_TRUE(field.command("copy the user's copy"));
+    QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
+    QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+    test::spinUntil([] { return false; }, 500ms);
+    const auto app = currentActiveApp(AppLookup::desktop());
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->pasteRoute, PasteRoute::shiftInsert);
+
+    const QString dictated = QStringLiteral("Emacs 收到 the dictation");
+    bool inserted = false;
+    auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
+        co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), app->pasteRoute});
+        inserted = true;
+    });
+    ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
+    EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "Emacs never read the text";
+    EXPECT_EQ(clipboardText(), "the user's copy");
+    QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", window, "ctrl+x", "ctrl+s"});
+    QString written;
+    EXPECT_TRUE(test::spinUntil([&] {
+        QFile out(file);
+        written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+        return !written.isEmpty();
+    }, 5s));
+    EXPECT_EQ(written.trimmed(), dictated);  // Emacs ends the file with a newline
+    emacs.kill();
+    emacs.waitForFinished(3000);
 }
 
 // The paste chord is the key that gives v under the layout and group in use.

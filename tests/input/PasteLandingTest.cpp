@@ -187,7 +187,7 @@ protected:
     }
 
     QString submit(const QString& text, bool command = false) {
-        ActiveApp target{"org.example.Chat", "Chat", kPid, false, false, std::nullopt};
+        ActiveApp target{"org.example.Chat", "Chat", kPid, false, PasteRoute::controlV, std::nullopt};
         auto anchor = SubmitRequest::makeAnchor(ax, target);
         test::runOnFakeTime(clock, ax.executor(), [](Job<std::optional<SubmitIdentity>> a) -> QCoro::Task<bool> {
             co_await a;

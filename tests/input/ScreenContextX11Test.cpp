@@ -65,7 +65,7 @@ TEST(ScreenContextX11Test, TkWindowInFrontIsCaptured) {
     EXPECT_GT(light, qsizetype(image->width) * image->height / 2) << "not the white window";
 
     // The screen-context path finds the same window for the application.
-    EXPECT_EQ(ActiveApp::targetWindow(lookup, ActiveApp{app->bundleID, app->displayName, 0, false, false, std::nullopt})->windowID,
+    EXPECT_EQ(ActiveApp::targetWindow(lookup, ActiveApp{app->bundleID, app->displayName, 0, false, PasteRoute::controlV, std::nullopt})->windowID,
               target->windowID);
 
     wish.kill();

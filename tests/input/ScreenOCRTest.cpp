@@ -57,7 +57,7 @@ protected:
     }
 
     std::optional<QString> capture(const QString& id = "firefox") {
-        return test::await(ocr->captureText(ActiveApp{id, "Firefox", 30, false, false, std::nullopt}));
+        return test::await(ocr->captureText(ActiveApp{id, "Firefox", 30, false, PasteRoute::controlV, std::nullopt}));
     }
 
     FakeClock clock;
@@ -142,7 +142,7 @@ private:
 
 QCoro::Task<void> captureInto(ScreenOCR* ocr, std::optional<std::optional<QString>>* result) {
     // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice.
-    auto capture = ocr->captureText(ActiveApp{"firefox", "Firefox", 30, false, false, std::nullopt});
+    auto capture = ocr->captureText(ActiveApp{"firefox", "Firefox", 30, false, PasteRoute::controlV, std::nullopt});
     *result = co_await capture;
 }
 
@@ -209,13 +209,13 @@ TEST_F(ScreenOCRCaptureTest, ActiveWindowWithoutAProcessIdIsReadToo) {
     windows.active = 90;
     windows.images[90] = WindowImage{320, 240, QByteArray(320 * 240 * 4, '\x20')};
     recognizer->lines = QStringList{"Tk label"};
-    EXPECT_EQ(test::await(ocr->captureText(ActiveApp{"Wish", "Wish", 0, false, false, std::nullopt})), QString("Tk label"));
+    EXPECT_EQ(test::await(ocr->captureText(ActiveApp{"Wish", "Wish", 0, false, PasteRoute::controlV, std::nullopt})), QString("Tk label"));
 
     // Not in front any more: found among the windows all the same.
     windows.active = 77;
-    EXPECT_EQ(test::await(ocr->captureText(ActiveApp{"Wish", "Wish", 0, false, false, std::nullopt})), QString("Tk label"));
+    EXPECT_EQ(test::await(ocr->captureText(ActiveApp{"Wish", "Wish", 0, false, PasteRoute::controlV, std::nullopt})), QString("Tk label"));
     // Another program's window is never read for it.
-    EXPECT_FALSE(test::await(ocr->captureText(ActiveApp{"org.telegram.desktop", "Telegram", 0, false, false, std::nullopt})));
+    EXPECT_FALSE(test::await(ocr->captureText(ActiveApp{"org.telegram.desktop", "Telegram", 0, false, PasteRoute::controlV, std::nullopt})));
 }
 
 }  // namespace
