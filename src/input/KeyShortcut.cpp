@@ -257,7 +257,15 @@ QString KeyShortcut::keyName(KeyCode code) {
         if (c == code) return name;
     }
     for (const auto& [c, name] : keyNames()) {
-        if (c == code) return name;
+        if (c != code) continue;
+        // A key that prints a character is named by what the layout in use prints on it: the
+        // key the table calls Y is Z on a German keyboard. The table's name stands for a key
+        // the layout leaves blank (a dead key, say).
+        const bool printing = name.size() == 1 && name.at(0).unicode() < 0x80;
+        if (printing) {
+            if (auto label = KeyboardLayout::current().label(code)) return *label;
+        }
+        return name;
     }
     for (const auto& [c, name] : mediaKeyNames()) {
         if (c == code) return name;

@@ -160,6 +160,7 @@ TEST(KeyShortcut, RecordingRejections) {
 TEST(KeyShortcut, DisplayParts) {
     FakeKeyboardLayout layout;
     layout.labels[keyCode(10)] = QStringLiteral("<");
+    layout.labels[keyCode(16)] = QStringLiteral("Z");  // German: Y and Z trade places
     KeyboardLayout::setCurrentForTesting(&layout);
     struct Row {
         KeyShortcut shortcut;
@@ -174,6 +175,8 @@ TEST(KeyShortcut, DisplayParts) {
         {{keyCode(111), {}, {}}, {"F12"}},
         {{keyCode(144), {}, {}}, {"Brightness Up"}},
         {{keyCode(10), {}, {}}, {"<"}},
+        {{keyCode(16), modifiers::command | modifiers::option, {}}, {"Ctrl", "Alt", "Z"}},
+        {{keyCode(50), modifiers::command, {}}, {"Ctrl", "`"}},  // a key the layout leaves blank
         {{keyCode(93), {}, {}}, {"Key93"}},
         {{keyCode(51), {}, {}}, {"Backspace"}},
     };

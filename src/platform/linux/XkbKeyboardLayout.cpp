@@ -6,6 +6,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace murvo {
@@ -42,17 +43,20 @@ public:
         }
         std::optional<QString> result;
         if (keymap && state) {
-            // The active group, without any modifier held.
-            const xkb_layout_index_t group = xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE);
-            const xkb_keysym_t* syms = nullptr;
-            const int n = xkb_keymap_key_get_syms_by_level(keymap, static_cast<xkb_keycode_t>(*key), group, 0, &syms);
-            if (n > 0) {
-                char buffer[16] = {};
-                const int length = xkb_keysym_to_utf8(syms[0], buffer, sizeof(buffer));
-                if (length > 1) {
-                    const QString text = QString::fromUtf8(buffer).toUpper();
-                    // Control characters (Return, Tab, Escape) have no printable label.
-                    if (!text.isEmpty() && text.at(0).isPrint()) result = text;
+            // The active group, without any modifier held. Shortcuts are told by their Latin
+            // letters: where the active group prints another script (Cyrillic under us,ru), the
+            // first group that prints a Latin character on the key names it.
+            const auto xkey = static_cast<xkb_keycode_t>(*key);
+            const xkb_layout_index_t active = xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE);
+            result = groupLabel(keymap, xkey, active);
+            if (result && !isAscii(*result)) {
+                const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, xkey);
+                for (xkb_layout_index_t group = 0; group < groups; ++group) {
+                    if (group == active) continue;
+                    if (auto latin = groupLabel(keymap, xkey, group); latin && isAscii(*latin)) {
+                        result = latin;
+                        break;
+                    }
                 }
             }
         }
@@ -62,6 +66,20 @@ public:
     }
 
 private:
+    static std::optional<QString> groupLabel(xkb_keymap* keymap, xkb_keycode_t key, xkb_layout_index_t group) {
+        const xkb_keysym_t* syms = nullptr;
+        if (xkb_keymap_key_get_syms_by_level(keymap, key, group, 0, &syms) <= 0) return std::nullopt;
+        char buffer[16] = {};
+        if (xkb_keysym_to_utf8(syms[0], buffer, sizeof(buffer)) <= 1) return std::nullopt;
+        const QString text = QString::fromUtf8(buffer).toUpper();
+        // Control characters (Return, Tab, Escape) have no printable label.
+        if (text.isEmpty() || !text.at(0).isPrint()) return std::nullopt;
+        return text;
+    }
+    static bool isAscii(const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
     bool connectToServer() const {
         if (connection_ && !xcb_connection_has_error(connection_)) return ready_;
         if (connection_) xcb_disconnect(connection_);
