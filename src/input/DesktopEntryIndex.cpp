@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QStandardPaths>
 
 namespace murvo {
@@ -89,12 +90,22 @@ const DesktopEntry* DesktopEntryIndex::byId(const QString& id) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-QString DesktopEntryIndex::displayName(const DesktopEntry& entry) {
-    for (const char* locale : {"zh_TW", "zh_Hant", "zh"}) {
-        const QString name = entry.localizedNames.value(QString::fromLatin1(locale));
+QString DesktopEntryIndex::displayName(const DesktopEntry& entry, const QStringList& languages) {
+    for (const QString& tag : languages) {
+        const QStringList parts = tag.split(QLatin1Char('-'));
+        // Only language and country: a script subtag ("zh-Hant-TW") is not how desktop files key names.
+        const QString language = parts.value(0);
+        const QString country = parts.size() > 1 && parts.last().size() == 2 ? parts.last() : QString();
+        if (!country.isEmpty()) {
+            const QString name = entry.localizedNames.value(language + QLatin1Char('_') + country);
+            if (!name.isEmpty()) return name;
+        }
+        const QString name = entry.localizedNames.value(language);
         if (!name.isEmpty()) return name;
     }
     return entry.name;
 }
+
+QStringList DesktopEntryIndex::desktopLanguages() { return QLocale::system().uiLanguages(); }
 
 }  // namespace murvo

@@ -36,8 +36,11 @@ public:
     const DesktopEntry* byId(const QString& id) const;
     const std::map<QString, DesktopEntry>& entries() const { return entries_; }
 
-    // The display name of an entry in the user's language (zh_TW first), else its Name.
-    static QString displayName(const DesktopEntry& entry);
+    // The display name of an entry in the desktop's languages (Name[ll_CC], then Name[ll], for
+    // each in the user's order), else its Name: what the desktop's own menus show.
+    static QString displayName(const DesktopEntry& entry, const QStringList& languages = desktopLanguages());
+    // The desktop's interface languages, most preferred first, as BCP 47 tags ("zh-TW").
+    static QStringList desktopLanguages();
 
 private:
     std::map<QString, DesktopEntry> entries_;

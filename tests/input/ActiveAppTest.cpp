@@ -25,7 +25,7 @@ DesktopEntryIndex installedApps() {
     auto add = [&](const char* id, const char* text) { index.add(*DesktopEntryIndex::parse(id, text)); };
     add("org.telegram.desktop",
         "[Desktop Entry]\nType=Application\nName=Telegram\nStartupWMClass=TelegramDesktop\n");
-    add("firefox", "[Desktop Entry]\nType=Application\nName=Firefox\nName[zh_TW]=火狐\n");
+    add("firefox", "[Desktop Entry]\nType=Application\nName=Firefox\nName[zh_TW]=火狐\nName[ja]=ファイアフォックス\n");
     add("org.gnome.TextEditor", "[Desktop Entry]\nType=Application\nName=Text Editor\n");
     add("libreoffice-writer",
         "[Desktop Entry]\nType=Application\nName=LibreOffice Writer\nStartupWMClass=libreoffice-writer\n");
@@ -100,7 +100,18 @@ TEST(ApplicationIdentifierTest, DesktopFilesAndTheTerminalRule) {
     EXPECT_TRUE(isTerminalApplication("xterm", "XTerm", apps));
     EXPECT_TRUE(isTerminalApplication("unknown-id", "kitty", apps));
     EXPECT_FALSE(isTerminalApplication("firefox", "firefox", apps));
-    EXPECT_EQ(DesktopEntryIndex::displayName(*apps.byId("firefox")), "火狐");
+
+    // Named in the desktop's languages, in the user's order, as the desktop's menus name it.
+    const DesktopEntry& firefox = *apps.byId("firefox");
+    struct Case {
+        QStringList languages;
+        const char* name;
+    };
+    for (const Case& c : {Case{{"zh-TW"}, "火狐"}, Case{{"zh-Hant-TW"}, "火狐"}, Case{{"en-US"}, "Firefox"},
+                          Case{{"de-DE", "zh-TW"}, "火狐"}, Case{{"ja-JP", "en-US"}, "ファイアフォックス"},
+                          Case{{"zh-CN"}, "Firefox"}, Case{{"C"}, "Firefox"}, Case{{}, "Firefox"}}) {
+        EXPECT_EQ(DesktopEntryIndex::displayName(firefox, c.languages), QString::fromUtf8(c.name)) << c.languages.join(',').toStdString();
+    }
 }
 
 class ActiveAppTest : public ::testing::Test {
@@ -152,7 +163,7 @@ TEST_F(ActiveAppTest, FrontApplicationSkipsThisProgramAndNamelessOwners) {
     app = currentActiveApp(lookup());
     ASSERT_TRUE(app);
     EXPECT_EQ(app->bundleID, "firefox");
-    EXPECT_EQ(app->displayName, "火狐");
+    EXPECT_EQ(app->displayName, DesktopEntryIndex::displayName(*apps.byId("firefox")));
     EXPECT_FALSE(ActiveApp::frontmostWindowFrame(lookup()));
 
     windows.windows = {window(1, kOwnPid, "murvo", "Murvo")};
