@@ -85,6 +85,14 @@ TEST_F(AudioDeviceManagerAudioTest, ListsTheServersInputsAndFollowsTheDefaultSou
     module.reset();
     ASSERT_TRUE(test::spinUntil([&] { return manager.cachedDevice().deviceID == mic; }));
     EXPECT_EQ(manager.effectiveDeviceID(), mic);
+
+    // With no microphone left the server's default is the monitor of an output, which would
+    // record what the speakers play: there is no microphone then.
+    manager.selectDevice(std::nullopt);
+    ASSERT_TRUE(test::runTool("pactl", {"set-default-source", "micsink.monitor"}));
+    ASSERT_TRUE(test::spinUntil([&] { return manager.cachedDevice().deviceID == 0; }));
+    EXPECT_EQ(server.devices().defaultInputDevice(), 0u);
+    EXPECT_EQ(manager.effectiveDeviceID(), 0u);
 }
 
 }  // namespace

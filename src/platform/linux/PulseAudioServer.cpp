@@ -282,6 +282,7 @@ struct SourceQuery {
     std::vector<AudioDeviceInfo> devices;
     bool failed = false;
     double sampleRate = 0;
+    bool monitor = false;  // of the last source listed
 };
 
 void collectSource(pa_context*, const pa_source_info* info, int eol, void* data) {
@@ -290,6 +291,7 @@ void collectSource(pa_context*, const pa_source_info* info, int eol, void* data)
     if (eol != 0 || !info) return;
     q->devices.push_back(toInfo(*info));
     q->sampleRate = info->sample_spec.rate;
+    q->monitor = info->monitor_of_sink != PA_INVALID_INDEX;
 }
 
 class PulseDevices final : public AudioDevicePort {
@@ -325,6 +327,9 @@ public:
         if (!c_->wait(pa_context_get_source_info_by_name(c_->context, name->constData(), collectSource, &q)) ||
             q.failed || q.devices.empty())
             return 0;
+        // With no microphone there, the server's default falls back to the monitor of an
+        // output: a dictation from it would record what the speakers play. No microphone, then.
+        if (q.monitor) return 0;
         return q.devices.front().id;
     }
 
