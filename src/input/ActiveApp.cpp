@@ -103,8 +103,10 @@ PasteRoute pasteRouteOf(const DesktopWindow& window, bool terminal) {
     const auto isOneOf = [&](const QStringList& classes) {
         return classes.contains(window.wmClass.toLower()) || classes.contains(window.wmClassInstance.toLower());
     };
-    static const QStringList primaryTerminals{"xterm", "uxterm", "urxvt", "rxvt", "urxvt-unicode", "aterm", "eterm", "kterm"};
-    if (isOneOf(primaryTerminals)) return PasteRoute::primaryShiftInsert;
+    // gvim too: its Ctrl+V starts a literal or a block selection, its Shift+Insert puts PRIMARY.
+    static const QStringList primaryPasters{"xterm", "uxterm", "urxvt", "rxvt", "urxvt-unicode", "aterm", "eterm", "kterm",
+                                            "gvim"};
+    if (isOneOf(primaryPasters)) return PasteRoute::primaryShiftInsert;
     if (terminal) return PasteRoute::controlShiftV;
     if (isOneOf({QStringLiteral("emacs")})) return PasteRoute::shiftInsert;
     return PasteRoute::controlV;

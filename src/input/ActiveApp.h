@@ -27,7 +27,7 @@ std::optional<QString> applicationIdentifier(const DesktopWindow& window, const 
 bool isTerminalApplication(const QString& identifier, const QString& wmClass, const DesktopEntryIndex& entries);
 
 // How a window's application takes a paste. The X terminals of old (xterm, rxvt and their kin)
-// paste only the PRIMARY selection, with Shift+Insert, and take Ctrl+Shift+V as a plain ^V;
+// and gvim paste the PRIMARY selection with Shift+Insert and take Ctrl+Shift+V as a plain ^V;
 // other terminals paste the clipboard with Ctrl+Shift+V; Emacs scrolls on Ctrl+V and yanks the
 // clipboard on Shift+Insert; everything else pastes with Ctrl+V.
 PasteRoute pasteRouteOf(const DesktopWindow& window, bool terminal);

@@ -7,7 +7,7 @@ enum class PasteRoute {
     controlV,            // the clipboard with Ctrl+V: most applications
     controlShiftV,       // the clipboard with Ctrl+Shift+V: terminals, whose Ctrl+V is a control character
     shiftInsert,         // the clipboard with Shift+Insert: Emacs, whose Ctrl+V scrolls the buffer
-    primaryShiftInsert,  // the PRIMARY selection with Shift+Insert: xterm, rxvt and their kin
+    primaryShiftInsert,  // the PRIMARY selection with Shift+Insert: xterm, rxvt and their kin, gvim
 };
 
 }  // namespace murvo

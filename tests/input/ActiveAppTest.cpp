@@ -121,7 +121,7 @@ protected:
     DesktopEntryIndex apps = installedApps();
 };
 
-// xterm and rxvt take Ctrl+Shift+V as ^V and paste only PRIMARY; the newer terminals paste the
+// xterm, rxvt and gvim take Ctrl+Shift+V as ^V and paste PRIMARY; the newer terminals paste the
 // clipboard with Ctrl+Shift+V; Emacs scrolls on Ctrl+V and yanks the clipboard on Shift+Insert.
 TEST_F(ActiveAppTest, EachApplicationIsPastedIntoTheWayItTakesAPaste) {
     struct Case {
@@ -136,6 +136,7 @@ TEST_F(ActiveAppTest, EachApplicationIsPastedIntoTheWayItTakesAPaste) {
                           Case{"xfce4-terminal", "Xfce4-terminal", true, PasteRoute::controlShiftV},
                           Case{"term", "Term", true, PasteRoute::controlShiftV},
                           Case{"emacs", "Emacs", false, PasteRoute::shiftInsert},
+                          Case{"gvim", "Gvim", false, PasteRoute::primaryShiftInsert},
                           Case{"Navigator", "firefox", false, PasteRoute::controlV}}) {
         SCOPED_TRACE(c.cls);
         windows.windows = {window(5, 50, c.instance, c.cls)};

@@ -370,46 +370,61 @@ TEST_F(PasteDesktopsX11Test, TerminalsGetTheTextAndTheClipboardComesBack) {
     }
 }
 
-// Emacs scrolls on Ctrl+V and yanks the clipboard on Shift+Insert: the dictation lands in its
-// buffer (saved with C-x C-s to be read here), and the user's clipboard comes back.
-TEST_F(PasteDesktopsX11Test, EmacsYanksTheDictation) {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("notes.txt"));
-    const QString title = QStringLiteral("murvo x11 emacs");
-    QProcess emacs;
-    emacs.start(QStringLiteral("emacs"), {"-Q", "--title", title, file});
-    QString window;
-    ASSERT_TRUE(test::spinUntil([&] {
-        window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-        return !window.isEmpty();
-    }, 20s)) << "Emacs did not show";
-    ASSERT_TRUE(field.command("copy the user's copy"));
-    QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
-    QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
-    test::spinUntil([] { return false; }, 500ms);
-    const auto app = currentActiveApp(AppLookup::desktop());
-    ASSERT_TRUE(app);
-    EXPECT_EQ(app->pasteRoute, PasteRoute::shiftInsert);
+// Editors whose Ctrl+V is no paste: Emacs scrolls on it and yanks the clipboard on Shift+Insert;
+// gvim starts a block selection (or a literal) on it and puts PRIMARY on Shift+Insert. The
+// dictation lands in the buffer (saved with the editor's keys to be read here), and the user's
+// clipboard and selection come back.
+TEST_F(PasteDesktopsX11Test, EditorsWhoseCtrlVIsNoPasteGetTheDictation) {
+    const QString title = QStringLiteral("murvo x11 editor");
+    struct Case {
+        QString program;
+        QStringList arguments;
+        PasteRoute route;
+        QStringList save;  // xdotool arguments
+    };
+    for (const Case& c : {Case{"emacs", {"-Q", "--title", title}, PasteRoute::shiftInsert, {"key", "ctrl+x", "ctrl+s"}},
+                          Case{"gvim", {"-f", "-c", "set titlestring=" + QString(title).replace(' ', "\\ ")},
+                               PasteRoute::primaryShiftInsert, {"type", "\033:w\n"}}}) {
+        SCOPED_TRACE(c.program.toStdString());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("notes.txt"));
+        QProcess editor;
+        editor.start(c.program, c.arguments + QStringList{file});
+        QString window;
+        ASSERT_TRUE(test::spinUntil([&] {
+            window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
+            return !window.isEmpty();
+        }, 20s)) << "the editor did not show";
+        ASSERT_TRUE(field.command("copy the user's copy"));
+        ASSERT_TRUE(field.command("primary the user's selection"));
+        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
+        QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+        test::spinUntil([] { return false; }, 500ms);
+        const auto app = currentActiveApp(AppLookup::desktop());
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->pasteRoute, c.route);
 
-    const QString dictated = QStringLiteral("Emacs 收到 the dictation");
-    bool inserted = false;
-    auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
-        co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), app->pasteRoute});
-        inserted = true;
-    });
-    ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
-    EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "Emacs never read the text";
-    EXPECT_EQ(clipboardText(), "the user's copy");
-    QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", window, "ctrl+x", "ctrl+s"});
-    QString written;
-    EXPECT_TRUE(test::spinUntil([&] {
-        QFile out(file);
-        written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
-        return !written.isEmpty();
-    }, 5s));
-    EXPECT_EQ(written.trimmed(), dictated);  // Emacs ends the file with a newline
-    emacs.kill();
-    emacs.waitForFinished(3000);
+        const QString dictated = QStringLiteral("編輯器 gets the dictation");
+        bool inserted = false;
+        auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
+            co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), app->pasteRoute});
+            inserted = true;
+        });
+        ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
+        EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "the editor never read the text";
+        EXPECT_EQ(clipboardText(), "the user's copy");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), "the user's selection");
+        QProcess::execute(QStringLiteral("xdotool"), QStringList{c.save.first(), "--window", window} + c.save.mid(1));
+        QString written;
+        EXPECT_TRUE(test::spinUntil([&] {
+            QFile out(file);
+            written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+            return !written.isEmpty();
+        }, 5s));
+        EXPECT_EQ(written.trimmed(), dictated);  // both end the file with a newline
+        editor.kill();
+        editor.waitForFinished(3000);
+    }
 }
 
 // The paste chord is the key that gives v under the layout and group in use.
