@@ -17,6 +17,7 @@ namespace {
 MURVO_LOG_CATEGORY(lc, "ClipboardInserter")
 
 constexpr KeyCode kV = keyCode(9);
+constexpr Duration kModifierPoll = std::chrono::milliseconds(10);
 
 const char* insertedLine(PasteRoute route, bool primary) {
     if (primary) return "Text inserted via primary selection + Shift+Insert";
@@ -28,7 +29,6 @@ const char* insertedLine(PasteRoute route, bool primary) {
     }
     return "Text inserted via clipboard + Cmd+V";
 }
-constexpr Duration kModifierPoll = std::chrono::milliseconds(10);
 
 }  // namespace
 

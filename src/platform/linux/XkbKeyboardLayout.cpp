@@ -49,11 +49,11 @@ public:
             const auto xkey = static_cast<xkb_keycode_t>(*key);
             const xkb_layout_index_t active = xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE);
             result = groupLabel(keymap, xkey, active);
-            if (result && !isAscii(*result)) {
+            if (result && !isLatin(*result)) {
                 const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, xkey);
                 for (xkb_layout_index_t group = 0; group < groups; ++group) {
                     if (group == active) continue;
-                    if (auto latin = groupLabel(keymap, xkey, group); latin && isAscii(*latin)) {
+                    if (auto latin = groupLabel(keymap, xkey, group); latin && isLatin(*latin)) {
                         result = latin;
                         break;
                     }
@@ -76,8 +76,12 @@ private:
         if (text.isEmpty() || !text.at(0).isPrint()) return std::nullopt;
         return text;
     }
-    static bool isAscii(const QString& text) {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    // Latin letters (Ö and É included), digits and punctuation.
+    static bool isLatin(const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            const QChar::Script script = c.script();
+            return script == QChar::Script_Latin || script == QChar::Script_Common || script == QChar::Script_Inherited;
+        });
     }
 
     bool connectToServer() const {
