@@ -221,6 +221,50 @@ protected:
 
     static QString clipboardText() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
 
+    // Starts a program whose window bears `title`, gives the user a clipboard and a selection of
+    // their own, and puts the window in front: its id, or nothing when it never showed.
+    QString showInFront(QProcess& process, const QString& program, const QStringList& arguments, const QString& title) {
+        process.start(program, arguments);
+        QString window;
+        if (!test::spinUntil([&] {
+                window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
+                return !window.isEmpty();
+            }, 20s))
+            return {};
+        if (!field.command("copy the user's copy") || !field.command("primary the user's selection")) return {};
+        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
+        QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+        test::spinUntil([] { return false; }, 500ms);
+        return window;
+    }
+
+    // Pastes into the window the program sees in front, the way its application takes a paste,
+    // and waits until the application has read the text and the user's contents are back.
+    ::testing::AssertionResult pasteIntoFront(const QString& window, const QString& text) {
+        const auto app = currentActiveApp(AppLookup::desktop());
+        if (!app) return ::testing::AssertionFailure() << "no application in front";
+        bool inserted = false;
+        auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
+            co_await inserter->insertViaClipboard(text, PasteTarget{window.toULongLong(), app->pasteRoute});
+            inserted = true;
+        });
+        if (!test::spinUntil([&] { return inserted; }, 10s)) return ::testing::AssertionFailure() << "never pasted";
+        if (!test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s))
+            return ::testing::AssertionFailure() << app->bundleID.toStdString() << " never read the text";
+        return ::testing::AssertionSuccess();
+    }
+
+    // What a file holds once something is written to it (within 5 s).
+    static QString writtenTo(const QString& file) {
+        QString written;
+        test::spinUntil([&] {
+            QFile out(file);
+            written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+            return !written.isEmpty();
+        }, 5s);
+        return written;
+    }
+
     test::TextFieldProgram field;
     std::unique_ptr<KeyboardTap> tap;
     std::unique_ptr<ClipboardInserter> inserter;
@@ -332,37 +376,17 @@ TEST_F(PasteDesktopsX11Test, TerminalsGetTheTextAndTheClipboardComesBack) {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("out.txt"));
         QProcess terminal;
-        terminal.start(c.program, c.arguments + QStringList{"sh", "-c", QStringLiteral("cat > '%1'").arg(file)});
-        QString window;
-        ASSERT_TRUE(test::spinUntil([&] {
-            window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-            return !window.isEmpty();
-        }, 20s)) << "the terminal did not show";
-        ASSERT_TRUE(field.command("copy the user's copy"));
-        ASSERT_TRUE(field.command("primary the user's selection"));
-        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
-        QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
-        test::spinUntil([] { return false; }, 300ms);
+        const QString window = showInFront(terminal, c.program,
+                                           c.arguments + QStringList{"sh", "-c", QStringLiteral("cat > '%1'").arg(file)}, title);
+        ASSERT_FALSE(window.isEmpty()) << "the terminal did not show";
         const auto app = currentActiveApp(AppLookup::desktop());
         ASSERT_TRUE(app && app->isTerminal);
 
         const QString dictated = QStringLiteral("echo 終端機 in the terminal");
-        bool inserted = false;
-        auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
-            co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), app->pasteRoute});
-            inserted = true;
-        });
-        ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
-        EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "the terminal never read the text";
+        EXPECT_TRUE(pasteIntoFront(window, dictated));
         test::spinUntil([] { return false; }, 300ms);
         QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", window, "Return"});
-        QString written;
-        EXPECT_TRUE(test::spinUntil([&] {
-            QFile out(file);
-            written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
-            return !written.isEmpty();
-        }, 5s));
-        EXPECT_EQ(written.trimmed(), dictated);
+        EXPECT_EQ(writtenTo(file).trimmed(), dictated);
         EXPECT_EQ(clipboardText(), "the user's copy");
         EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), "the user's selection");
         terminal.kill();
@@ -389,39 +413,18 @@ TEST_F(PasteDesktopsX11Test, EditorsWhoseCtrlVIsNoPasteGetTheDictation) {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("notes.txt"));
         QProcess editor;
-        editor.start(c.program, c.arguments + QStringList{file});
-        QString window;
-        ASSERT_TRUE(test::spinUntil([&] {
-            window = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-            return !window.isEmpty();
-        }, 20s)) << "the editor did not show";
-        ASSERT_TRUE(field.command("copy the user's copy"));
-        ASSERT_TRUE(field.command("primary the user's selection"));
-        QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
-        QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
-        test::spinUntil([] { return false; }, 500ms);
+        const QString window = showInFront(editor, c.program, c.arguments + QStringList{file}, title);
+        ASSERT_FALSE(window.isEmpty()) << "the editor did not show";
         const auto app = currentActiveApp(AppLookup::desktop());
         ASSERT_TRUE(app);
         EXPECT_EQ(app->pasteRoute, c.route);
 
         const QString dictated = QStringLiteral("編輯器 gets the dictation");
-        bool inserted = false;
-        auto job = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> {
-            co_await inserter->insertViaClipboard(dictated, PasteTarget{window.toULongLong(), app->pasteRoute});
-            inserted = true;
-        });
-        ASSERT_TRUE(test::spinUntil([&] { return inserted; }, 10s));
-        EXPECT_TRUE(test::spinUntil([&] { return !inserter->pending().has_value(); }, 5s)) << "the editor never read the text";
+        EXPECT_TRUE(pasteIntoFront(window, dictated));
         EXPECT_EQ(clipboardText(), "the user's copy");
         EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), "the user's selection");
         QProcess::execute(QStringLiteral("xdotool"), QStringList{c.save.first(), "--window", window} + c.save.mid(1));
-        QString written;
-        EXPECT_TRUE(test::spinUntil([&] {
-            QFile out(file);
-            written = out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
-            return !written.isEmpty();
-        }, 5s));
-        EXPECT_EQ(written.trimmed(), dictated);  // both end the file with a newline
+        EXPECT_EQ(writtenTo(file).trimmed(), dictated);  // both end the file with a newline
         editor.kill();
         editor.waitForFinished(3000);
     }
