@@ -31,7 +31,11 @@ void polishTree(QQuickItem* item) {
 
 QuickFloatingWindow::QuickFloatingWindow(QQuickWindow* window, FocusedWindowProvider focusedWindow)
     : window_(window), focusedWindow_(std::move(focusedWindow)) {
-    window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // Out of the window manager's hands: a managed window, even one kept above the others, goes
+    // under a program in full screen, while the panels must show over whatever is in front.
+    // This program places them itself and raises them as they show.
+    window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                      Qt::BypassWindowManagerHint);
     window_->setColor(Qt::transparent);
     frame_ = window_->geometry();
     connect(window_, &QQuickWindow::frameSwapped, this, &QuickFloatingWindow::updateMask, Qt::QueuedConnection);
@@ -63,6 +67,7 @@ void QuickFloatingWindow::setOpacity(double opacity) {
     if (opacity > 0 && !window_->isVisible()) {
         window_->setGeometry(frame_);
         window_->show();
+        window_->raise();
     } else if (opacity <= 0 && window_->isVisible()) {
         window_->hide();
     }
@@ -152,7 +157,14 @@ void QuickFloatingWindow::takeKeyboardFocus() {
     if (!window_ || focusTaken_) return;
     focusReturn_ = focusedWindow_ ? focusedWindow_() : std::nullopt;
     focusTaken_ = true;
+    // The keyboard goes through the window manager, which then hands it back when the window
+    // goes: managed while it holds the keyboard (taking it puts a full-screen program under it).
+    // A window takes the change when it is mapped next.
+    const bool wasVisible = window_->isVisible();
+    if (wasVisible) window_->hide();
+    window_->setFlag(Qt::BypassWindowManagerHint, false);
     window_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    if (wasVisible) window_->show();
     window_->requestActivate();
 }
 
@@ -169,7 +181,11 @@ void QuickFloatingWindow::releaseKeyboardFocus() {
         if (previous) previous->requestActivate();
     }
     focusReturn_.reset();
-    if (wasVisible) window_->show();
+    window_->setFlag(Qt::BypassWindowManagerHint, true);
+    if (wasVisible) {
+        window_->show();
+        window_->raise();
+    }
 }
 
 void QuickFloatingWindow::updateMask() {

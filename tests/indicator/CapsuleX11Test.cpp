@@ -45,6 +45,31 @@ QString run(const QString& program, const QStringList& args) {
 
 QString focusedWindow() { return run("xdotool", {"getwindowfocus"}); }
 
+// The window's top-level ancestor (its window manager frame, or itself), as xwininfo names it.
+QString topLevelOf(QString id) {
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString tree = run("xwininfo", {"-id", id, "-tree"});
+        const QString root = tree.section("Root window id: ", 1, 1).section(' ', 0, 0);
+        const QString parent = tree.section("Parent window id: ", 1, 1).section(' ', 0, 0);
+        if (parent.isEmpty() || parent == root) return id;
+        id = parent;
+    }
+    return id;
+}
+
+// Where a top-level window stands among the root's children, 0 for the topmost.
+int stackingPlace(const QString& id) {
+    const QStringList lines = run("xwininfo", {"-root", "-children"}).split('\n');
+    int place = 0;
+    for (const QString& line : lines) {
+        const QString first = line.trimmed().section(' ', 0, 0);
+        if (!first.startsWith("0x")) continue;
+        if (first.toULongLong(nullptr, 16) == id.toULongLong(nullptr, 0)) return place;
+        ++place;
+    }
+    return -1;
+}
+
 class CapsuleX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,6 +118,28 @@ TEST_F(CapsuleX11Test, CapsuleShowsWhileTheFieldKeepsFocusAndKeys) {
     EXPECT_TRUE(spinUntil([&] { return !window->isVisible(); }, 3s));
     QProcess::execute("xdotool", {"type", "--delay", "20", "e"});
     EXPECT_TRUE(spinUntil([&] { return field.text == "abcde"; }, 5s));
+}
+
+// A program in full screen stays under nothing the window manager keeps above it: the capsule
+// still shows over it, and the program keeps the focus and the keys.
+TEST_F(CapsuleX11Test, TheCapsuleShowsOverAProgramInFullScreen) {
+    field.process.write("fullscreen\n");
+    ASSERT_TRUE(spinUntil([&] { return run("xprop", {"-id", field.windowId, "_NET_WM_STATE"}).contains("FULLSCREEN"); }, 5s));
+    spinUntil([] { return false; }, 300ms);
+
+    capsule->panel->showRecording();
+    capsule->clock.advance(40ms);
+    QQuickWindow* window = capsule->quick();
+    ASSERT_TRUE(spinUntil([&] { return window->isExposed(); }, 5s));
+    spinUntil([] { return false; }, 500ms);
+    const int capsulePlace = stackingPlace(QStringLiteral("0x%1").arg(window->winId(), 0, 16));
+    const int fieldPlace = stackingPlace(topLevelOf(field.windowId));
+    ASSERT_GE(capsulePlace, 0);
+    ASSERT_GE(fieldPlace, 0);
+    EXPECT_LT(capsulePlace, fieldPlace) << "the capsule is under the full-screen window";
+    EXPECT_EQ(focusedWindow(), field.windowId);
+    QProcess::execute("xdotool", {"type", "--delay", "20", "fs"});
+    EXPECT_TRUE(spinUntil([&] { return field.text == "fs"; }, 5s)) << field.text.toStdString();
 }
 
 TEST_F(CapsuleX11Test, TypingTakesTheKeyboardAndGivesItBack) {

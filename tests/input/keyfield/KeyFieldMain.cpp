@@ -4,7 +4,8 @@
 // text after each change ("text <text>"). Commands on stdin, one a line: "set <text>" puts text
 // in the field, "select <start> <length>" selects part of it, "copy <text>" puts text on the
 // clipboard (this program then owns it, like any program the user copied from), "primary <text>"
-// makes text the PRIMARY selection (as if the user had selected it here).
+// makes text the PRIMARY selection (as if the user had selected it here), "fullscreen" shows the
+// window in full screen.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
                 QApplication::clipboard()->setText(line.mid(5), QClipboard::Clipboard);
             } else if (line.startsWith("primary ")) {
                 QApplication::clipboard()->setText(line.mid(8), QClipboard::Selection);
+            } else if (line == "fullscreen") {
+                field.showFullScreen();
             }
             say("done " + line.section(' ', 0, 0));
         }
