@@ -120,8 +120,8 @@ TEST_F(CapsuleX11Test, CapsuleShowsWhileTheFieldKeepsFocusAndKeys) {
     EXPECT_TRUE(spinUntil([&] { return field.text == "abcde"; }, 5s));
 }
 
-// A program in full screen stays under nothing the window manager keeps above it: the capsule
-// still shows over it, and the program keeps the focus and the keys.
+// The window manager stacks a focused program in full screen over the windows it keeps above the
+// others: the capsule still shows over it, and the program keeps the focus and the keys.
 TEST_F(CapsuleX11Test, TheCapsuleShowsOverAProgramInFullScreen) {
     field.process.write("fullscreen\n");
     ASSERT_TRUE(spinUntil([&] { return run("xprop", {"-id", field.windowId, "_NET_WM_STATE"}).contains("FULLSCREEN"); }, 5s));

@@ -44,8 +44,8 @@ TEST(KeyboardLayoutX11, OtherLayoutsLabelTheirOwnKeys) {
         int code;
         const char* label;
     };
-    for (const Case& c : {Case{"de", 16, "Z"}, Case{"de", 41, "Ö"}, Case{"fr", 0, "Q"}, Case{"ru,us", 2, "D"}, Case{"de,us", 41, "Ö"},
-                          Case{"ru", 2, "В"}}) {
+    for (const Case& c : {Case{"de", 16, "Z"}, Case{"de", 41, "Ö"}, Case{"fr", 0, "Q"}, Case{"ru,us", 2, "D"},
+                          Case{"de,us", 41, "Ö"}, Case{"ru", 2, "В"}}) {
         SCOPED_TRACE(std::string(c.layouts) + " " + std::to_string(c.code));
         run(QStringLiteral("setxkbmap"), {"-layout", QString::fromLatin1(c.layouts)});
         EXPECT_EQ(layout.label(keyCode(static_cast<std::uint16_t>(c.code))), QString::fromUtf8(c.label));
