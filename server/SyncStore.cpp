@@ -223,8 +223,11 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
         }
         if (dict.contains(QStringLiteral("deleteCategories"))) {
             for (const auto& name : r.texts(dict, QStringLiteral("deleteCategories"))) {
-                db_.run("UPDATE categories SET is_deleted = 1, updated_at = ?1, changed = ?1 "
-                        "WHERE email = ?2 AND name = ?3",
+                // A name the service has not seen yet keeps its deletion too (a built-in category
+                // deleted before the first push), so that other installations hide it.
+                db_.run("INSERT INTO categories(email, name, original_name, icon, updated_at, is_deleted, changed) "
+                        "VALUES(?2, ?3, NULL, '', ?1, 1, ?1) ON CONFLICT(email, name) DO UPDATE SET "
+                        "is_deleted = 1, updated_at = ?1, changed = ?1",
                         {stamp, email, name});
             }
         }

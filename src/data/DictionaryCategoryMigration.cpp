@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 
@@ -91,9 +92,13 @@ void DictionaryCategoryMigration::migrate(ModelContext& context, UserDefaults& d
         stored.insert(record->name());
         if (record->originalName()) stored.insert(*record->originalName());
     }
+    // A seeded record is a default, not an edit: dated at the epoch, it never wins against what
+    // the user did on another installation (a new icon, a deletion), in a pull or in the full
+    // push of a first sign-in.
+    const QDateTime defaultsTime = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     for (const auto& row : builtInCategories()) {
         if (renameKeys.contains(row.name) || created.contains(row.name) || stored.contains(row.name)) continue;
-        create(row.name, std::nullopt, row.icon);
+        create(row.name, std::nullopt, row.icon)->setUpdatedAt(defaultsTime);
     }
 
     if (!renamed.isEmpty() || !deleted.isEmpty()) {

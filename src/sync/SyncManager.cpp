@@ -2,6 +2,7 @@
 
 #include "data/AppBinding.h"
 #include "data/DictationMode.h"
+#include "data/DictionaryCategories.h"
 #include "data/DictionaryCategoryMeta.h"
 #include "data/DictionaryWord.h"
 #include "data/ModelContext.h"
@@ -475,9 +476,18 @@ void SyncManager::applyPulledCategories(const std::vector<SyncDictionaryCategory
         if (pending.dirtyCategories.contains(pulled.name) || pending.deletedCategories.contains(pulled.name)) continue;
         Ptr<DictionaryCategoryMeta> local = firstWhere(context, DictionaryCategoryMeta::Key::name, pulled.name);
         if (pulled.isDeleted) {
-            // The row stays as the deletion's marker; none is made for an unknown name.
+            // The row stays as the deletion's marker; none is made for an unknown name, except a
+            // built-in one. A built-in category's marker names the category it hides, as a
+            // deletion made here does, or the category would still show here.
+            const bool builtIn = builtInCategoryIcon(pulled.name).has_value();
+            if (!local && builtIn) {
+                local = std::make_shared<DictionaryCategoryMeta>(pulled.name, pulled.name,
+                                                                 builtInCategoryIcon(pulled.name).value_or(pulled.icon));
+                context.insert(local);
+            }
             if (local) {
                 local->setIsDeleted(true);
+                if (builtIn && !local->originalName()) local->setOriginalName(pulled.name);
                 local->setUpdatedAt(pulledTime(pulled.updatedAt, clock));
             }
             continue;

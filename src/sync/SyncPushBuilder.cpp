@@ -131,12 +131,22 @@ SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& 
     SyncPushRequest request;
     if (!words.empty() || !rows.empty()) {
         std::vector<SyncDictionaryCategoryPush> categories;
-        for (const auto& row : rows) categories.push_back(toSyncPush(*row));
+        std::vector<QString> deletedCategories;
+        // A deletion's marker goes as a deletion: as an ordinary entry the service would take the
+        // category up again, and every installation would get it back.
+        for (const auto& row : rows) {
+            if (row->isDeleted()) {
+                deletedCategories.push_back(row->name());
+            } else {
+                categories.push_back(toSyncPush(*row));
+            }
+        }
         std::vector<SyncDictionaryWordPush> upsert;
         for (const auto& word : words) upsert.push_back(toSyncPush(*word));
         SyncDictionaryPush dictionary;
         dictionary.upsert = nonEmpty<SyncDictionaryWordPush>(std::move(upsert));
         dictionary.categories = nonEmpty<SyncDictionaryCategoryPush>(std::move(categories));
+        dictionary.deleteCategories = nonEmpty<QString>(std::move(deletedCategories));
         request.dictionary = std::move(dictionary);
     }
     if (!modes.empty()) {

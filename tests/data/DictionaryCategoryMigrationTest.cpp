@@ -91,6 +91,8 @@ TEST_F(DictionaryCategoryMigrationTest, aFreshInstallSeedsTheBuiltInCategoriesOn
     EXPECT_TRUE(log.contains(QStringLiteral("Migration complete: 0 icons, 0 renames"),
                              QStringLiteral("DictionaryCategoryMigration")));
     EXPECT_EQ(onDisk("SELECT count(*) FROM DictionaryCategoryMeta"), 6);
+    // Defaults, not edits: dated at the epoch so that no edit made elsewhere loses to them.
+    for (const auto& record : all<DictionaryCategoryMeta>()) EXPECT_EQ(record->updatedAt().toMSecsSinceEpoch(), 0);
 
     // Later launches read the flag and nothing else.
     setOld(textMap({{"Foo", "star"}}), QVariant());

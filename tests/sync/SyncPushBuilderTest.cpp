@@ -46,7 +46,7 @@ TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
 
     const QJsonObject body = buildFullPushRequest(context(), defaults, clock).toJson();
     const QJsonObject dictionary = body["dictionary"].toObject();
-    EXPECT_EQ(dictionary.keys(), (QStringList{"categories", "upsert"}));
+    EXPECT_EQ(dictionary.keys(), (QStringList{"deleteCategories", "upsert"}));
     EXPECT_EQ(texts(dictionary["upsert"], "word"), (QStringList{"Murvo", "auto"}));
     for (const auto& value : dictionary["upsert"].toArray()) {
         const QJsonObject word = value.toObject();
@@ -55,10 +55,8 @@ TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
             EXPECT_EQ(word["updatedAt"], "2026-01-02T03:04:05.678Z");
         }
     }
-    // A deleted category row travels as an ordinary entry.
-    const QJsonObject gone = dictionary["categories"].toArray()[0].toObject();
-    EXPECT_EQ(QJsonDocument(gone).toJson(QJsonDocument::Compact),
-              R"({"icon":"person","name":"Gone","originalName":"Names","updatedAt":"2026-01-01T00:00:00.000Z"})");
+    // A deleted category's marker travels as a deletion: as an entry it would be live again.
+    EXPECT_EQ(dictionary["deleteCategories"], QJsonArray{"Gone"});
 
     const QJsonArray modes = body["modes"].toObject()["upsert"].toArray();
     ASSERT_EQ(modes.size(), 2);

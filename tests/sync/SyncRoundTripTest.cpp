@@ -7,7 +7,9 @@
 
 #include "data/AppBinding.h"
 #include "data/DictationMode.h"
+#include "data/DictionaryCategories.h"
 #include "data/DictionaryCategoryMeta.h"
+#include "data/DictionaryCategoryMigration.h"
 #include "data/DictionaryWord.h"
 #include "data/URLBinding.h"
 #include "platform/Log.h"
@@ -226,6 +228,49 @@ TEST_F(SyncRoundTripTest, ALanguageChosenOnOneInstallationOutlivesAnotherOnesFir
 
     await(laptop.sync->pull());
     EXPECT_EQ(laptop.defaults.stringValue(language), "ja");
+}
+
+
+// A new installation seeds the built-in categories on its first start, later than the user's
+// edits of them elsewhere: its first sign-in (a pull, then the full push) keeps those edits.
+TEST_F(SyncRoundTripTest, AnotherInstallationsFirstSignInKeepsTheCategoryEditsMadeHere) {
+    Installation laptop(*this, QStringLiteral("laptop"));
+    DictionaryCategoryMigration::migrate(laptop.context(), laptop.defaults);
+    firstSync(laptop);
+    const QString places = builtInCategories()[4].name;
+    const QString projects = builtInCategories()[5].name;
+    ASSERT_TRUE(setCategoryIcon(QStringLiteral("star"), places, laptop.context()));
+    laptop.sync->markCategoryDirty(places);
+    ASSERT_TRUE(deleteDictionaryCategory(projects, laptop.context()));
+    laptop.sync->markCategoryDeleted(projects);
+    await(laptop.sync->pushDirty());
+
+    Installation desktop(*this, QStringLiteral("desktop"));
+    DictionaryCategoryMigration::migrate(desktop.context(), desktop.defaults);
+    await(desktop.sync->pull());
+    firstSync(desktop);
+    await(laptop.sync->pull());
+
+    for (Installation* installation : {&laptop, &desktop}) {
+        SCOPED_TRACE(installation->name.toStdString());
+        EXPECT_EQ(categoryIcon(places, installation->context()), "star");
+        EXPECT_FALSE(visibleBuiltInCategories(installation->context()).contains(projects));
+    }
+}
+
+// A built-in category deleted before the account's first push: the service learns the deletion
+// from that push, and the next installation hides the category too.
+TEST_F(SyncRoundTripTest, ACategoryDeletedBeforeTheFirstPushStaysDeletedElsewhere) {
+    Installation laptop(*this, QStringLiteral("laptop"));
+    DictionaryCategoryMigration::migrate(laptop.context(), laptop.defaults);
+    const QString people = builtInCategories()[0].name;
+    ASSERT_TRUE(deleteDictionaryCategory(people, laptop.context()));
+    firstSync(laptop);
+
+    Installation desktop(*this, QStringLiteral("desktop"));
+    DictionaryCategoryMigration::migrate(desktop.context(), desktop.defaults);
+    firstSync(desktop);
+    EXPECT_FALSE(visibleBuiltInCategories(desktop.context()).contains(people));
 }
 
 TEST_F(SyncRoundTripTest, ARefusedTokenIsRenewedOnceAndThePushGoesThrough) {
