@@ -106,6 +106,10 @@ QString DesktopEntryIndex::displayName(const DesktopEntry& entry, const QStringL
     return entry.name;
 }
 
-QStringList DesktopEntryIndex::desktopLanguages() { return QLocale::system().uiLanguages(); }
+QStringList DesktopEntryIndex::desktopLanguages() {
+    // The desktop's languages stay what they were at start; asked for every entry of a scan.
+    static const QStringList languages = QLocale::system().uiLanguages();
+    return languages;
+}
 
 }  // namespace murvo

@@ -479,15 +479,14 @@ void SyncManager::applyPulledCategories(const std::vector<SyncDictionaryCategory
             // The row stays as the deletion's marker; none is made for an unknown name, except a
             // built-in one. A built-in category's marker names the category it hides, as a
             // deletion made here does, or the category would still show here.
-            const bool builtIn = builtInCategoryIcon(pulled.name).has_value();
-            if (!local && builtIn) {
-                local = std::make_shared<DictionaryCategoryMeta>(pulled.name, pulled.name,
-                                                                 builtInCategoryIcon(pulled.name).value_or(pulled.icon));
+            const std::optional<QString> builtInIcon = builtInCategoryIcon(pulled.name);
+            if (!local && builtInIcon) {
+                local = std::make_shared<DictionaryCategoryMeta>(pulled.name, pulled.name, *builtInIcon);
                 context.insert(local);
             }
             if (local) {
                 local->setIsDeleted(true);
-                if (builtIn && !local->originalName()) local->setOriginalName(pulled.name);
+                if (builtInIcon && !local->originalName()) local->setOriginalName(pulled.name);
                 local->setUpdatedAt(pulledTime(pulled.updatedAt, clock));
             }
             continue;

@@ -104,12 +104,17 @@ void MainContentModel::authStateChanged() {
     if (!signedIn) select(SidebarTab::home);
 }
 
+void MainContentModel::callModeSheet(const char* method) {
+    // The modes page's sheet is known here only as an object: a method it lacks is left alone.
+    QObject* sheet = modeSheet();
+    if (sheet && sheet->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0) QMetaObject::invokeMethod(sheet, method);
+}
+
 void MainContentModel::updateRequiredChanged() {
     emit updateOverlayChanged();
     if (!updateOverlayVisible()) return;
     // Nothing stays open under the blocking screen.
-    if (QObject* sheet = modeSheet(); sheet && sheet->metaObject()->indexOfMethod("close()") >= 0)
-        QMetaObject::invokeMethod(sheet, "close");
+    callModeSheet("close");
 }
 
 void MainContentModel::defaultsChanged(const QString& key) {
@@ -186,8 +191,7 @@ void MainContentModel::disappeared() {
     if (shell_) shell_->stopPermissionPolling();
     // The window going away closes the mode editor with it: a new mode left blank is deleted, as
     // when the editor is closed by hand.
-    if (QObject* sheet = modeSheet(); sheet && sheet->metaObject()->indexOfMethod("dismiss()") >= 0)
-        QMetaObject::invokeMethod(sheet, "dismiss");
+    callModeSheet("dismiss");
     emit onScreenChanged();
 }
 

@@ -118,6 +118,8 @@ signals:
     void onScreenChanged();
 
 private:
+    // Calls `method` (no arguments) on the modes page's sheet, when it has one.
+    void callModeSheet(const char* method);
     void showPage();
     void authStateChanged();
     void updateRequiredChanged();
