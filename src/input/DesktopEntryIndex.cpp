@@ -106,10 +106,6 @@ QString DesktopEntryIndex::displayName(const DesktopEntry& entry, const QStringL
     return entry.name;
 }
 
-QStringList DesktopEntryIndex::desktopLanguages() {
-    // The desktop's languages stay what they were at start; asked for every entry of a scan.
-    static const QStringList languages = QLocale::system().uiLanguages();
-    return languages;
-}
+QStringList DesktopEntryIndex::desktopLanguages() { return QLocale::system().uiLanguages(); }
 
 }  // namespace murvo
