@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -39,35 +41,81 @@ std::optional<QRect> workAreaAt(const std::vector<QRect>& monitors, const std::v
     return std::nullopt;
 }
 
+DesktopScale DesktopScale::ofApplication() {
+    std::vector<ScreenScale> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect frame = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        screens.push_back({QRect(frame.topLeft(), QSize(qRound(frame.width() * ratio), qRound(frame.height() * ratio))), ratio});
+    }
+    return DesktopScale(std::move(screens));
+}
+
+QRect DesktopScale::toWindowCoordinates(const QRect& desktop) const {
+    const ScreenScale* holder = nullptr;
+    qint64 overlap = 0;
+    for (const ScreenScale& screen : screens_) {
+        if (screen.desktop.contains(desktop.center())) {
+            holder = &screen;
+            break;
+        }
+        const QRect common = screen.desktop.intersected(desktop);
+        if (qint64(common.width()) * common.height() > overlap) {
+            overlap = qint64(common.width()) * common.height();
+            holder = &screen;
+        }
+    }
+    if (!holder && !screens_.empty()) holder = &screens_.front();
+    if (!holder || holder->ratio <= 0 || holder->ratio == 1.0) return desktop;
+    // Both corners scaled about the screen's corner: neighbouring rectangles stay neighbours.
+    const QPointF origin = holder->desktop.topLeft();
+    const auto scaled = [&](QPointF point) { return (origin + (point - origin) / holder->ratio).toPoint(); };
+    const QPoint topLeft = scaled(desktop.topLeft());
+    const QPoint end = scaled(QPointF(desktop.x() + desktop.width(), desktop.y() + desktop.height()));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
 DesktopScreenLocator::DesktopScreenLocator(WindowSystem& windows, FrontWindowFrame frontWindowFrame,
-                                           PointerPosition pointer)
-    : windows_(windows), frontWindowFrame_(std::move(frontWindowFrame)), pointer_(std::move(pointer)) {
+                                           PointerPosition pointer, Scale scale)
+    : windows_(windows), frontWindowFrame_(std::move(frontWindowFrame)), pointer_(std::move(pointer)), scale_(std::move(scale)) {
     if (!pointer_) pointer_ = [] { return QCursor::pos(); };
+    if (!scale_) scale_ = [] { return DesktopScale::ofApplication(); };
 }
 
 namespace {
 
-std::optional<QRect> frontScreen(WindowSystem& windows, const DesktopScreenLocator::FrontWindowFrame& frontWindowFrame) {
+std::vector<QRect> inWindowCoordinates(std::vector<QRect> frames, const DesktopScale& scale) {
+    for (QRect& frame : frames) frame = scale.toWindowCoordinates(frame);
+    return frames;
+}
+
+std::optional<QRect> frontScreen(WindowSystem& windows, const DesktopScreenLocator::FrontWindowFrame& frontWindowFrame,
+                                 const DesktopScale& scale) {
     if (!frontWindowFrame) return std::nullopt;
     const auto frame = frontWindowFrame();
     if (!frame || frame->isEmpty()) return std::nullopt;
     // A window off every monitor has no monitor of its own: the pointer decides.
-    return workAreaAt(windows.screens(), windows.workAreas(), frame->center());
+    return workAreaAt(inWindowCoordinates(windows.screens(), scale), inWindowCoordinates(windows.workAreas(), scale),
+                      scale.toWindowCoordinates(*frame).center());
 }
 
 }  // namespace
 
-std::optional<QRect> DesktopScreenLocator::frontWindowScreen() { return frontScreen(windows_, frontWindowFrame_); }
+std::optional<QRect> DesktopScreenLocator::frontWindowScreen() { return frontScreen(windows_, frontWindowFrame_, scale_()); }
 
 QCoro::Task<std::optional<QRect>> DesktopScreenLocator::frontWindowScreenAsync() {
+    // The screens are read here, on the main thread; the lookup runs on a worker.
     // Made outside the co_await: g++ 12 destroys temporaries of a co_await expression twice.
-    auto future = QtConcurrent::run([windows = &windows_, provider = frontWindowFrame_] { return frontScreen(*windows, provider); });
+    auto future = QtConcurrent::run([windows = &windows_, provider = frontWindowFrame_, scale = scale_()] {
+        return frontScreen(*windows, provider, scale);
+    });
     co_return co_await future;
 }
 
 std::optional<QRect> DesktopScreenLocator::screenUnderMouse() {
-    const std::vector<QRect> monitors = windows_.screens();
-    const std::vector<QRect> areas = windows_.workAreas();
+    const DesktopScale scale = scale_();
+    const std::vector<QRect> monitors = inWindowCoordinates(windows_.screens(), scale);
+    const std::vector<QRect> areas = inWindowCoordinates(windows_.workAreas(), scale);
     if (auto area = workAreaAt(monitors, areas, pointer_())) return area;
     // The primary monitor comes first.
     if (!areas.empty()) return areas.front();

@@ -55,7 +55,7 @@ struct SplitScreen {
 };
 
 class DesktopE2ETest : public ::testing::Test {
-protected:
+public:
     static inline std::unique_ptr<Session> session;
     // The whole display, read before any split.
     static inline QRect display;
@@ -100,7 +100,7 @@ protected:
     }
 
     // Starts a dictation with `start`, answers where the capsule showed, and cancels it.
-    std::optional<QRect> capsuleOfDictation(const std::function<void()>& start) {
+    static std::optional<QRect> capsuleOfDictation(const std::function<void()>& start) {
         start();
         const bool shown = waitUntil([&] { return capsuleShown().has_value(); });
         // Let it settle where it belongs before reading its place.
@@ -122,9 +122,9 @@ protected:
     }
 };
 
-// One 1280-wide screen split into two monitors, jwm's taskbar along the bottom: the capsule
-// shows on the monitor of the window the user types in, standing on the taskbar, not over it.
-TEST_F(DesktopE2ETest, CapsuleShowsOnTheFrontWindowsMonitorInsideTheWorkArea) {
+// One screen split into two monitors, jwm's taskbar along the bottom: the capsule shows on the
+// monitor of the window the user types in, standing on the taskbar, not over it.
+void capsuleFollowsTheFieldAcrossMonitors(FieldProgram& field, const QRect& display, int scale) {
     const int width = display.width(), height = display.height();
     ASSERT_GT(width, 0);
     SplitScreen split(width, height);
@@ -136,25 +136,49 @@ TEST_F(DesktopE2ETest, CapsuleShowsOnTheFrontWindowsMonitorInsideTheWorkArea) {
 
     const int half = width / 2;
     for (const bool right : {true, false, true}) {
-        const QString window = field().windowId();
+        const QString window = field.windowId();
         tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QString::number(half - 200), QStringLiteral("300")});
         tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QString::number(right ? half + 60 : 60), QStringLiteral("120")});
-        ASSERT_TRUE(field().focus()) << "focus is on " << focusedWindow().toStdString();
+        ASSERT_TRUE(field.focus()) << "focus is on " << focusedWindow().toStdString();
         const QRect fieldFrame = geometry(window);
         ASSERT_EQ(fieldFrame.center().x() >= half, right) << "the field did not move: " << fieldFrame.x();
 
-        const auto capsule = capsuleOfDictation([] { keyboard::tap(kHotkey); });
-        ASSERT_TRUE(capsule) << log();
+        const auto capsule = DesktopE2ETest::capsuleOfDictation([] { keyboard::tap(kHotkey); });
+        ASSERT_TRUE(capsule) << DesktopE2ETest::log();
         const char* side = right ? "right" : "left";
         std::cout << "[ capsule  ] field on the " << side << " monitor: capsule at " << capsule->x() << "," << capsule->y() << " "
                   << capsule->width() << "x" << capsule->height() << "\n";
         EXPECT_EQ(capsule->center().x() >= half, right) << "the capsule is not on the " << side << " monitor";
         EXPECT_GE(capsule->left(), right ? half : 0);
         EXPECT_LE(capsule->right(), right ? width - 1 : half - 1);
-        // Its window stands 8 below the work area's edge inside its transparent margin of 16:
-        // the capsule itself stays above the taskbar.
-        EXPECT_LE(capsule->bottom(), area.bottom() + 8) << "the capsule sits over the taskbar";
+        // Its window stands 8 below the work area's edge inside its transparent margin of 16
+        // (in points: pixels at twice the scale are twice that): the capsule itself stays above
+        // the taskbar.
+        EXPECT_LE(capsule->bottom(), area.bottom() + 8 * scale) << "the capsule sits over the taskbar";
+        EXPECT_GT(capsule->bottom(), area.bottom() - capsule->height() / 2) << "the capsule floats far above the taskbar";
     }
+}
+
+TEST_F(DesktopE2ETest, CapsuleShowsOnTheFrontWindowsMonitorInsideTheWorkArea) {
+    capsuleFollowsTheFieldAcrossMonitors(field(), display, 1);
+}
+
+// A desktop at twice the scale (as Xft.dpi 192 makes it): the window system's monitors and
+// windows are in pixels, the program's windows are placed in Qt's scaled coordinates.
+TEST_F(DesktopE2ETest, CapsuleShowsInsideTheWorkAreaOfADesktopAtTwiceTheScale) {
+    session->setProgramVariable(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    // The next scenarios find the program as before, at the desktop's own scale.
+    struct Restore {
+        ~Restore() {
+            session->setProgramVariable(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+            session->stopProgram();
+            session->start();
+        }
+    } restore;
+    session->stopProgram();
+    ASSERT_TRUE(session->start()) << session->problem().toStdString();
+    ASSERT_TRUE(session->signIn()) << session->problem().toStdString();
+    capsuleFollowsTheFieldAcrossMonitors(field(), display, 2);
 }
 
 // The settings page's recorder in the real program: it takes a shortcut typed with XTest while

@@ -82,4 +82,45 @@ TEST(ScreenHelpersTest, PanelsGoInsideTheWorkAreaOfTheFrontWindowsMonitorElseThe
     EXPECT_EQ(capsuleFrame(leftArea, QSize(200, 62)).bottom(), leftArea.bottom() + 8);
 }
 
+// A scaled desktop: the window system speaks in desktop pixels, the panels are placed in window
+// coordinates, in which Qt keeps each screen's corner and divides the rest by its ratio. Without
+// the conversion the capsule of a desktop at twice the scale lands below the bottom of the screen.
+TEST(ScreenHelpersTest, DesktopPixelsBecomeWindowCoordinatesOfTheirScreen) {
+    // Two monitors of 1280x1600 pixels, the left at twice the scale, the right at 1.5.
+    const QRect leftPixels(0, 0, 1280, 1600), rightPixels(1280, 0, 1280, 1600);
+    const DesktopScale scale({{leftPixels, 2.0}, {rightPixels, 1.5}});
+    struct Case {
+        const char* name;
+        QRect desktop;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"the left monitor", leftPixels, QRect(0, 0, 640, 800)},
+        {"the right monitor keeps its corner", rightPixels, QRect(1280, 0, 853, 1067)},
+        {"a work area above a taskbar of 56 pixels", QRect(0, 0, 1280, 1544), QRect(0, 0, 640, 772)},
+        {"a window on the right", QRect(1580, 300, 600, 450), QRect(1480, 200, 400, 300)},
+        {"a window across the edge, centre left", QRect(700, 100, 800, 200), QRect(350, 50, 400, 100)},
+        {"a window off every monitor: the first screen's scale", QRect(3000, 2000, 100, 100), QRect(1500, 1000, 50, 50)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scale.toWindowCoordinates(c.desktop), c.expected) << c.name;
+    EXPECT_EQ(DesktopScale().toWindowCoordinates(rightPixels), rightPixels) << "no screens: no scaling";
+
+    // The locator answers in window coordinates, the pointer's (Qt's) and the front window's.
+    FakeWindowSystem windows;
+    windows.screenFrames = {leftPixels, rightPixels};
+    windows.workAreaFrames = {QRect(0, 0, 1280, 1544), rightPixels};
+    std::optional<QRect> front;
+    QPoint pointer(300, 300);
+    DesktopScreenLocator locator(windows, [&] { return front; }, [&] { return pointer; }, [&] { return scale; });
+    EXPECT_EQ(locator.screenUnderMouse(), QRect(0, 0, 640, 772));
+    // The pointer at pixel (2000, 900) is at (1760, 600) for Qt: on the right monitor.
+    pointer = QPoint(1760, 600);
+    EXPECT_EQ(locator.screenUnderMouse(), QRect(1280, 0, 853, 1067));
+    front = QRect(100, 100, 600, 400);
+    EXPECT_EQ(locator.workingScreen(), QRect(0, 0, 640, 772));
+    EXPECT_EQ(test::await(locator.frontWindowScreenAsync()), QRect(0, 0, 640, 772));
+    const QRect capsule = capsuleFrame(*locator.workingScreen(), QSize(251, 112));
+    EXPECT_TRUE(QRect(0, 0, 640, 800).contains(capsule)) << "the capsule leaves its screen";
+}
+
 }  // namespace
