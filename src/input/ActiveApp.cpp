@@ -156,19 +156,6 @@ std::optional<ActiveApp::WindowInfo> ActiveApp::targetWindow(const AppLookup& lo
     return std::nullopt;
 }
 
-std::optional<int> ActiveApp::screenForWindowBounds(const QRect& bounds, const std::vector<QRect>& screens) {
-    if (screens.empty()) return std::nullopt;
-    const double cx = bounds.x() + bounds.width() / 2.0;
-    const double cy = bounds.y() + bounds.height() / 2.0;
-    for (size_t i = 0; i < screens.size(); ++i) {
-        const QRect& s = screens[i];
-        // Left edge inside, right outside; top outside, bottom inside (the y-up rule, turned over).
-        if (cx >= s.x() && cx < s.x() + s.width() && cy > s.y() && cy <= s.y() + s.height())
-            return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
 std::optional<QRect> ActiveApp::frontmostWindowFrame(const AppLookup& lookup) {
     const auto active = lookup.windows.activeWindow();
     if (!active || active->pid <= 0 || active->pid == lookup.ownPid) return std::nullopt;

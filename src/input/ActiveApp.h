@@ -64,8 +64,6 @@ struct ActiveApp {
     // is the application's (whatever toolkit drew it, with or without a process id), else the
     // application's front window; each larger than 50 × 50 pixels.
     static std::optional<WindowInfo> targetWindow(const AppLookup& lookup, const ActiveApp& app);
-    // The index of the first screen that holds the window's centre.
-    static std::optional<int> screenForWindowBounds(const QRect& bounds, const std::vector<QRect>& screens);
     // The frame of the front application's front window; nothing when this program is in
     // front or the application has no such window. May block: a lookup of the desktop.
     static std::optional<QRect> frontmostWindowFrame(const AppLookup& lookup);

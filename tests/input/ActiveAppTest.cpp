@@ -186,14 +186,8 @@ TEST_F(ActiveAppTest, FrontWindowMustBeLargerThanFiftyPixels) {
     EXPECT_FALSE(ActiveApp::pidForBundleID(lookup(), "org.telegram.desktop"));
 }
 
-TEST_F(ActiveAppTest, ScreenHoldsTheWindowCentre) {
-    const std::vector<QRect> screens = {QRect(0, 0, 1000, 800), QRect(1100, 0, 1000, 800)};
-    EXPECT_EQ(ActiveApp::screenForWindowBounds(QRect(600, 100, 600, 300), screens), 0);   // centre x 900
-    EXPECT_EQ(ActiveApp::screenForWindowBounds(QRect(900, 100, 600, 300), screens), 1);   // centre x 1200
-    EXPECT_FALSE(ActiveApp::screenForWindowBounds(QRect(950, 100, 200, 300), screens));  // centre in the gap
-    EXPECT_FALSE(ActiveApp::screenForWindowBounds(QRect(0, 0, 10, 10), {}));
-
-    windows.screenFrames = screens;
+TEST_F(ActiveAppTest, FrontmostWindowFrameIsTheActiveApplicationsWindow) {
+    windows.screenFrames = {QRect(0, 0, 1000, 800), QRect(1100, 0, 1000, 800)};
     windows.windows = {window(5, 30, "Navigator", "firefox", QRect(1200, 100, 400, 300))};
     windows.active = 5;
     EXPECT_EQ(ActiveApp::frontmostWindowFrame(lookup()), QRect(1200, 100, 400, 300));
