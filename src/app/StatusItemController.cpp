@@ -21,9 +21,10 @@ namespace {
 
 MURVO_LOG_CATEGORY(lc, "StatusItemController")
 
-// The glyph on an 18-unit grid: a microphone capsule, its cradle and stand.
-void drawGlyph(QPainter& painter, const QColor& color) {
-    QPen pen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+// The glyph on an 18-unit grid: a microphone capsule, its cradle and stand; `widen` thickens
+// its strokes on each side.
+void drawGlyph(QPainter& painter, const QColor& color, qreal widen = 0) {
+    QPen pen(color, 1.6 + 2 * widen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(color);
     painter.drawRoundedRect(QRectF(6.5, 1.5, 5, 9), 2.5, 2.5);
@@ -42,12 +43,17 @@ QPixmap drawIcon(int size, const std::optional<QColor>& dot) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 18.0, size / 18.0);
-    const QColor label = QGuiApplication::palette().color(QPalette::WindowText);
+    // A panel is dark or light whatever the program's own theme is (a light theme's black glyph
+    // vanishes on a black top bar): a rim in the theme's other tone keeps the glyph readable on both.
+    const QPalette palette = QGuiApplication::palette();
+    const QColor label = palette.color(QPalette::WindowText);
+    const QColor rim = palette.color(QPalette::Window);
+    drawGlyph(painter, rim, 0.9);
     drawGlyph(painter, label);
     if (dot) {
-        painter.setPen(Qt::NoPen);
+        painter.setPen(QPen(rim, 1.2));
         painter.setBrush(*dot);
-        painter.drawEllipse(QRectF(9, 9, 8, 8));
+        painter.drawEllipse(QRectF(9.5, 9.5, 7, 7));
     }
     return pixmap;
 }

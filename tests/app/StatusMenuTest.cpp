@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,26 @@ TEST(StatusItemIconTest, DotVariantsDifferFromThePlainGlyph) {
     EXPECT_NE(QColor(plain.pixel(14, 14)), QColor(239, 68, 68));
     // The glyph itself is drawn (the capsule's middle).
     EXPECT_GT(qAlpha(plain.pixel(9, 5)), 0);
+}
+
+// Panels are black (a top bar) or white whatever the program's theme: on either, some of the
+// icon stands out from the panel.
+TEST(StatusItemIconTest, TheGlyphReadsOnADarkAndOnALightPanel) {
+    for (const int size : {18, 22, 24}) {
+        const QImage icon = StatusItemController::iconImage("MenuBarIcon").pixmap(size, size).toImage();
+        for (const QColor panel : {QColor(Qt::black), QColor(Qt::white), QColor(48, 48, 48), QColor(240, 240, 240)}) {
+            QImage shown(icon.size(), QImage::Format_RGB32);
+            shown.fill(panel);
+            QPainter(&shown).drawImage(0, 0, icon);
+            int standingOut = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (std::abs(qGray(shown.pixel(x, y)) - qGray(panel.rgb())) > 128) ++standingOut;
+                }
+            }
+            EXPECT_GE(standingOut, size * size / 10) << "size " << size << " on " << panel.name().toStdString();
+        }
+    }
 }
 
 }  // namespace
