@@ -52,21 +52,9 @@ DesktopScale DesktopScale::ofApplication() {
 }
 
 QRect DesktopScale::toWindowCoordinates(const QRect& desktop) const {
-    const ScreenScale* holder = nullptr;
-    qint64 overlap = 0;
-    for (const ScreenScale& screen : screens_) {
-        if (screen.desktop.contains(desktop.center())) {
-            holder = &screen;
-            break;
-        }
-        const QRect common = screen.desktop.intersected(desktop);
-        if (qint64(common.width()) * common.height() > overlap) {
-            overlap = qint64(common.width()) * common.height();
-            holder = &screen;
-        }
-    }
-    if (!holder && !screens_.empty()) holder = &screens_.front();
-    if (!holder || holder->ratio <= 0 || holder->ratio == 1.0) return desktop;
+    const auto holder = std::find_if(screens_.begin(), screens_.end(),
+                                     [&](const ScreenScale& screen) { return screen.desktop.contains(desktop.center()); });
+    if (holder == screens_.end() || holder->ratio <= 0 || holder->ratio == 1.0) return desktop;
     // Both corners scaled about the screen's corner: neighbouring rectangles stay neighbours.
     const QPointF origin = holder->desktop.topLeft();
     const auto scaled = [&](QPointF point) { return (origin + (point - origin) / holder->ratio).toPoint(); };

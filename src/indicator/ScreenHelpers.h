@@ -47,8 +47,9 @@ public:
     // The application's screens as they are now (main thread only).
     static DesktopScale ofApplication();
 
-    // A desktop rectangle in window coordinates, scaled by the screen holding its centre (else
-    // the one it overlaps most, else the first).
+    // A desktop rectangle in window coordinates, scaled by the screen holding its centre. One
+    // whose centre is on no screen stays as it is: scaled by some screen it could land on
+    // another, and it belongs to none.
     QRect toWindowCoordinates(const QRect& desktop) const;
 
 private:

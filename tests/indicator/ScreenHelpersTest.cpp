@@ -100,7 +100,7 @@ TEST(ScreenHelpersTest, DesktopPixelsBecomeWindowCoordinatesOfTheirScreen) {
         {"a work area above a taskbar of 56 pixels", QRect(0, 0, 1280, 1544), QRect(0, 0, 640, 772)},
         {"a window on the right", QRect(1580, 300, 600, 450), QRect(1480, 200, 400, 300)},
         {"a window across the edge, centre left", QRect(700, 100, 800, 200), QRect(350, 50, 400, 100)},
-        {"a window off every monitor: the first screen's scale", QRect(3000, 2000, 100, 100), QRect(1500, 1000, 50, 50)},
+        {"a window off every monitor stays as it is", QRect(3000, 2000, 100, 100), QRect(3000, 2000, 100, 100)},
     };
     for (const Case& c : cases) EXPECT_EQ(scale.toWindowCoordinates(c.desktop), c.expected) << c.name;
     EXPECT_EQ(DesktopScale().toWindowCoordinates(rightPixels), rightPixels) << "no screens: no scaling";
@@ -116,6 +116,11 @@ TEST(ScreenHelpersTest, DesktopPixelsBecomeWindowCoordinatesOfTheirScreen) {
     // The pointer at pixel (2000, 900) is at (1760, 600) for Qt: on the right monitor.
     pointer = QPoint(1760, 600);
     EXPECT_EQ(locator.screenUnderMouse(), QRect(1280, 0, 853, 1067));
+    // A front window whose centre is off every monitor has none: the pointer decides. (Scaled by
+    // the left screen, its centre would land on the right monitor.)
+    front = QRect(2950, 1950, 100, 100);
+    EXPECT_EQ(locator.frontWindowScreen(), std::nullopt);
+    EXPECT_EQ(locator.workingScreen(), QRect(1280, 0, 853, 1067));
     front = QRect(100, 100, 600, 400);
     EXPECT_EQ(locator.workingScreen(), QRect(0, 0, 640, 772));
     EXPECT_EQ(test::await(locator.frontWindowScreenAsync()), QRect(0, 0, 640, 772));
