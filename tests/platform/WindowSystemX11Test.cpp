@@ -1,6 +1,6 @@
 // The desktop's windows on the test desktop: a panel (a dock window with a strut along the
 // bottom edge) is never taken for an application window, and the work area leaves its strip
-// free.
+// free, wherever in the window tree the panel sits.
 #include "platform/WindowSystem.h"
 
 #include "TestSupport.h"
@@ -19,6 +19,50 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A panel along the bottom edge: a dock window with a strut, either a child of the root or, as a
+// tiling manager keeps its bar (outside the client list, with no work area published), inside a
+// frame of the manager's own.
+struct Panel {
+    Display* display = nullptr;
+    Window frame = 0;
+    Window window = 0;
+    ~Panel() {
+        if (!display) return;
+        XDestroyWindow(display, frame ? frame : window);
+        XCloseDisplay(display);
+    }
+};
+
+void openPanel(Panel& panel, int thickness, bool inFrame) {
+    panel.display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(panel.display);
+    Display* display = panel.display;
+    const int screen = DefaultScreen(display);
+    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+    Window parent = DefaultRootWindow(display);
+    int y = height - thickness;
+    if (inFrame) {
+        XSetWindowAttributes unmanaged{};
+        unmanaged.override_redirect = True;
+        panel.frame = XCreateWindow(display, parent, 0, y, width, thickness, 0, CopyFromParent, InputOutput,
+                                    CopyFromParent, CWOverrideRedirect, &unmanaged);
+        parent = panel.frame;
+        y = 0;
+    }
+    panel.window = XCreateSimpleWindow(display, parent, 0, y, width, thickness, 0, 0, 0);
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, panel.window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    const long strut[12] = {0, 0, 0, thickness, 0, 0, 0, 0, 0, 0, 0, width - 1};
+    XChangeProperty(display, panel.window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XClassHint hint{const_cast<char*>("murvo-panel"), const_cast<char*>("MurvoPanel")};
+    XSetClassHint(display, panel.window, &hint);
+    XMapWindow(display, panel.window);
+    if (panel.frame) XMapWindow(display, panel.frame);
+    XSync(display, False);
+}
+
 TEST(WindowSystemX11Test, PanelsAreNoApplicationWindowsAndTheirStrutsLeaveTheWorkArea) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
     WindowSystem& windows = desktopWindowSystem();
@@ -28,41 +72,25 @@ TEST(WindowSystemX11Test, PanelsAreNoApplicationWindowsAndTheirStrutsLeaveTheWor
     ASSERT_EQ(before.size(), monitors.size());
     EXPECT_TRUE(monitors.front().contains(before.front())) << "a work area lies inside its monitor";
 
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_TRUE(display);
-    const int screen = DefaultScreen(display);
-    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-    constexpr int kPanel = 60;
-    const Window panel = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, height - kPanel, width, kPanel, 0, 0, 0);
-    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
-    XChangeProperty(display, panel, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
-    const long strut[12] = {0, 0, 0, kPanel, 0, 0, 0, 0, 0, 0, 0, width - 1};
-    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(strut), 12);
-    XClassHint hint{const_cast<char*>("murvo-panel"), const_cast<char*>("MurvoPanel")};
-    XSetClassHint(display, panel, &hint);
-    XMapWindow(display, panel);
-    XSync(display, False);
-    struct Close {
-        Display* d;
-        Window w;
-        ~Close() {
-            XDestroyWindow(d, w);
-            XCloseDisplay(d);
-        }
-    } close{display, panel};
+    for (const bool inFrame : {false, true}) {
+        SCOPED_TRACE(inFrame ? "a bar inside the manager's frame" : "a panel on the root");
+        constexpr int kPanel = 60;
+        Panel panel;
+        ASSERT_NO_FATAL_FAILURE(openPanel(panel, kPanel, inFrame));
+        const int height = DisplayHeight(panel.display, DefaultScreen(panel.display));
 
-    std::vector<QRect> areas;
-    ASSERT_TRUE(test::spinUntil([&] {
-        areas = windows.workAreas();
-        return !areas.empty() && areas.front().bottom() <= height - kPanel - 1;
-    }, 5s)) << "work area bottom " << (areas.empty() ? -1 : areas.front().bottom());
-    EXPECT_EQ(areas.front().top(), before.front().top());
+        std::vector<QRect> areas;
+        ASSERT_TRUE(test::spinUntil([&] {
+            areas = windows.workAreas();
+            return !areas.empty() && areas.front().bottom() <= height - kPanel - 1;
+        }, 5s)) << "work area bottom " << (areas.empty() ? -1 : areas.front().bottom());
+        EXPECT_EQ(areas.front().top(), before.front().top());
 
-    const auto listed = windows.windowsFrontToBack();
-    EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [&](const DesktopWindow& w) { return w.id == panel; }))
-        << "the panel was listed as an application window";
+        const auto listed = windows.windowsFrontToBack();
+        EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [&](const DesktopWindow& w) {
+            return w.id == panel.window || w.id == panel.frame;
+        })) << "the panel was listed as an application window";
+    }
 }
 
 }  // namespace

@@ -217,15 +217,28 @@ private:
     }
 
     // The struts of every panel: managed ones are in the client list, unmanaged ones are
-    // children of the root.
+    // children of the root, and a tiling manager's bar is kept out of the client list inside a
+    // frame of the manager's own, one level down.
     std::vector<Struts> allStruts() {
-        std::vector<unsigned long> candidates;
-        if (managerRunning()) candidates = cardinals(root(), atom("_NET_CLIENT_LIST"), XA_WINDOW);
-        Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display_, root(), &rootReturn, &parent, &children, &count)) {
-            candidates.insert(candidates.end(), children, children + count);
-            if (children) XFree(children);
+        std::vector<unsigned long> clients;
+        if (managerRunning()) clients = cardinals(root(), atom("_NET_CLIENT_LIST"), XA_WINDOW);
+        std::sort(clients.begin(), clients.end());
+        std::vector<unsigned long> candidates = clients;
+        const auto childrenOf = [this](Window window) {
+            std::vector<unsigned long> result;
+            Window rootReturn = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) {
+                result.assign(children, children + count);
+                if (children) XFree(children);
+            }
+            return result;
+        };
+        for (unsigned long topLevel : childrenOf(root())) {
+            candidates.push_back(topLevel);
+            if (std::binary_search(clients.begin(), clients.end(), topLevel)) continue;
+            const std::vector<unsigned long> inside = childrenOf(topLevel);
+            candidates.insert(candidates.end(), inside.begin(), inside.end());
         }
         std::sort(candidates.begin(), candidates.end());
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
