@@ -231,7 +231,7 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
     p.pasteboard = std::make_unique<ClipboardTextPasteboard>(desktopPasteboard());
 
     // The floating panels.
-    p.indicatorWindows = std::make_unique<IndicatorWindows>();
+    p.indicatorWindows = std::make_unique<IndicatorWindows>(&desktopWindowSystem());
     p.reduceMotion = createDesktopReduceMotionSetting();
     if (p.reduceMotion) p.indicatorWindows->followReduceMotion(*p.reduceMotion);
     p.screens = std::make_unique<DesktopScreenLocator>(desktopWindowSystem(),

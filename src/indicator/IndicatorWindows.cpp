@@ -111,8 +111,8 @@ void ModeMenuPopup::close() {
     if (menu_) menu_.release()->deleteLater();
 }
 
-IndicatorWindows::IndicatorWindows(QuickFloatingWindow::FocusedWindowProvider focusedWindow, QObject* parent)
-    : QObject(parent), engine_(std::make_unique<QQmlEngine>()), focusedWindow_(std::move(focusedWindow)) {
+IndicatorWindows::IndicatorWindows(WindowSystem* windows, QObject* parent)
+    : QObject(parent), engine_(std::make_unique<QQmlEngine>()), windows_(windows) {
     ui_ = new IndicatorUi(this);
     addSymbolProvider(*engine_);
     engine_->rootContext()->setContextProperty(QStringLiteral("ui"), ui_);
@@ -140,7 +140,7 @@ std::unique_ptr<QuickFloatingWindow> IndicatorWindows::load(const char* file, co
         // The views are compiled in: failing to load them is a build fault.
         qFatal("indicator QML failed to load");
     }
-    return std::make_unique<QuickFloatingWindow>(window, focusedWindow_);
+    return std::make_unique<QuickFloatingWindow>(window, windows_);
 }
 
 std::unique_ptr<QuickFloatingWindow> IndicatorWindows::makeCapsuleWindow(RecordingIndicatorPanel& panel) {

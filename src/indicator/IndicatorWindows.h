@@ -54,7 +54,7 @@ private:
 
 // Makes the floating panels' windows from their QML, all in one engine. The program makes one
 // and hands its factories to the panels:
-//   IndicatorWindows windows(focusedWindowId);
+//   IndicatorWindows windows(&desktopWindowSystem());
 //   RecordingIndicatorPanel::Services s{...};
 //   s.makeWindow = windows.capsuleFactory(); s.makePromptWindow = windows.promptFactory();
 //   s.modeMenu = &windows.modeMenu();
@@ -62,7 +62,7 @@ class IndicatorWindows : public QObject {
     Q_OBJECT
 
 public:
-    explicit IndicatorWindows(QuickFloatingWindow::FocusedWindowProvider focusedWindow = {}, QObject* parent = nullptr);
+    explicit IndicatorWindows(WindowSystem* windows = nullptr, QObject* parent = nullptr);
     ~IndicatorWindows() override;
 
     QQmlEngine& engine() { return *engine_; }
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
     IndicatorUi* ui_ = nullptr;
     ModeMenuPopup modeMenu_;
-    QuickFloatingWindow::FocusedWindowProvider focusedWindow_;
+    WindowSystem* windows_ = nullptr;
     QMetaObject::Connection reduceMotionConnection_;
 };
 

@@ -29,8 +29,7 @@ void polishTree(QQuickItem* item) {
 
 }  // namespace
 
-QuickFloatingWindow::QuickFloatingWindow(QQuickWindow* window, FocusedWindowProvider focusedWindow)
-    : window_(window), focusedWindow_(std::move(focusedWindow)) {
+QuickFloatingWindow::QuickFloatingWindow(QQuickWindow* window, WindowSystem* windows) : window_(window), windows_(windows) {
     // Out of the window manager's hands: a managed window, even one kept above the others, goes
     // under a program in full screen, while the panels must show over whatever is in front.
     // This program places them itself and raises them as they show.
@@ -66,7 +65,7 @@ void QuickFloatingWindow::setOpacity(double opacity) {
     window_->setProperty("contentOpacity", opacity);
     if (opacity > 0 && !window_->isVisible()) {
         window_->setGeometry(frame_);
-        window_->show();
+        showWindow();
         window_->raise();
     } else if (opacity <= 0 && window_->isVisible()) {
         window_->hide();
@@ -155,7 +154,10 @@ QSize QuickFloatingWindow::fittingSize() {
 
 void QuickFloatingWindow::takeKeyboardFocus() {
     if (!window_ || focusTaken_) return;
-    focusReturn_ = focusedWindow_ ? focusedWindow_() : std::nullopt;
+    focusReturn_.reset();
+    if (windows_) {
+        if (const auto active = windows_->activeWindow()) focusReturn_ = WId(active->id);
+    }
     focusTaken_ = true;
     // The keyboard goes through the window manager, which then hands it back when the window
     // goes: managed while it holds the keyboard (taking it puts a full-screen program under it).
@@ -164,8 +166,15 @@ void QuickFloatingWindow::takeKeyboardFocus() {
     if (wasVisible) window_->hide();
     window_->setFlag(Qt::BypassWindowManagerHint, false);
     window_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-    if (wasVisible) window_->show();
+    if (wasVisible) showWindow();
     window_->requestActivate();
+}
+
+void QuickFloatingWindow::showWindow() {
+    // A managed window is listed in the taskbar unless it says otherwise; the manager reads
+    // that as the window is mapped, and forgets it when the window goes.
+    if (focusTaken_ && windows_) windows_->keepOffTaskbar(window_->winId());
+    window_->show();
 }
 
 void QuickFloatingWindow::releaseKeyboardFocus() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "indicator/FloatingWindow.h"
+#include "platform/WindowSystem.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -20,10 +21,9 @@ class QuickFloatingWindow final : public QObject, public FloatingWindow {
     Q_OBJECT
 
 public:
-    // The id of the window that has the keyboard focus now, to hand it back after typing.
-    using FocusedWindowProvider = std::function<std::optional<WId>()>;
-
-    QuickFloatingWindow(QQuickWindow* window, FocusedWindowProvider focusedWindow = {});
+    // `windows` (the desktop's) names the window to hand the keyboard back to after typing and
+    // keeps the window off the taskbar while it holds the keyboard.
+    explicit QuickFloatingWindow(QQuickWindow* window, WindowSystem* windows = nullptr);
     ~QuickFloatingWindow() override;
 
     QRect frame() const override;
@@ -48,9 +48,10 @@ public:
 private:
     void applyFrame(const QRect& frame);
     void updateMask();
+    void showWindow();
 
     QPointer<QQuickWindow> window_;
-    FocusedWindowProvider focusedWindow_;
+    WindowSystem* windows_ = nullptr;
     QRect frame_;
     double opacity_ = 1;
     bool acceptsMouse_ = true;

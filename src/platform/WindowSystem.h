@@ -55,6 +55,10 @@ public:
     // Start and stop watching the active window (activeWindowChanged).
     virtual void setWatching(bool watching) = 0;
 
+    // Keeps one of the program's own windows, about to be mapped as a managed window, out of the
+    // taskbar and the pager: a panel that only borrows the keyboard is no application window.
+    virtual void keepOffTaskbar(std::uint64_t windowId) = 0;
+
 signals:
     void activeWindowChanged();
 };

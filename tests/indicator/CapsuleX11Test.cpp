@@ -1,6 +1,6 @@
 // The capsule on the test desktop: it appears over another program whose text field keeps the
-// keyboard focus and keeps receiving typed keys; typing into the capsule takes the focus and
-// hands it back.
+// keyboard focus and keeps receiving typed keys; typing into the capsule takes the focus, stays
+// out of the taskbar, and hands the focus back.
 #include "QuickCapsule.h"
 
 #include <QProcess>
@@ -78,11 +78,7 @@ protected:
         QProcess::execute("xdotool", {"windowactivate", "--sync", field.windowId});
         QProcess::execute("xdotool", {"windowfocus", "--sync", field.windowId});
         ASSERT_TRUE(spinUntil([&] { return focusedWindow() == field.windowId; }, 5s));
-        capsule = std::make_unique<QuickCapsule>(nullptr, [] () -> std::optional<WId> {
-            bool ok = false;
-            const WId id = focusedWindow().toULongLong(&ok);
-            return ok ? std::optional<WId>(id) : std::nullopt;
-        });
+        capsule = std::make_unique<QuickCapsule>(nullptr, &desktopWindowSystem());
     }
 
     KeyField field;
@@ -146,6 +142,10 @@ TEST_F(CapsuleX11Test, TypingTakesTheKeyboardAndGivesItBack) {
     capsule->panel->showTyping(QStringLiteral("寫作"));
     QQuickWindow* window = capsule->quick();
     ASSERT_TRUE(spinUntil([&] { return window->isActive(); }, 5s)) << "the capsule did not get the keyboard";
+    // Managed while it holds the keyboard, and still no entry of its own in the taskbar.
+    const QString states = run("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"});
+    EXPECT_TRUE(states.contains("_NET_WM_STATE_SKIP_TASKBAR")) << states.toStdString();
+    EXPECT_TRUE(states.contains("_NET_WM_STATE_SKIP_PAGER")) << states.toStdString();
     QProcess::execute("xdotool", {"type", "--delay", "20", "hi"});
     EXPECT_TRUE(spinUntil([&] { return capsule->panel->viewModel().typingText() == "hi"; }, 5s))
         << capsule->panel->viewModel().typingText().toStdString();

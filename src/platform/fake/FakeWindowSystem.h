@@ -44,6 +44,10 @@ public:
         watching = on;
         ++watchChanges;
     }
+    void keepOffTaskbar(std::uint64_t windowId) override {
+        std::lock_guard lock(mutex_);
+        offTaskbar.push_back(windowId);
+    }
     // The desktop reports a change of the active window.
     void activate(std::optional<std::uint64_t> id) {
         {
@@ -55,6 +59,8 @@ public:
 
     std::vector<DesktopWindow> windows;
     std::optional<std::uint64_t> active;
+    // The windows kept off the taskbar, in order.
+    std::vector<std::uint64_t> offTaskbar;
     std::vector<QRect> screenFrames{QRect(0, 0, 1280, 800)};
     // One per screen; the whole screens while it is left empty.
     std::vector<QRect> workAreaFrames;

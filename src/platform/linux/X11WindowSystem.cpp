@@ -172,6 +172,22 @@ public:
         connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readEvents(); });
     }
 
+    void keepOffTaskbar(std::uint64_t windowId) override {
+        std::lock_guard lock(mutex_);
+        if (!display_ || !windowId) return;
+        // The manager reads the states when the window is mapped; Qt adds its own to these.
+        const Atom state = atom("_NET_WM_STATE");
+        std::vector<unsigned long> states = cardinals(windowId, state, XA_ATOM);
+        for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+            const Atom skip = atom(name);
+            if (std::find(states.begin(), states.end(), skip) == states.end()) states.push_back(skip);
+        }
+        XChangeProperty(display_, windowId, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+        // Before the program's own connection maps the window.
+        XSync(display_, False);
+    }
+
 private:
     // _NET_WM_STRUT_PARTIAL's twelve values (_NET_WM_STRUT's four, spanning whole edges).
     struct Struts {

@@ -1029,6 +1029,11 @@ bool Session::silentInput(const QString& typed) {
     if (!waitUntil([&] { return windowPid(focusedWindow()) == programPid_; })) {
         return fail(QStringLiteral("the capsule's typing field never got the keyboard (focus on %1):\n").arg(focusedWindow()) + programLog());
     }
+    // Holding the keyboard makes it a managed window for a moment; it is still no entry of its
+    // own in the taskbar.
+    const QString states = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), focusedWindow(), QStringLiteral("_NET_WM_STATE")});
+    if (!states.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")))
+        return fail(QStringLiteral("the capsule holding the keyboard would show in the taskbar: ") + states);
     keyboard::type(typed);
     pause(std::chrono::milliseconds(200));
     keyboard::tap(QStringLiteral("Return"));

@@ -17,8 +17,7 @@ namespace murvo::test {
 
 // The real capsule window and prompt card from their QML, driven by the real panel.
 struct QuickCapsule {
-    explicit QuickCapsule(ScreenLocator* locator = nullptr, QuickFloatingWindow::FocusedWindowProvider focused = {})
-        : windows(std::move(focused)) {
+    explicit QuickCapsule(ScreenLocator* locator = nullptr, WindowSystem* desktop = nullptr) : windows(desktop) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) screens.front = screen->geometry();
         screens.underMouse = screens.front;
         RecordingIndicatorPanel::Services s;
