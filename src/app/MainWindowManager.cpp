@@ -163,6 +163,9 @@ QQuickView* MainWindowManager::makeView() {
     QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine);
     std::erase_if(views_, [](const QPointer<QQuickView>& view) { return view.isNull(); });
     auto* view = new QQuickView(engine, nullptr);
+    // Both windows keep one size: a maximize button would do nothing.
+    view->setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     views_.emplace_back(view);
     // Once a closed window is gone, the engine goes too if no other window needs it.
     // (Watched from an object of its own: a replaced view is disconnected from this one.)

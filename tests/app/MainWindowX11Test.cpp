@@ -1,5 +1,6 @@
-// The main window on a real desktop with a window manager: its size, its first place centred on
-// the screen, and the place it comes back to after being moved and closed (no drift by the frame).
+// The main window on a real desktop with a window manager: its size (offered to the manager as one
+// that cannot be maximized), its first place centred on the screen, and the place it comes back to
+// after being moved and closed (no drift by the frame).
 #include "app/MainWindowManager.h"
 #include "data/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
@@ -8,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickView>
 #include <QScreen>
 
@@ -53,6 +55,17 @@ TEST_F(MainWindowX11Test, FixedSizeCentredThenWhereItWasLeft) {
     QQuickView* view = shown();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->size(), QSize(1050, 650));
+    // What the manager may do with it (_MOTIF_WM_HINTS: flags, functions, ...): move, minimize and
+    // close, but no maximize button that would do nothing.
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(view->winId()), QStringLiteral("_MOTIF_WM_HINTS")});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    const QStringList hints = QString::fromLatin1(xprop.readAllStandardOutput()).section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    ASSERT_GE(hints.size(), 2) << hints.join(QLatin1Char(',')).toStdString();
+    const unsigned functions = hints[1].trimmed().toUInt(nullptr, 16);
+    constexpr unsigned kMove = 0x4, kMinimize = 0x8, kMaximize = 0x10, kClose = 0x20;
+    EXPECT_EQ(functions & (kMove | kMinimize | kClose), kMove | kMinimize | kClose) << std::hex << functions;
+    EXPECT_EQ(functions & kMaximize, 0u) << std::hex << functions;
     const QRect area = view->screen()->availableGeometry();
     const QPoint centre = MainWindowManager::centeredOrigin(area, QSize(1050, 650));
     // The window manager's frame may shift the client area a little.
