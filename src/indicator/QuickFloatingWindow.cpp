@@ -38,6 +38,8 @@ QuickFloatingWindow::QuickFloatingWindow(QQuickWindow* window, WindowSystem* win
     window_->setColor(Qt::transparent);
     frame_ = window_->geometry();
     connect(window_, &QQuickWindow::frameSwapped, this, &QuickFloatingWindow::updateMask, Qt::QueuedConnection);
+    connect(window_, &QWindow::xChanged, this, &QuickFloatingWindow::keepPlace);
+    connect(window_, &QWindow::yChanged, this, &QuickFloatingWindow::keepPlace);
 }
 
 QuickFloatingWindow::~QuickFloatingWindow() {
@@ -174,12 +176,24 @@ void QuickFloatingWindow::showWindow() {
     // A managed window is listed in the taskbar unless it says otherwise; the manager reads
     // that as the window is mapped, and forgets it when the window goes.
     if (focusTaken_ && windows_) windows_->keepOffTaskbar(window_->winId());
+    placeAgain_ = focusTaken_;
     window_->show();
+}
+
+void QuickFloatingWindow::keepPlace() {
+    // A tiling manager places a floating window by rules of its own as it maps it; asked once
+    // more, it leaves the window where this program put it. (Once: a manager that insists wins.)
+    if (!placeAgain_ || !window_ || !focusTaken_ || !window_->isVisible()) return;
+    const auto running = [](const std::unique_ptr<QVariantAnimation>& a) { return a && a->state() == QAbstractAnimation::Running; };
+    if (running(animation_) || running(shakeAnimation_) || window_->position() == frame_.topLeft()) return;
+    placeAgain_ = false;
+    window_->setPosition(frame_.topLeft());
 }
 
 void QuickFloatingWindow::releaseKeyboardFocus() {
     if (!window_ || !focusTaken_) return;
     focusTaken_ = false;
+    placeAgain_ = false;
     window_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     // Unmapping gives up the focus; the window manager hands it to the window below, and the
     // window that had it before typing is asked for by name as well.

@@ -49,6 +49,7 @@ private:
     void applyFrame(const QRect& frame);
     void updateMask();
     void showWindow();
+    void keepPlace();
 
     QPointer<QQuickWindow> window_;
     WindowSystem* windows_ = nullptr;
@@ -56,6 +57,7 @@ private:
     double opacity_ = 1;
     bool acceptsMouse_ = true;
     bool focusTaken_ = false;
+    bool placeAgain_ = false;
     std::optional<WId> focusReturn_;
     std::unique_ptr<QVariantAnimation> animation_;
     std::unique_ptr<QVariantAnimation> shakeAnimation_;

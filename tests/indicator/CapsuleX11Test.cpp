@@ -139,6 +139,11 @@ TEST_F(CapsuleX11Test, TheCapsuleShowsOverAProgramInFullScreen) {
 }
 
 TEST_F(CapsuleX11Test, TypingTakesTheKeyboardAndGivesItBack) {
+    // A work area clear of the screen's bottom edge, where the window manager would hold it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        capsule->screens.front = screen->geometry().adjusted(0, 0, 0, -200);
+        capsule->screens.underMouse = capsule->screens.front;
+    }
     capsule->panel->showTyping(QStringLiteral("寫作"));
     QQuickWindow* window = capsule->quick();
     ASSERT_TRUE(spinUntil([&] { return window->isActive(); }, 5s)) << "the capsule did not get the keyboard";
@@ -146,6 +151,16 @@ TEST_F(CapsuleX11Test, TypingTakesTheKeyboardAndGivesItBack) {
     const QString states = run("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"});
     EXPECT_TRUE(states.contains("_NET_WM_STATE_SKIP_TASKBAR")) << states.toStdString();
     EXPECT_TRUE(states.contains("_NET_WM_STATE_SKIP_PAGER")) << states.toStdString();
+    // A manager that puts it elsewhere (as a tiling one does as it maps a floating window) is
+    // asked once more, and the capsule goes back where the panel put it.
+    const QPoint placed = capsule->window().frame().topLeft();
+    ASSERT_TRUE(spinUntil([&] { return window->position() == placed; }, 3s));
+    bool moved = false;
+    const auto watch = QObject::connect(window, &QWindow::xChanged, [&](int x) { moved = moved || x != placed.x(); });
+    QProcess::execute("xdotool", {"windowmove", QString::number(window->winId()), "20", "30"});
+    EXPECT_TRUE(spinUntil([&] { return moved && window->position() == placed; }, 3s))
+        << window->position().x() << "," << window->position().y() << " instead of " << placed.x() << "," << placed.y();
+    QObject::disconnect(watch);
     QProcess::execute("xdotool", {"type", "--delay", "20", "hi"});
     EXPECT_TRUE(spinUntil([&] { return capsule->panel->viewModel().typingText() == "hi"; }, 5s))
         << capsule->panel->viewModel().typingText().toStdString();
