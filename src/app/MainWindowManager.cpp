@@ -234,6 +234,10 @@ void MainWindowManager::bringForward(QQuickView* view) {
     view->show();
     view->raise();
     view->requestActivate();
+    // Qt asks as the application, which a manager preventing focus stealing answers by marking
+    // the window as wanting attention: the sign-in finished in the browser would leave
+    // onboarding behind it.
+    if (deps_.desktop) deps_.desktop->activate(view->winId());
 }
 
 void MainWindowManager::buildMainWindow() {

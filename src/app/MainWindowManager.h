@@ -3,6 +3,7 @@
 #include "app/PermissionBannerState.h"
 #include "app/WindowPort.h"
 #include "indicator/SecureInputBannerModel.h"
+#include "platform/WindowSystem.h"
 #include "ui/kit/KitUi.h"
 #include "ui/main/MainContentModel.h"
 #include "ui/main/MainPageSource.h"
@@ -116,6 +117,8 @@ public:
         // What the pages' QML needs of the windows' engine besides the kit (image providers,
         // QML modules), once when the engine is made.
         std::function<void(QQmlEngine&)> prepareEngine;
+        // The desktop's windows, which bring a window forward for the user; none: Qt asks.
+        WindowSystem* desktop = nullptr;
     };
 
     explicit MainWindowManager(Dependencies dependencies, QObject* parent = nullptr);

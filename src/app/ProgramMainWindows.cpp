@@ -266,6 +266,7 @@ std::unique_ptr<MainWindowManager> makeProgramMainWindows(ProgramWindowSources i
         if (window) window->show();
     };
     deps.startStandby = [hub = in.hub] { hub->startStandby(); };
+    deps.desktop = &desktopWindowSystem();
     deps.prepareEngine = [in](QQmlEngine& engine) {
         AppIconProvider::install(engine);
         DemoUi::install(engine, *in.clock, in.reduceMotion, &desktopPasteboard());

@@ -59,6 +59,12 @@ public:
     // taskbar and the pager: a panel that only borrows the keyboard is no application window.
     virtual void keepOffTaskbar(std::uint64_t windowId) = 0;
 
+    // Brings one of the program's own mapped windows to the front with the keyboard, asked the
+    // way the desktop's taskbar asks: the program does so for the user (the sign-in they finished
+    // in the browser, a second launch), which a manager that prevents focus stealing would
+    // otherwise turn into a mere request for attention.
+    virtual void activate(std::uint64_t windowId) = 0;
+
 signals:
     void activeWindowChanged();
 };

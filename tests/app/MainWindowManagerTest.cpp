@@ -11,6 +11,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePermissionProbe.h"
 #include "platform/fake/FakeUpdater.h"
+#include "platform/fake/FakeWindowSystem.h"
 #include "ui/main/MainContentModel.h"
 
 #include "TestSupport.h"
@@ -92,6 +93,7 @@ struct MainWindowManagerTest : ::testing::Test {
         deps.pointerScreenArea = [this] { return pointerScreen; };
         deps.systemIsDark = [] { return false; };
         deps.bundle = [] { return LocalizationBundle(); };
+        deps.desktop = &desktop;
         manager = std::make_unique<MainWindowManager>(std::move(deps));
         return *manager;
     }
@@ -114,6 +116,7 @@ struct MainWindowManagerTest : ::testing::Test {
     test::TempFolder folder;
     UserDefaults defaults{folder.path(QStringLiteral("defaults.json"))};
     NotificationCenter center;
+    FakeWindowSystem desktop;
     FakeClock clock;
     FakePermissionProbe probe;
     PermissionManager permissions{probe};
@@ -201,9 +204,16 @@ TEST_F(MainWindowManagerTest, HandedOverLinkBringsUpOpenWindowsOnly) {
 
     windows.showMainWindow();
     QQuickView* view = windows.window();
+    // Asked of the desktop the way its taskbar asks, which a manager preventing focus stealing
+    // grants.
+    desktop.activated.clear();
+    windows.bringOpenWindowsForward();
+    EXPECT_EQ(desktop.activated, std::vector<std::uint64_t>{view->winId()});
     view->showMinimized();
+    desktop.activated.clear();
     windows.bringOpenWindowsForward();
     EXPECT_EQ(view->windowState(), Qt::WindowMinimized);
+    EXPECT_TRUE(desktop.activated.empty());
     EXPECT_EQ(contentsMade, 1);
 }
 

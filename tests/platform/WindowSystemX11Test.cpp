@@ -93,4 +93,62 @@ TEST(WindowSystemX11Test, PanelsAreNoApplicationWindowsAndTheirStrutsLeaveTheWor
     }
 }
 
+// The program brings its own window forward the way a taskbar does (source 2, with the server's
+// time), which managers that prevent focus stealing grant where a plain application's request
+// only marks the window as wanting attention.
+TEST(WindowSystemX11Test, ActivatingAsksTheWayATaskbarDoesAndTheWindowComesForward) {
+    if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    const Window root = DefaultRootWindow(display);
+    const Window window = XCreateSimpleWindow(display, root, 100, 100, 300, 200, 0, 0, 0xffffff);
+    const Window other = XCreateSimpleWindow(display, root, 150, 150, 300, 200, 0, 0, 0xcccccc);
+    struct Close {
+        Display* d;
+        ~Close() { XCloseDisplay(d); }
+    } close{display};
+    XSelectInput(display, root, SubstructureNotifyMask);
+    for (const Window w : {window, other}) XMapWindow(display, w);
+    XSync(display, False);
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    const auto activeWindow = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window result = 0;
+        if (XGetWindowProperty(display, root, active, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+            data && count == 1)
+            result = *reinterpret_cast<Window*>(data);
+        if (data) XFree(data);
+        return result;
+    };
+    // The other window in front with the keyboard, as the user left it.
+    XRaiseWindow(display, other);
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    XSync(display, False);
+
+    desktopWindowSystem().activate(window);
+
+    bool asked = false;
+    long source = -1, time = 0;
+    ASSERT_TRUE(test::spinUntil([&] {
+        while (!asked && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == active && event.xclient.window == window) {
+                asked = true;
+                source = event.xclient.data.l[0];
+                time = event.xclient.data.l[1];
+            }
+        }
+        return asked;
+    }, 5s)) << "no _NET_ACTIVE_WINDOW request for the window";
+    EXPECT_EQ(source, 2) << "asked as an application, not as the taskbar";
+    EXPECT_NE(time, 0) << "without the server's time";
+    EXPECT_TRUE(test::spinUntil([&] { return activeWindow() == window; }, 5s)) << "the window did not come forward";
+    for (const Window w : {window, other}) XDestroyWindow(display, w);
+    XSync(display, False);
+}
+
 }  // namespace

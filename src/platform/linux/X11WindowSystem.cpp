@@ -188,7 +188,36 @@ public:
         XSync(display_, False);
     }
 
+    void activate(std::uint64_t windowId) override {
+        std::lock_guard lock(mutex_);
+        if (!display_ || !windowId || !managerRunning()) return;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = windowId;
+        event.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;  // the source: a pager or taskbar, which acts for the user
+        event.xclient.data.l[1] = long(serverTime());
+        XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display_);
+    }
+
 private:
+    // The server's time now: a manager weighs an activation by it. A property change on a window
+    // of its own comes back with the server's time stamp.
+    Time serverTime() {
+        if (!timeWindow_) {
+            XSetWindowAttributes attributes{};
+            attributes.event_mask = PropertyChangeMask;
+            timeWindow_ = XCreateWindow(display_, root(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
+        }
+        const Atom stamp = atom("_MURVO_TIME_STAMP");
+        XChangeProperty(display_, timeWindow_, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent event;
+        XWindowEvent(display_, timeWindow_, PropertyChangeMask, &event);
+        return event.xproperty.time;
+    }
+
     // _NET_WM_STRUT_PARTIAL's twelve values (_NET_WM_STRUT's four, spanning whole edges).
     struct Struts {
         long left = 0, right = 0, top = 0, bottom = 0;
@@ -437,6 +466,7 @@ private:
 
     std::mutex mutex_;
     Display* display_ = nullptr;
+    Window timeWindow_ = 0;  // goes with display_
     Display* events_ = nullptr;
     Atom activeAtom_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
