@@ -237,7 +237,7 @@ void MainWindowManager::bringForward(QQuickView* view) {
     // Qt asks as the application, which a manager preventing focus stealing answers by marking
     // the window as wanting attention: the sign-in finished in the browser would leave
     // onboarding behind it.
-    if (deps_.desktop) deps_.desktop->activate(view->winId());
+    if (deps_.desktop) deps_.desktop->bringToFront(view->winId());
 }
 
 void MainWindowManager::buildMainWindow() {

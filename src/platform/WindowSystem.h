@@ -63,7 +63,7 @@ public:
     // way the desktop's taskbar asks: the program does so for the user (the sign-in they finished
     // in the browser, a second launch), which a manager that prevents focus stealing would
     // otherwise turn into a mere request for attention.
-    virtual void activate(std::uint64_t windowId) = 0;
+    virtual void bringToFront(std::uint64_t windowId) = 0;
 
 signals:
     void activeWindowChanged();

@@ -206,14 +206,14 @@ TEST_F(MainWindowManagerTest, HandedOverLinkBringsUpOpenWindowsOnly) {
     QQuickView* view = windows.window();
     // Asked of the desktop the way its taskbar asks, which a manager preventing focus stealing
     // grants.
-    desktop.activated.clear();
+    desktop.broughtToFront.clear();
     windows.bringOpenWindowsForward();
-    EXPECT_EQ(desktop.activated, std::vector<std::uint64_t>{view->winId()});
+    EXPECT_EQ(desktop.broughtToFront, std::vector<std::uint64_t>{view->winId()});
     view->showMinimized();
-    desktop.activated.clear();
+    desktop.broughtToFront.clear();
     windows.bringOpenWindowsForward();
     EXPECT_EQ(view->windowState(), Qt::WindowMinimized);
-    EXPECT_TRUE(desktop.activated.empty());
+    EXPECT_TRUE(desktop.broughtToFront.empty());
     EXPECT_EQ(contentsMade, 1);
 }
 

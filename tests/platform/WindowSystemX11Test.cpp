@@ -96,7 +96,7 @@ TEST(WindowSystemX11Test, PanelsAreNoApplicationWindowsAndTheirStrutsLeaveTheWor
 // The program brings its own window forward the way a taskbar does (source 2, with the server's
 // time), which managers that prevent focus stealing grant where a plain application's request
 // only marks the window as wanting attention.
-TEST(WindowSystemX11Test, ActivatingAsksTheWayATaskbarDoesAndTheWindowComesForward) {
+TEST(WindowSystemX11Test, BringingToFrontAsksTheWayATaskbarDoesAndTheWindowComesForward) {
     if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs the test desktop (scripts/with-test-desktop)";
     Display* display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);
@@ -128,7 +128,7 @@ TEST(WindowSystemX11Test, ActivatingAsksTheWayATaskbarDoesAndTheWindowComesForwa
     XSetInputFocus(display, other, RevertToParent, CurrentTime);
     XSync(display, False);
 
-    desktopWindowSystem().activate(window);
+    desktopWindowSystem().bringToFront(window);
 
     bool asked = false;
     long source = -1, time = 0;

@@ -48,9 +48,9 @@ public:
         std::lock_guard lock(mutex_);
         offTaskbar.push_back(windowId);
     }
-    void activate(std::uint64_t windowId) override {
+    void bringToFront(std::uint64_t windowId) override {
         std::lock_guard lock(mutex_);
-        activated.push_back(windowId);
+        broughtToFront.push_back(windowId);
     }
     // The desktop reports a change of the active window.
     void activate(std::optional<std::uint64_t> id) {
@@ -66,7 +66,7 @@ public:
     // The windows kept off the taskbar, in order.
     std::vector<std::uint64_t> offTaskbar;
     // The program's windows it asked to bring to the front, in order.
-    std::vector<std::uint64_t> activated;
+    std::vector<std::uint64_t> broughtToFront;
     std::vector<QRect> screenFrames{QRect(0, 0, 1280, 800)};
     // One per screen; the whole screens while it is left empty.
     std::vector<QRect> workAreaFrames;

@@ -188,7 +188,7 @@ public:
         XSync(display_, False);
     }
 
-    void activate(std::uint64_t windowId) override {
+    void bringToFront(std::uint64_t windowId) override {
         std::lock_guard lock(mutex_);
         if (!display_ || !windowId || !managerRunning()) return;
         XEvent event{};
