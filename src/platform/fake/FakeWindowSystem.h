@@ -44,10 +44,8 @@ public:
         watching = on;
         ++watchChanges;
     }
-    void keepOffTaskbar(std::uint64_t windowId) override {
-        std::lock_guard lock(mutex_);
-        offTaskbar.push_back(windowId);
-    }
+    // Where a taskbar lists windows is the real desktop's to show.
+    void keepOffTaskbar(std::uint64_t) override {}
     void bringToFront(std::uint64_t windowId) override {
         std::lock_guard lock(mutex_);
         broughtToFront.push_back(windowId);
@@ -63,8 +61,6 @@ public:
 
     std::vector<DesktopWindow> windows;
     std::optional<std::uint64_t> active;
-    // The windows kept off the taskbar, in order.
-    std::vector<std::uint64_t> offTaskbar;
     // The program's windows it asked to bring to the front, in order.
     std::vector<std::uint64_t> broughtToFront;
     std::vector<QRect> screenFrames{QRect(0, 0, 1280, 800)};

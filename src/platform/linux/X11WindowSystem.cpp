@@ -269,20 +269,10 @@ private:
         if (managerRunning()) clients = cardinals(root(), atom("_NET_CLIENT_LIST"), XA_WINDOW);
         std::sort(clients.begin(), clients.end());
         std::vector<unsigned long> candidates = clients;
-        const auto childrenOf = [this](Window window) {
-            std::vector<unsigned long> result;
-            Window rootReturn = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) {
-                result.assign(children, children + count);
-                if (children) XFree(children);
-            }
-            return result;
-        };
-        for (unsigned long topLevel : childrenOf(root())) {
+        for (const Window topLevel : childrenOf(root())) {
             candidates.push_back(topLevel);
             if (std::binary_search(clients.begin(), clients.end(), topLevel)) continue;
-            const std::vector<unsigned long> inside = childrenOf(topLevel);
+            const std::vector<Window> inside = childrenOf(topLevel);
             candidates.insert(candidates.end(), inside.begin(), inside.end());
         }
         std::sort(candidates.begin(), candidates.end());
@@ -412,30 +402,31 @@ private:
         return 0;
     }
 
+    // A window's children, bottom to top.
+    std::vector<Window> childrenOf(Window window) {
+        std::vector<Window> result;
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) result.assign(children, children + count);
+        if (children) XFree(children);
+        return result;
+    }
+
     // Without a manager: the root's children (bottom to top) or their child that names a program.
     std::vector<unsigned long> topLevelClients() {
         std::vector<unsigned long> result;
-        Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display_, root(), &rootReturn, &parent, &children, &count)) return result;
-        for (unsigned int i = 0; i < count; ++i) {
-            if (hasClass(children[i])) {
-                result.push_back(children[i]);
+        for (const Window topLevel : childrenOf(root())) {
+            if (hasClass(topLevel)) {
+                result.push_back(topLevel);
                 continue;
             }
-            Window r2 = 0, p2 = 0, *inner = nullptr;
-            unsigned int n2 = 0;
-            if (XQueryTree(display_, children[i], &r2, &p2, &inner, &n2)) {
-                for (unsigned int j = 0; j < n2; ++j) {
-                    if (hasClass(inner[j])) {
-                        result.push_back(inner[j]);
-                        break;
-                    }
+            for (const Window inner : childrenOf(topLevel)) {
+                if (hasClass(inner)) {
+                    result.push_back(inner);
+                    break;
                 }
-                if (inner) XFree(inner);
             }
         }
-        if (children) XFree(children);
         return result;
     }
 
