@@ -7,6 +7,7 @@
 #include "input/SecureInputMonitor.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/MemoryRelease.h"
 #include "platform/UserDefaults.h"
 #include "ui/main/MainContentModel.h"
 
@@ -19,8 +20,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
-
-#include <malloc.h>
 
 namespace murvo {
 
@@ -54,8 +53,9 @@ QQuickItem* itemAt(QQuickItem* root, const QPointF& position) {
 
 // One engine serves both windows, with the kit installed.
 QQmlEngine* ensureEngine(std::unique_ptr<QQmlEngine>& engine, KitUi& kit,
-                         const std::function<void(QQmlEngine&)>& prepare) {
+                         const std::function<void(QQmlEngine&)>& prepare, MemoryRelease* memory) {
     if (!engine) {
+        if (memory) memory->partLoading();
         engine = std::make_unique<QQmlEngine>();
         KitUi::install(*engine, kit);
         if (prepare) prepare(*engine);
@@ -160,7 +160,7 @@ void MainWindowManager::closeAll() {
 }
 
 QQuickView* MainWindowManager::makeView() {
-    QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine);
+    QQmlEngine* engine = ensureEngine(engine_, kit_, deps_.prepareEngine, deps_.memory.get());
     std::erase_if(views_, [](const QPointer<QQuickView>& view) { return view.isNull(); });
     auto* view = new QQuickView(engine, nullptr);
     // Both windows keep one size: a maximize button would do nothing.
@@ -177,9 +177,9 @@ void MainWindowManager::releaseUnusedEngine() {
     std::erase_if(views_, [](const QPointer<QQuickView>& view) { return view.isNull(); });
     if (!views_.empty() || !engine_) return;
     engine_.reset();
-    // What the pages held is free now: hand the emptied heap back to the system, so a program
-    // that waits in the tray weighs again what it weighed before the window opened.
-    ::malloc_trim(0);
+    // What the pages held is free now: hand it back to the system, so a program that waits in
+    // the tray weighs again what it weighed before the window opened.
+    if (deps_.memory) deps_.memory->partUnloaded();
     qCInfo(lc()) << "Window engine released";
 }
 

@@ -25,6 +25,7 @@ class QQmlEngine;
 namespace murvo {
 
 class Clock;
+class MemoryRelease;
 class ModelContext;
 class PermissionManager;
 class SecureInputMonitor;
@@ -119,6 +120,9 @@ public:
         std::function<void(QQmlEngine&)> prepareEngine;
         // The desktop's windows, which bring a window forward for the user; none: Qt asks.
         WindowSystem* desktop = nullptr;
+        // Told when the windows' engine is made and once it is gone, to hand back what only the
+        // windows used; none: nothing is handed back.
+        std::shared_ptr<MemoryRelease> memory;
     };
 
     explicit MainWindowManager(Dependencies dependencies, QObject* parent = nullptr);

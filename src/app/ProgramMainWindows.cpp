@@ -15,6 +15,7 @@
 #include "input/SecureInputMonitor.h"
 #include "platform/Clock.h"
 #include "platform/DesktopPanels.h"
+#include "platform/MemoryRelease.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/UserDefaults.h"
@@ -267,6 +268,7 @@ std::unique_ptr<MainWindowManager> makeProgramMainWindows(ProgramWindowSources i
     };
     deps.startStandby = [hub = in.hub] { hub->startStandby(); };
     deps.desktop = &desktopWindowSystem();
+    deps.memory = createMemoryRelease();
     deps.prepareEngine = [in](QQmlEngine& engine) {
         AppIconProvider::install(engine);
         DemoUi::install(engine, *in.clock, in.reduceMotion, &desktopPasteboard());

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeMemoryRelease.h"
 #include "platform/fake/FakePermissionProbe.h"
 #include "platform/fake/FakeUpdater.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -94,6 +95,7 @@ struct MainWindowManagerTest : ::testing::Test {
         deps.systemIsDark = [] { return false; };
         deps.bundle = [] { return LocalizationBundle(); };
         deps.desktop = &desktop;
+        deps.memory = memory;
         manager = std::make_unique<MainWindowManager>(std::move(deps));
         return *manager;
     }
@@ -117,6 +119,7 @@ struct MainWindowManagerTest : ::testing::Test {
     UserDefaults defaults{folder.path(QStringLiteral("defaults.json"))};
     NotificationCenter center;
     FakeWindowSystem desktop;
+    std::shared_ptr<FakeMemoryRelease> memory = std::make_shared<FakeMemoryRelease>();
     FakeClock clock;
     FakePermissionProbe probe;
     PermissionManager permissions{probe};
@@ -285,8 +288,8 @@ TEST_F(MainWindowManagerTest, ClosingAllTakesEveryWindowThenTheEngineAndOpensNot
     EXPECT_EQ(contentsMade, 2);
 }
 
-// A closed window takes its engine with it once no other window needs the engine; the next
-// window builds a new one.
+// A closed window takes its engine with it once no other window needs the engine, and what
+// only the windows used is handed back after it; the next window builds a new one.
 TEST_F(MainWindowManagerTest, ClosedWindowsAreDeletedAndTheLastTakesTheEngine) {
     defaults.setValue(QString::fromLatin1(keys::onboardingCompleted), false);
     auto& windows = make();
@@ -294,11 +297,16 @@ TEST_F(MainWindowManagerTest, ClosedWindowsAreDeletedAndTheLastTakesTheEngine) {
     QPointer<QQuickView> onboarding = windows.onboardingWindow();
     ASSERT_TRUE(onboarding);
     QPointer<QQmlEngine> engine = onboarding->engine();
+    EXPECT_EQ(memory->loadings, 1);
+    bool engineGoneAtRelease = false;
+    memory->onUnloaded = [&] { engineGoneAtRelease = !engine; };
     onboarding->close();
     settle();
     EXPECT_FALSE(onboarding);
     EXPECT_EQ(windows.onboardingWindow(), nullptr);
     EXPECT_FALSE(engine);
+    EXPECT_EQ(memory->unloads, 1);
+    EXPECT_TRUE(engineGoneAtRelease);
 
     // Onboarding again, then it hands over to the main window: the engine stays for that one.
     windows.showMainWindow();
@@ -313,6 +321,9 @@ TEST_F(MainWindowManagerTest, ClosedWindowsAreDeletedAndTheLastTakesTheEngine) {
     ASSERT_TRUE(main);
     EXPECT_TRUE(engine);
     EXPECT_EQ(main->engine(), engine.data());
+    // Handing over keeps the engine: nothing was unloaded.
+    EXPECT_EQ(memory->loadings, 2);
+    EXPECT_EQ(memory->unloads, 1);
 
     main->close();
     settle();
@@ -320,6 +331,7 @@ TEST_F(MainWindowManagerTest, ClosedWindowsAreDeletedAndTheLastTakesTheEngine) {
     EXPECT_EQ(windows.window(), nullptr);
     EXPECT_EQ(windows.content(), nullptr);
     EXPECT_FALSE(engine);
+    EXPECT_EQ(memory->unloads, 2);
 
     windows.showMainWindow();
     ASSERT_NE(windows.window(), nullptr);
