@@ -12,9 +12,9 @@ public:
     virtual ~MemoryRelease() = default;
     // The part is about to load: what the process holds now is not its own.
     virtual void partLoading() = 0;
-    // The part is gone: the heap's free pages go back, and so do the pages of the files that
-    // only the part mapped (libraries and fonts that stay mapped once loaded). They read in again
-    // when the part next needs them.
+    // The part is gone: the heap's free pages go back, and so do the pages of files (libraries,
+    // fonts, caches) read into the process while it was loaded. The system keeps them in its file
+    // cache as long as it has room, so they come back cheaply when next needed.
     virtual void partUnloaded() = 0;
 };
 

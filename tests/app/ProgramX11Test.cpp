@@ -565,12 +565,12 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
     output[murvo] += murvo->readAllStandardError();
     EXPECT_EQ(qmlProblems(output[murvo]), "");
 
-    // Closed from its title bar, the window takes its engine, and the libraries only the windows
-    // loaded are handed back to the system; the next launch reads them in again.
+    // Closed from its title bar, the window takes its engine, and the pages of the libraries and
+    // fonts the windows read in are handed back to the system; the next launch has them again.
     ASSERT_TRUE(closeFromTitleBar(window)) << log(murvo);
     ASSERT_TRUE(waitForLog(murvo, "Window engine released")) << log(murvo);
-    const QRegularExpression pagedOut(QStringLiteral("Paged out ([0-9]+) file mappings"));
-    const QRegularExpressionMatch released = pagedOut.match(QString::fromUtf8(output[murvo]));
+    const QRegularExpression handedBack(QStringLiteral("Handed back [0-9.]+ MB of ([0-9]+) file mappings"));
+    const QRegularExpressionMatch released = handedBack.match(QString::fromUtf8(output[murvo]));
     ASSERT_TRUE(released.hasMatch()) << log(murvo);
     EXPECT_GT(released.captured(1).toInt(), 0) << log(murvo);
     const qsizetype beforeReopening = output[murvo].size();

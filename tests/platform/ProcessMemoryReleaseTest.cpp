@@ -1,5 +1,6 @@
-// Handing back what a part of the program used once it is gone: the read-only file mappings it
-// alone added are paged out (and read in again on use), everything else keeps its pages.
+// Handing back what a part of the program used once it is gone: the pages of read-only file
+// mappings read in while it was loaded leave the process (and come back from the file on use);
+// what was in memory before and every page the process wrote stay.
 #include "platform/linux/ProcessMemoryRelease.h"
 
 #include "TestSupport.h"
@@ -88,10 +89,11 @@ long residentKb(const char* mapping) {
     return -1;
 }
 
-TEST(ProcessMemoryReleaseTest, PagesOutOnlyTheReadOnlyFilesThePartMapped) {
+TEST(ProcessMemoryReleaseTest, HandsBackOnlyThePagesOfFilesReadInWhileThePartWasLoaded) {
     test::TempFolder folder;
     const std::string earlier = writeFile(folder, "earlier.bin", 'e');
     const std::string library = writeFile(folder, "library.bin", 'l');
+    const std::string relocated = writeFile(folder, "relocated.bin", 'r');
     const std::string data = writeFile(folder, "data.bin", 'd');
     const long full = static_cast<long>(kFileSize / 1024);
 
@@ -100,45 +102,53 @@ TEST(ProcessMemoryReleaseTest, PagesOutOnlyTheReadOnlyFilesThePartMapped) {
     release.partUnloaded();
     EXPECT_EQ(release.lastRelease().mappings, 0);
 
-    // Mapped before the part, with a part of it in memory (the rest of the program's code).
+    // Mapped before the part, a quarter of it in memory (the rest of the program's code).
     char* before = mapFile(earlier, PROT_READ);
     ASSERT_TRUE(before);
     ASSERT_TRUE(readsAs(before, 'e', kFileSize / 4));
     const long residentBefore = residentKb(before);
     ASSERT_LT(residentBefore, full);
+
     release.partLoading();
+    // The part reads in all of it, maps a library of its own, one whose first page it writes
+    // before making it read-only (as the loader does with relocated data), and a writable one.
     ASSERT_TRUE(readsAs(before, 'e'));
     char* code = mapFile(library, PROT_READ);
+    char* copied = mapFile(relocated, PROT_READ | PROT_WRITE);
     char* writable = mapFile(data, PROT_READ | PROT_WRITE);
-    ASSERT_TRUE(code && writable);
+    ASSERT_TRUE(code && copied && writable);
     ASSERT_TRUE(readsAs(code, 'l'));
+    ASSERT_TRUE(readsAs(copied, 'r'));
+    copied[0] = 'c';
+    ASSERT_EQ(::mprotect(copied, kFileSize, PROT_READ), 0);
     for (std::size_t at = 0; at < kFileSize; at += 4096) writable[at] = 'w';
     ASSERT_EQ(residentKb(code), full);
 
     release.partUnloaded();
-    EXPECT_GE(release.lastRelease().mappings, 1);
-    EXPECT_GE(release.lastRelease().bytes, kFileSize);
-    // The part's read-only mapping is handed back, and of the one there before the pages the
-    // part read in; the pages in memory before and what the process wrote stay.
-    EXPECT_LT(residentKb(code), full / 4);
-    EXPECT_NEAR(residentKb(before), residentBefore, 64);
-    EXPECT_GE(release.lastRelease().bytesReadIn, kFileSize / 2);
-    EXPECT_TRUE(readsAs(before, 'e'));
+    // (The test's own code may have read in a page or two of its libraries meanwhile.)
+    EXPECT_GE(release.lastRelease().mappings, 3);
+    EXPECT_GE(release.lastRelease().bytes, 2 * kFileSize - 4096 + kFileSize - static_cast<std::size_t>(residentBefore) * 1024);
+    // The part's library goes, and of the mapping there before the pages the part read in.
+    EXPECT_EQ(residentKb(code), 0);
+    EXPECT_EQ(residentKb(before), residentBefore);
+    // A page the process wrote keeps what it wrote, read-only or not.
+    EXPECT_EQ(residentKb(copied), 4);
+    EXPECT_EQ(copied[0], 'c');
     EXPECT_EQ(residentKb(writable), full);
     EXPECT_EQ(writable[0], 'w');
     EXPECT_EQ(writable[4096 * 7 + 1], 'd');
-    // Read in again from the file when used.
+    // What went comes back from the file when used.
     EXPECT_TRUE(readsAs(code, 'l'));
-    EXPECT_EQ(residentKb(code), full);
+    EXPECT_TRUE(readsAs(before, 'e'));
+    EXPECT_EQ(copied[1], 'r');
 
-    // The part loads again: its mapping, there already, is still the part's; the pages of the
-    // other one in memory at that load stay.
+    // The part loads again: what is in memory at that load stays once more.
     release.partLoading();
     release.partUnloaded();
-    EXPECT_LT(residentKb(code), full / 4);
+    EXPECT_EQ(residentKb(code), full);
     EXPECT_EQ(residentKb(before), full);
 
-    for (char* mapping : {before, code, writable}) ::munmap(mapping, kFileSize);
+    for (char* mapping : {before, code, copied, writable}) ::munmap(mapping, kFileSize);
 }
 
 }  // namespace

@@ -11,10 +11,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#ifndef MADV_PAGEOUT
-#define MADV_PAGEOUT 21
-#endif
-
 namespace murvo {
 
 namespace {
@@ -73,10 +69,13 @@ struct PageMap {
     int fd;
 };
 
-bool pageOut(std::uintptr_t start, std::uintptr_t length) {
-    // The kernel reclaims the pages only this process maps and leaves the shared ones; a page
-    // touched again is read in from its file. Never loses data: the mappings cannot be written.
-    return ::madvise(reinterpret_cast<void*>(start), length, MADV_PAGEOUT) == 0;
+// Takes the pages out of this process's memory. Each is a page of its file as it is on disk (see
+// residentFilePages), so the next touch maps the same contents again, from the system's file cache
+// or read anew. A private copy (a library's relocated data) is never in such a run: dropping it
+// would lose what was written there. The mappings cannot be written, so no page of a run turns
+// into such a copy between the look at the page map and this call.
+bool dropPages(std::uintptr_t start, std::uintptr_t length) {
+    return ::madvise(reinterpret_cast<void*>(start), length, MADV_DONTNEED) == 0;
 }
 
 double megabytes(std::uintptr_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
@@ -115,56 +114,44 @@ void ProcessMemoryRelease::partLoading() {
     before_.clear();
     for (const ReadOnlyFileMapping& mapping : currentMappings())
         before_.emplace(Key(mapping.start, mapping.path), residentFilePages(pagemap.fd, mapping));
-    loading_ = true;
+    loaded_ = true;
 }
 
 void ProcessMemoryRelease::partUnloaded() {
     ::malloc_trim(0);
     last_ = {};
-    if (!loading_) return;
-    loading_ = false;
+    if (!loaded_) return;
+    loaded_ = false;
     const PageMap pagemap;
-    const std::vector<ReadOnlyFileMapping> now = currentMappings();
-    std::set<Key> mapped;
-    for (const ReadOnlyFileMapping& mapping : now) {
-        Key key(mapping.start, mapping.path);
-        if (!before_.contains(key)) part_.insert(key);
-        mapped.insert(std::move(key));
-    }
-    // What was unmapped since, and what now holds its place, is not the part's.
-    std::erase_if(part_, [&](const Key& key) { return !mapped.contains(key); });
-    for (const ReadOnlyFileMapping& mapping : now) {
-        const Key key(mapping.start, mapping.path);
-        if (part_.contains(key)) {
-            if (!pageOut(mapping.start, mapping.end - mapping.start)) continue;
-            ++last_.mappings;
-            last_.bytes += mapping.end - mapping.start;
-            continue;
-        }
-        // A mapping of the rest of the program (the Qt libraries the capsule uses too): only
-        // the pages the part read in go, so what the program needs while waiting stays in memory.
-        const auto before = before_.find(key);
-        if (before == before_.end() || before->second.empty()) continue;
+    for (const ReadOnlyFileMapping& mapping : currentMappings()) {
         const std::vector<bool> resident = residentFilePages(pagemap.fd, mapping);
-        if (resident.size() != before->second.size()) continue;
+        // What was in memory before the part loaded stays: the rest of the program (the capsule
+        // among it) needs it while it waits. A mapping new since then keeps nothing.
+        const auto found = before_.find(Key(mapping.start, mapping.path));
+        const std::vector<bool> none;
+        const std::vector<bool>& kept =
+            found != before_.end() && found->second.size() == resident.size() ? found->second : none;
+        bool dropped = false;
         for (std::size_t page = 0; page < resident.size();) {
-            if (!resident[page] || before->second[page]) {
+            const auto readIn = [&](std::size_t at) { return resident[at] && (kept.empty() || !kept[at]); };
+            if (!readIn(page)) {
                 ++page;
                 continue;
             }
             std::size_t end = page;
-            while (end < resident.size() && resident[end] && !before->second[end]) ++end;
-            if (pageOut(mapping.start + page * pageSize(), (end - page) * pageSize()))
-                last_.bytesReadIn += (end - page) * pageSize();
+            while (end < resident.size() && readIn(end)) ++end;
+            if (dropPages(mapping.start + page * pageSize(), (end - page) * pageSize())) {
+                last_.bytes += (end - page) * pageSize();
+                dropped = true;
+            }
             page = end;
         }
+        if (dropped) ++last_.mappings;
     }
     before_.clear();
-    qCInfo(lc()).noquote() << QStringLiteral("Paged out %1 file mappings (%2 MB) that only the closed part had loaded, "
-                                             "and %3 MB it read in of the others")
-                                  .arg(last_.mappings)
+    qCInfo(lc()).noquote() << QStringLiteral("Handed back %1 MB of %2 file mappings that the closed part read in")
                                   .arg(megabytes(last_.bytes), 0, 'f', 1)
-                                  .arg(megabytes(last_.bytesReadIn), 0, 'f', 1);
+                                  .arg(last_.mappings);
 }
 
 std::unique_ptr<MemoryRelease> createMemoryRelease() { return std::make_unique<ProcessMemoryRelease>(); }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +12,7 @@
 namespace murvo {
 
 // A mapping of a file that the process cannot write through (code, read-only data, fonts, disk
-// caches): its pages can always be read in again from the file.
+// caches).
 struct ReadOnlyFileMapping {
     std::uintptr_t start = 0;
     std::uintptr_t end = 0;
@@ -29,21 +28,18 @@ public:
     void partLoading() override;
     void partUnloaded() override;
 
-    // What partUnloaded() handed back of the files: the mappings the part added, paged out
-    // whole, and the pages it read in of the mappings there before.
+    // What the last partUnloaded() handed back of the files.
     struct FilePages {
         int mappings = 0;
         std::uintptr_t bytes = 0;
-        std::uintptr_t bytesReadIn = 0;
     };
     FilePages lastRelease() const { return last_; }
 
 private:
     using Key = std::pair<std::uintptr_t, std::string>;
-    bool loading_ = false;
-    // Mapped when the part last began to load, with the pages that were in memory then.
+    bool loaded_ = false;
+    // Every read-only file mapping when the part began to load, with the pages in memory then.
     std::map<Key, std::vector<bool>> before_;
-    std::set<Key> part_;    // mapped by the part, in any of its loads
     FilePages last_;
 };
 
