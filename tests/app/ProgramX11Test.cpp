@@ -334,30 +334,6 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
     EXPECT_FALSE(logged(murvo, "did not drain")) << log(murvo);
 }
 
-// Closes `window` as a user does: the close button at the right end of the window manager's
-// title bar, the square of the title bar's height there. Answers whether it found the title bar.
-bool closeFromTitleBar(const QString& window) {
-    const auto number = [](const QString& text, const QString& label) {
-        for (const QString& line : text.split('\n'))
-            if (line.trimmed().startsWith(label)) return line.section(':', 1).trimmed().section(' ', 0, 0);
-        return QString();
-    };
-    const QString frame = number(tool("xwininfo", {"-children", "-id", window}), QStringLiteral("Parent window id"));
-    const QString own = tool("xwininfo", {"-id", window});
-    const QString framed = tool("xwininfo", {"-id", frame});
-    const int x = number(own, QStringLiteral("Absolute upper-left X")).toInt();
-    const int y = number(own, QStringLiteral("Absolute upper-left Y")).toInt();
-    const int fx = number(framed, QStringLiteral("Absolute upper-left X")).toInt();
-    const int fy = number(framed, QStringLiteral("Absolute upper-left Y")).toInt();
-    const int fw = number(framed, QStringLiteral("Width")).toInt();
-    const int border = x - fx;
-    const int title = y - fy - border;
-    if (frame.isEmpty() || title <= 4) return false;
-    tool("xdotool", {"mousemove", "--sync", QString::number(fx + fw - border - title / 2),
-                     QString::number(fy + border + title / 2), "click", "1"});
-    return true;
-}
-
 // The window with this title, when mapped: its frame (empty when none is shown).
 QRect visibleWindow(const QString& title) {
     const QString window =
@@ -567,7 +543,7 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
 
     // Closed from its title bar, the window takes its engine, and the pages of the libraries and
     // fonts the windows read in are handed back to the system; the next launch has them again.
-    ASSERT_TRUE(closeFromTitleBar(window)) << log(murvo);
+    ASSERT_TRUE(test::closeFromTitleBar(window)) << log(murvo);
     ASSERT_TRUE(waitForLog(murvo, "Window engine released")) << log(murvo);
     const QRegularExpression handedBack(QStringLiteral("Handed back [0-9.]+ MB of ([0-9]+) file mappings"));
     const QRegularExpressionMatch released = handedBack.match(QString::fromUtf8(output[murvo]));

@@ -370,6 +370,31 @@ TEST_F(DictationE2ETest, SilentInputFromTheTrayMenuLandsThePolishedTypedText) {
     EXPECT_TRUE(dictations().isEmpty());
 }
 
+// The main window the start opened, with dictations made while it was open, is closed: what the
+// windows read in is handed back, and the next dictation shows its capsule and lands as before.
+TEST_F(DictationE2ETest, ADictationAfterTheMainWindowClosesLandsAsBefore) {
+    const SpokenSentence& spoken = sentence(QStringLiteral("After the window closed."));
+    const QString polished = QStringLiteral("After the window closed.");
+    const QStringList windows = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                 QStringLiteral("--name"), QStringLiteral("^Murvo Voice$")})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(windows.isEmpty()) << "the main window is not open\n" << log();
+    const qsizetype logBefore = session->programLog().size();
+    ASSERT_TRUE(test::closeFromTitleBar(windows.last())) << log();
+    ASSERT_TRUE(waitUntil([&] { return session->programLog().indexOf(QLatin1String("Handed back"), logBefore) >= 0; }))
+        << log();
+    ASSERT_TRUE(field().focus()) << "focus is on " << focusedWindow().toStdString();
+
+    keyboard::tap(kHotkey);
+    ASSERT_TRUE(capsuleShows()) << log();
+    ASSERT_TRUE(say(spoken, dictated(polished, "polished", QStringLiteral("after the window closed"))));
+    keyboard::tap(kHotkey);
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
+    ASSERT_TRUE(landed("after the window closed", sinceRelease, polished)) << "field: " << field().text().toStdString() << "\n" << log();
+    EXPECT_EQ(dictations().size(), 1);
+}
+
 // The user dictates into a field of the program's own window (its dictionary search here): the
 // text lands there, the program reads it there through the accessibility bus as it does any
 // application's, and the user's clipboard comes back without a copy notice. (Runs last: the main

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -83,6 +84,36 @@ QString sanitizerReports(qint64 pid) {
         reports += QStringLiteral("==== %1\n").arg(name) + report;
     }
     return reports;
+}
+
+bool closeFromTitleBar(const QString& window) {
+    const auto info = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral("xwininfo"), arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const auto number = [](const QString& text, const QString& label) {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(label)) return line.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+        return QString();
+    };
+    const QString frame = number(info({QStringLiteral("-children"), QStringLiteral("-id"), window}), QStringLiteral("Parent window id"));
+    if (frame.isEmpty()) return false;
+    const QString own = info({QStringLiteral("-id"), window});
+    const QString framed = info({QStringLiteral("-id"), frame});
+    const int x = number(own, QStringLiteral("Absolute upper-left X")).toInt();
+    const int y = number(own, QStringLiteral("Absolute upper-left Y")).toInt();
+    const int fx = number(framed, QStringLiteral("Absolute upper-left X")).toInt();
+    const int fy = number(framed, QStringLiteral("Absolute upper-left Y")).toInt();
+    const int fw = number(framed, QStringLiteral("Width")).toInt();
+    const int border = x - fx;
+    const int title = y - fy - border;
+    if (title <= 4) return false;
+    QProcess click;
+    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(fx + fw - border - title / 2),
+                                           QString::number(fy + border + title / 2), QStringLiteral("click"), QStringLiteral("1")});
+    return click.waitForFinished(10000) && click.exitCode() == 0;
 }
 
 }  // namespace murvo::test

@@ -67,4 +67,9 @@ private:
 void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program);
 QString sanitizerReports(qint64 pid);
 
+// Closes the X window `window` (its id as xdotool prints it) as a user does: a click on the close
+// button at the right end of the window manager's title bar, the square of the title bar's height
+// there. Answers whether it found a title bar to click.
+bool closeFromTitleBar(const QString& window);
+
 }  // namespace murvo::test
