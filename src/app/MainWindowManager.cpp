@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -178,7 +179,9 @@ void MainWindowManager::releaseUnusedEngine() {
     if (!views_.empty() || !engine_) return;
     engine_.reset();
     // What the pages held is free now: hand it back to the system, so a program that waits in
-    // the tray weighs again what it weighed before the window opened.
+    // the tray weighs again what it weighed before the window opened. The pixmaps the pages'
+    // icons left in Qt's cache go first (the tray's own icon is drawn again should it need one).
+    QPixmapCache::clear();
     if (deps_.memory) deps_.memory->partUnloaded();
     qCInfo(lc()) << "Window engine released";
 }

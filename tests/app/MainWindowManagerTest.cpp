@@ -18,6 +18,8 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -300,8 +302,14 @@ TEST_F(MainWindowManagerTest, ClosedWindowsAreDeletedAndTheLastTakesTheEngine) {
     EXPECT_EQ(memory->loadings, 1);
     bool engineGoneAtRelease = false;
     memory->onUnloaded = [&] { engineGoneAtRelease = !engine; };
+    // An icon the pages drew, still in Qt's pixmap cache.
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(QPixmapCache::insert(QStringLiteral("page icon"), icon));
     onboarding->close();
     settle();
+    QPixmap cached;
+    EXPECT_FALSE(QPixmapCache::find(QStringLiteral("page icon"), &cached));
     EXPECT_FALSE(onboarding);
     EXPECT_EQ(windows.onboardingWindow(), nullptr);
     EXPECT_FALSE(engine);
