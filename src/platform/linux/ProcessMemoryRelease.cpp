@@ -126,14 +126,16 @@ void ProcessMemoryRelease::partUnloaded() {
     for (const ReadOnlyFileMapping& mapping : currentMappings()) {
         const std::vector<bool> resident = residentFilePages(pagemap.fd, mapping);
         // What was in memory before the part loaded stays: the rest of the program (the capsule
-        // among it) needs it while it waits. A mapping new since then keeps nothing.
-        const auto found = before_.find(Key(mapping.start, mapping.path));
-        const std::vector<bool> none;
-        const std::vector<bool>& kept =
-            found != before_.end() && found->second.size() == resident.size() ? found->second : none;
+        // among it) needs it while it waits. A mapping new since then keeps nothing; one whose
+        // pages could not be told then keeps everything.
+        const std::vector<bool>* kept = nullptr;
+        if (const auto found = before_.find(Key(mapping.start, mapping.path)); found != before_.end()) {
+            if (found->second.size() != resident.size()) continue;
+            kept = &found->second;
+        }
         bool dropped = false;
         for (std::size_t page = 0; page < resident.size();) {
-            const auto readIn = [&](std::size_t at) { return resident[at] && (kept.empty() || !kept[at]); };
+            const auto readIn = [&](std::size_t at) { return resident[at] && !(kept && (*kept)[at]); };
             if (!readIn(page)) {
                 ++page;
                 continue;
