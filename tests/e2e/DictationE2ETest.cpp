@@ -379,6 +379,8 @@ TEST_F(DictationE2ETest, ADictationAfterTheMainWindowClosesLandsAsBefore) {
                                                                  QStringLiteral("--name"), QStringLiteral("^Murvo Voice$")})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(windows.isEmpty()) << "the main window is not open\n" << log();
+    // In front first, as the user would bring it, so the click reaches its title bar.
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.last()});
     const qsizetype logBefore = session->programLog().size();
     ASSERT_TRUE(test::closeFromTitleBar(windows.last())) << log();
     ASSERT_TRUE(waitUntil([&] { return session->programLog().indexOf(QLatin1String("Handed back"), logBefore) >= 0; }))
