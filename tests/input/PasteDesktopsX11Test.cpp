@@ -331,9 +331,11 @@ TEST_F(PasteDesktopsX11Test, ClipboardManagersNeitherRestoreEarlyNorKeepTheDicta
     EXPECT_TRUE(test::spinUntil([&] { return watcher.seen().contains(dictated); }, 5s))
         << watcher.seen().join('|').toStdString();
 
-    // CopyQ had time to record what it saw.
+    // CopyQ had time to record what it saw. Its automatic command, which drops what carries
+    // the hint, runs a script of its own: on a loaded machine it may take longer than that.
     test::spinUntil([] { return false; }, 1500ms);
-    const QStringList kept = history();
+    QStringList kept = history();
+    test::spinUntil([&] { return !(kept = history()).contains(dictated); }, 10s);
     EXPECT_FALSE(kept.contains(dictated)) << kept.join('|').toStdString();
     EXPECT_FALSE(kept.contains("the user's own copy")) << "the restore was recorded: " << kept.join('|').toStdString();
 
