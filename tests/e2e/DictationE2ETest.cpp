@@ -83,6 +83,14 @@ protected:
 
     bool capsuleShows() { return waitUntil([] { return showsOnScreen(kCapsule); }); }
 
+    // The program's main window when it shows (the last one so titled), else empty.
+    static QString mainWindow() {
+        const QStringList windows = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                     QStringLiteral("--name"), QStringLiteral("^Murvo Voice$")})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return windows.isEmpty() ? QString() : windows.last();
+    }
+
     void awaitWarmUp() { awaitDictateWarmUp(service(), mark); }
 
     void scriptDictation(QJsonObject reply, int delayMs = 0) {
@@ -375,14 +383,12 @@ TEST_F(DictationE2ETest, SilentInputFromTheTrayMenuLandsThePolishedTypedText) {
 TEST_F(DictationE2ETest, ADictationAfterTheMainWindowClosesLandsAsBefore) {
     const SpokenSentence& spoken = sentence(QStringLiteral("After the window closed."));
     const QString polished = QStringLiteral("After the window closed.");
-    const QStringList windows = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), QStringLiteral("^Murvo Voice$")})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_FALSE(windows.isEmpty()) << "the main window is not open\n" << log();
+    const QString window = mainWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the main window is not open\n" << log();
     // In front first, as the user would bring it, so the click reaches its title bar.
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.last()});
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     const qsizetype logBefore = session->programLog().size();
-    ASSERT_TRUE(test::closeFromTitleBar(windows.last())) << log();
+    ASSERT_TRUE(test::closeFromTitleBar(window)) << log();
     ASSERT_TRUE(waitUntil([&] { return session->programLog().indexOf(QLatin1String("Handed back"), logBefore) >= 0; }))
         << log();
     ASSERT_TRUE(field().focus()) << "focus is on " << focusedWindow().toStdString();
@@ -407,18 +413,11 @@ TEST_F(DictationE2ETest, TextLandsInTheProgramsOwnFieldWithoutANotice) {
     ASSERT_EQ(session->launchAgain({}), 0);
     const QString pid = QString::number(session->programPid());
     // The main window in front with the keyboard, as after the user clicks it.
-    QString mainWindow;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const QString& w : tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), QStringLiteral("^Murvo Voice$")})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            mainWindow = w;
-        }
-        return !mainWindow.isEmpty();
-    })) << log();
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow});
-    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == mainWindow; }, std::chrono::seconds(5)));
+    QString window;
+    ASSERT_TRUE(waitUntil([&] { return !(window = mainWindow()).isEmpty(); })) << log();
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow() == window; }, std::chrono::seconds(5)));
     for (const QString& name : {QStringLiteral("字典"), QStringLiteral("搜尋詞彙")}) {
         int status = 0;
         QString errors;

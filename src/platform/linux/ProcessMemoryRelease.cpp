@@ -133,9 +133,9 @@ void ProcessMemoryRelease::partUnloaded() {
             if (found->second.size() != resident.size()) continue;
             kept = &found->second;
         }
+        const auto readIn = [&](std::size_t at) { return resident[at] && !(kept && (*kept)[at]); };
         bool dropped = false;
         for (std::size_t page = 0; page < resident.size();) {
-            const auto readIn = [&](std::size_t at) { return resident[at] && !(kept && (*kept)[at]); };
             if (!readIn(page)) {
                 ++page;
                 continue;
