@@ -193,6 +193,19 @@ TEST_F(SettingsViewTest, MenusCardsAndOptionRows) {
     EXPECT_EQ(defaults.value(QStringLiteral("speechLanguage")), QStringLiteral("en-US"));
     EXPECT_EQ(sync.prefsMarks, 1);
 
+    // The picker keeps one width whatever is chosen, and every name fits it, those in scripts it
+    // does not measure too.
+    QQuickItem* shown = language->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(shown, nullptr);
+    const qreal width = language->width();
+    for (int index = 0; index < language->property("count").toInt(); ++index) {
+        language->setProperty("currentIndex", index);
+        drainEvents();
+        const QString name = language->property("displayText").toString();
+        EXPECT_EQ(language->width(), width) << name.toStdString();
+        EXPECT_LE(shown->property("contentWidth").toReal(), shown->width()) << name.toStdString();
+    }
+
     // Appearance: "系統" selected with nothing stored; a click moves the selection.
     const QList<QQuickItem*> cards = itemsIn(root, "appearanceCard");
     ASSERT_EQ(cards.size(), 3);

@@ -94,11 +94,23 @@ Control {
                         title: kit.text("辨識語言", kit.revision)
                         detail: kit.text("影響語音辨識與文字潤飾", kit.revision)
                         ComboBox {
+                            id: languagePicker
                             objectName: "languagePicker"
                             readonly property var languages: root.model ? root.model.speechLanguages : []
                             model: languages.map(l => l.name)
                             currentIndex: root.model ? root.model.speechLanguageIndex : -1
-                            implicitContentWidthPolicy: ComboBox.WidestText
+                            // As wide as its widest name in Latin, Greek or Cyrillic letters, the
+                            // longest ones. Measuring every name would lay out some sixty names in a
+                            // dozen scripts and load a fallback font for each, which the program
+                            // then keeps after the window closes; the names in other scripts are
+                            // short words.
+                            readonly property real widestName: languages.reduce(
+                                (widest, l) => /^[\u0000-\u052f\u1e00-\u1eff]*$/.test(l.name)
+                                               ? Math.max(widest, nameMetrics.advanceWidth(l.name)) : widest, 0)
+                            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                                    Math.ceil(widestName) + contentItem.leftPadding
+                                                    + contentItem.rightPadding + leftPadding + rightPadding)
+                            FontMetrics { id: nameMetrics; font: languagePicker.font }
                             onActivated: index => root.model.selectSpeechLanguage(languages[index].code)
                             PointingHand {}
                         }
