@@ -86,12 +86,17 @@ QString sanitizerReports(qint64 pid) {
     return reports;
 }
 
+std::optional<QString> runTool(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 bool closeFromTitleBar(const QString& window) {
     const auto info = [](const QStringList& arguments) {
-        QProcess process;
-        process.start(QStringLiteral("xwininfo"), arguments);
-        process.waitForFinished(10000);
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return runTool(QStringLiteral("xwininfo"), arguments, 10000).value_or(QString());
     };
     const auto number = [](const QString& text, const QString& label) {
         for (const QString& line : text.split(QLatin1Char('\n')))
@@ -110,10 +115,11 @@ bool closeFromTitleBar(const QString& window) {
     const int border = x - fx;
     const int title = y - fy - border;
     if (title <= 4) return false;
-    QProcess click;
-    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(fx + fw - border - title / 2),
-                                           QString::number(fy + border + title / 2), QStringLiteral("click"), QStringLiteral("1")});
-    return click.waitForFinished(10000) && click.exitCode() == 0;
+    return runTool(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(fx + fw - border - title / 2),
+                    QString::number(fy + border + title / 2), QStringLiteral("click"), QStringLiteral("1")},
+                   10000)
+        .has_value();
 }
 
 }  // namespace murvo::test

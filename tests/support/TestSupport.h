@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -66,6 +67,10 @@ private:
 // when pid is 0), or nothing.
 void writeSanitizerReportsTo(QProcessEnvironment& env, const QString& program);
 QString sanitizerReports(qint64 pid);
+
+// Runs a program to its end (at most `timeoutMs`) and answers its standard output, or
+// nullopt when it could not run or exited with an error.
+std::optional<QString> runTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000);
 
 // Closes the X window `window` (its id as xdotool prints it) as a user does: a click on the close
 // button at the right end of the window manager's title bar, the square of the title bar's height

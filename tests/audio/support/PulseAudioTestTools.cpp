@@ -1,19 +1,10 @@
 #include "PulseAudioTestTools.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace murvo::test {
-
-std::optional<QString> runTool(const QString& program, const QStringList& arguments, int timeoutMs) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 bool soundServerRunning() { return runTool("pactl", {"info"}).has_value(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,10 +10,6 @@
 #include <vector>
 
 namespace murvo::test {
-
-// Runs a program to its end (at most `timeoutMs`) and answers its standard output, or
-// nullopt when it could not run or exited with an error.
-std::optional<QString> runTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000);
 
 // The test sound server (scripts/start-pulseaudio) answers.
 bool soundServerRunning();
