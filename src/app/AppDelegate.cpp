@@ -251,21 +251,21 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 
 namespace {
 
-// The drain of the secret store's queue against its deadline. Set up outside the
-// coroutine, and the waiter resumed on a later turn, so neither the finishing job nor the
-// deadline's timer is torn down from inside its own callback.
+// A drain at quit (the secret store's queue, the dictations in flight) against its deadline.
+// Set up outside the coroutine, and the waiter resumed on a later turn, so neither the finishing
+// job nor the deadline's timer is torn down from inside its own callback.
 struct DrainRace {
     std::shared_ptr<FirstAnswer> answer = std::make_shared<FirstAnswer>();
     std::shared_ptr<Timer> deadline;
     Job<void> drain;
 };
 
-DrainRace startDrainRace(KeychainPort& keychain, Clock& clock, Duration timeout) {
+DrainRace startDrainRace(std::function<QCoro::Task<void>()> work, Clock& clock, Duration timeout) {
     DrainRace race;
     const auto settleLater = [answer = race.answer](bool drained) {
         runLaterOnMain([answer, drained] { answer->settle(drained); });
     };
-    race.drain = Job<void>::start([&keychain](CancellationToken) { return keychain.flushWrites(); });
+    race.drain = Job<void>::start([work = std::move(work)](CancellationToken) { return work(); });
     race.drain.onFinished([settleLater] { settleLater(true); });
     race.deadline = clock.singleShot(timeout, [settleLater] { settleLater(false); });
     return race;
@@ -274,6 +274,14 @@ DrainRace startDrainRace(KeychainPort& keychain, Clock& clock, Duration timeout)
 }  // namespace
 
 QCoro::Task<bool> AppDelegate::applicationWillTerminate() {
+    // A dictation whose text is in already ends its steps instead of being left half done; a
+    // recording or a request still under way is not waited for long.
+    if (deps_.hooks.finishDictationsBeforeQuit) {
+        DrainRace race = startDrainRace(deps_.hooks.finishDictationsBeforeQuit, *deps_.clock, kDictationFinishTimeout);
+        const bool finished = co_await AwaitFirstAnswer{race.answer.get()};
+        race.deadline->stop();
+        if (!finished) qCWarning(lc()) << "A dictation was still under way at quit";
+    }
     // Edits made within the push's debounce, or while pushes failed, go now; what does not go
     // stays marked for the next start.
     Job<void> pushing;
@@ -282,7 +290,8 @@ QCoro::Task<bool> AppDelegate::applicationWillTerminate() {
     }
     bool drained = true;
     if (deps_.keychain) {
-        DrainRace race = startDrainRace(*deps_.keychain, *deps_.clock, kKeychainDrainTimeout);
+        DrainRace race = startDrainRace([keychain = deps_.keychain] { return keychain->flushWrites(); }, *deps_.clock,
+                                        kKeychainDrainTimeout);
         drained = co_await AwaitFirstAnswer{race.answer.get()};
         race.deadline->stop();
         if (!drained) qCCritical(lc()) << "Keychain write queue did not drain before terminate";

@@ -39,6 +39,7 @@ public:
     // Longer away than this and the profile is fetched in full on return.
     static constexpr std::chrono::seconds kActivationRefreshThreshold{30};
     static constexpr std::chrono::seconds kKeychainDrainTimeout{2};
+    static constexpr std::chrono::seconds kDictationFinishTimeout{2};
     static constexpr std::chrono::milliseconds kMainWindowDelay{500};
 
     struct Dependencies {
@@ -78,8 +79,9 @@ public:
     void applicationDidResignActive();
     // Another launch without URLs: shows the main window. Always false (nothing else to do).
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
-    // Waits for the secret store's queued writes, at most 2 s, and meanwhile for the push of
-    // unsent synchronised edits (bounded by the sync's own deadline). True when the writes drained.
+    // Waits, at most 2 s, for the dictations in flight to end; then for the secret store's queued
+    // writes, at most 2 s, and meanwhile for the push of unsent synchronised edits (bounded by the
+    // sync's own deadline). True when the writes drained.
     QCoro::Task<bool> applicationWillTerminate();
 
     // A URL given as one text (a launch argument): ignored silently unless it parses and

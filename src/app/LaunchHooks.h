@@ -17,6 +17,8 @@ struct LaunchHooks {
     std::function<QCoro::Task<void>()> fetchSystemDictionary;
     // At quit: sends the synchronised edits not yet pushed, giving up after a short wait.
     std::function<QCoro::Task<void>()> pushSyncBeforeQuit;
+    // At quit, first: lets the dictations in flight end (a paste's restore happens at once).
+    std::function<QCoro::Task<void>()> finishDictationsBeforeQuit;
 };
 
 }  // namespace murvo

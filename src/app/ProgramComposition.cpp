@@ -378,6 +378,10 @@ void ProgramComposition::wire(MurvoApp::Environment& env) {
         Job<void>::start([sync](CancellationToken) { return sync->pull(); });
     };
     env.hooks.pushSyncBeforeQuit = [sync = p.sync.get()] { return sync->pushBeforeQuit(); };
+    env.hooks.finishDictationsBeforeQuit = [clipboard = p.clipboardInserter.get(), orchestrator = p.orchestrator.get()] {
+        clipboard->settleNow();
+        return orchestrator->finishInFlight();
+    };
 
     env.construction.attachStore = [&p](ModelContainer& container) {
         p.windows->setModelContext(&container.mainContext());

@@ -280,6 +280,13 @@ void ClipboardInserter::writeBack(Pasteboard& board, const PasteboardSnapshot& s
     if (!hinted && &board == &pasteboard_) lastRestore_ = Pending{snapshot, pasteboard_.changeCount()};
 }
 
+void ClipboardInserter::settleNow() {
+    if (!pending_) return;
+    const qint64 changeCount = pending_->changeCount;
+    restoreIfStill(changeCount, "Clipboard changed by user before quit, skipping restore");
+    settle(changeCount, PasteFetch::other);
+}
+
 std::optional<ClipboardInserter::Pending> ClipboardInserter::takePending() {
     auto taken = std::move(pending_);
     pending_.reset();

@@ -85,6 +85,9 @@ public:
     std::optional<Pending> takePending();
     // Puts a taken snapshot back unless `keep` or the user changed the clipboard since.
     void restoreAfterHold(const Pending& taken, bool keep);
+    // The program is quitting: the latest paste's restore happens now instead of when the target
+    // is done reading, and whoever waits in pasteFetch() goes on.
+    void settleNow();
 
     // Presses Return (Ctrl+Return with `command`) as the program's own keys. False when
     // nothing was posted.

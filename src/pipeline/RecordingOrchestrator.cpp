@@ -734,6 +734,13 @@ QCoro::Task<void> RecordingOrchestrator::waitForTurn(DictationFlowPtr flow, Canc
     if (wait > Duration::zero()) co_await sleepFor(clock_, wait, token);
 }
 
+QCoro::Task<void> RecordingOrchestrator::finishInFlight() {
+    // The last job ends only after every earlier one.
+    if (jobs_.empty()) co_return;
+    const Job<> last = jobs_.back()->task;
+    if (last.isValid() && !last.isFinished()) co_await last;
+}
+
 void RecordingOrchestrator::noteInsertion() {
     lastInsertAt_ = clock_.monotonicNow();
     ++insertionCount_;

@@ -157,6 +157,8 @@ public:
     void enqueueFlow(DictationFlowPtr flow, JobWork work);
     // Waits for every earlier job, then keeps the insertion spacing after the last insertion.
     QCoro::Task<void> waitForTurn(DictationFlowPtr flow, CancellationToken token);
+    // Ends once every dictation in flight has ended (at once when none is).
+    QCoro::Task<void> finishInFlight();
     // A job pasted its text now.
     void noteInsertion();
     // The last step of an insertion: presses Return for the user when the flow asked for it

@@ -41,6 +41,7 @@ protected:
     LocalCrashReporter reporter{folder.path("reports"), false};
     std::unique_ptr<SettingsSnapshotReport> snapshot;
     std::function<QCoro::Task<void>()> quitPush;  // the sync's push at quit, when given
+    std::function<QCoro::Task<void>()> finishDictations;  // the dictations' ending at quit, when given
 
     // Waiting coroutines end, so nothing is left suspended.
     void TearDown() override {
@@ -77,6 +78,7 @@ protected:
             co_return;
         };
         deps.hooks.pushSyncBeforeQuit = quitPush;
+        deps.hooks.finishDictationsBeforeQuit = finishDictations;
         deps.setUpStatusItem = [this] { log.add("statusItem.setup"); };
         deps.speechLanguageForLocale = "fr-FR";
         deps.legacySettingsPath = folder.path("legacy/defaults.json");
@@ -330,6 +332,35 @@ TEST_F(AppDelegateTest, TerminationAlsoWaitsForThePushOfUnsentSyncEdits) {
     ASSERT_TRUE(done.isFinished());
     EXPECT_TRUE(*done.result());
     EXPECT_EQ(log.count("hooks.pushSyncBeforeQuit.done"), 1);
+}
+
+// The dictations in flight end first (their paste settles, their steps finish), before the
+// sync push and the keychain drain; one still recording does not hold the quit past 2 s.
+TEST_F(AppDelegateTest, TerminationFirstLetsTheDictationsInFlightEnd) {
+    for (bool stuck : {false, true}) {
+        SCOPED_TRACE(stuck ? "a recording under way" : "a paste settling");
+        log.calls.clear();
+        finishDictations = [this, stuck]() -> QCoro::Task<void> {
+            log.add("hooks.finishDictationsBeforeQuit");
+            co_await sleepFor(clock, stuck ? 60s : 300ms);
+            log.add("hooks.finishDictationsBeforeQuit.done");
+        };
+        auto delegate = makeDelegate();
+        LogCapture lines;
+        const auto done = Job<bool>::start([&](CancellationToken) { return delegate->applicationWillTerminate(); });
+        EXPECT_EQ(log.calls, QStringList{"hooks.finishDictationsBeforeQuit"});
+        clock.advance(stuck ? 2000ms : 300ms);
+        test::drainEvents();
+        EXPECT_TRUE(log.calls.contains("keychain.flushWrites"));
+        EXPECT_EQ(log.count("hooks.finishDictationsBeforeQuit.done"), stuck ? 0 : 1);
+        EXPECT_EQ(lines.contains("A dictation was still under way at quit", "AppDelegate"), stuck);
+        keychain.queue.open();
+        test::drainEvents();
+        ASSERT_TRUE(done.isFinished());
+        EXPECT_TRUE(*done.result());
+        clock.advance(60s);  // the recording ends after all
+        test::drainEvents();
+    }
 }
 
 TEST_F(AppDelegateTest, ReopenShowsTheMainWindowAndAnswersFalse) {

@@ -258,6 +258,33 @@ TEST_F(ClipboardInserterTest, PasteFetchSaysHowEachPasteEnded) {
     EXPECT_EQ(outcome([&] { clock.advance(500ms); }), PasteFetch::unfetched);
 }
 
+// Quitting does not wait for the target to read: the user's contents go back at once (unless the
+// user copied something since) and the dictation waiting on the paste goes on.
+TEST_F(ClipboardInserterTest, QuittingSettlesThePasteAtOnce) {
+    for (bool userCopied : {false, true}) {
+        SCOPED_TRACE(userCopied ? "the user copied since" : "untouched");
+        pasteboard.write(textSnapshot("before"));
+        insert("dictated");
+        std::optional<PasteFetch> how;
+        auto waiting = Job<void>::start([&](CancellationToken) -> QCoro::Task<void> { how = co_await inserter.pasteFetch(); });
+        test::drainEvents();
+        ASSERT_FALSE(how);
+        if (userCopied) pasteboard.userCopies("mine");
+        inserter.settleNow();
+        test::drainEvents();
+        EXPECT_EQ(how, PasteFetch::other);
+        if (userCopied) {
+            EXPECT_EQ(pasteboardText(pasteboard), "mine");
+        } else {
+            EXPECT_EQ(pasteboard.contents(), restored(textSnapshot("before")));
+        }
+        // Nothing is left to restore later.
+        clock.advance(inserter.restoreDeadline);
+        test::drainEvents();
+        EXPECT_EQ(pasteboardText(pasteboard), userCopied ? "mine" : "before");
+    }
+}
+
 // At quit the desktop's clipboard manager takes over the clipboard: it gets the user's own
 // contents as they were, whether the restore was still to come or already done.
 TEST_F(ClipboardInserterTest, GoingAwayLeavesTheUsersContentsUnmarked) {
