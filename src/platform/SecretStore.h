@@ -22,7 +22,9 @@ public:
     // Status codes: 0 is success; the others are failures of the store.
     static constexpr int kOk = 0;
     static constexpr int kNotFound = -25300;
-    static constexpr int kUnavailable = -25291;  // no secret service, or no keyring to keep items in
+    static constexpr int kUnavailable = -25291;  // no secret service
+    static constexpr int kNoKeyring = -25294;    // a service without a keyring to keep items in: the
+                                                 // prompt to make one was dismissed or could not show
     static constexpr int kLocked = -2;           // the keyring is locked, or its unlock was cancelled
     static constexpr int kFailed = -1;
 

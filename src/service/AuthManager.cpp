@@ -192,8 +192,14 @@ void AuthManager::setKeyringTrouble(KeyringTrouble trouble) {
 }
 
 namespace {
+// A write failure that may pass; the others are the keyring's answer and stay so.
+bool worthRetrying(int status) {
+    return status != SecretStore::kUnavailable && status != SecretStore::kNoKeyring && status != SecretStore::kLocked;
+}
+
 AuthManager::KeyringTrouble troubleFor(int status) {
     if (status == SecretStore::kUnavailable) return AuthManager::KeyringTrouble::noService;
+    if (status == SecretStore::kNoKeyring) return AuthManager::KeyringTrouble::noKeyring;
     if (status == SecretStore::kLocked) return AuthManager::KeyringTrouble::locked;
     return AuthManager::KeyringTrouble::writeFailed;
 }
@@ -297,7 +303,8 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
     // A new sign-in asks the keyring again, even after it failed earlier in this run.
     deps_.keychain->releaseHeldSession();
     // Two steps, each tried twice, but only while no newer sign-in or sign-out came: their
-    // writes queue behind ours and decide what stays.
+    // writes queue behind ours and decide what stays. A keyring that is missing or whose prompt
+    // the user dismissed is not asked again at once: that would only show the prompt again.
     std::optional<KeychainError> failure;
     for (int step = 0; step < 2 && !failure; ++step) {
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -309,7 +316,7 @@ QCoro::Task<void> AuthManager::handleCallback(QUrl url) {
             } catch (const KeychainError& error) {
                 failure = error;
             }
-            if (!failure) break;
+            if (!failure || !worthRetrying(failure->status())) break;
         }
     }
     if (!*alive) co_return;

@@ -106,7 +106,7 @@ public:
 
     // Why the signed-in session is not kept in the keyring. With trouble the session is held
     // in memory for this run only (the next start is signed out) until a retry stores it.
-    enum class KeyringTrouble { none, noService, locked, writeFailed };
+    enum class KeyringTrouble { none, noService, noKeyring, locked, writeFailed };
     KeyringTrouble keyringTrouble() const { return keyringTrouble_; }
     // Tries once more to put the session held in memory into the keyring.
     void retryKeyringSave();

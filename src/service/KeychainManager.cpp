@@ -66,6 +66,7 @@ QString keyringProblemText(int status) {
     case SecretStore::kOk: return QStringLiteral("no problem");
     case SecretStore::kNotFound: return QStringLiteral("the item is missing");
     case SecretStore::kUnavailable: return QStringLiteral("no Secret Service or keyring is available");
+    case SecretStore::kNoKeyring: return QStringLiteral("the Secret Service has no keyring to keep it in");
     case SecretStore::kLocked: return QStringLiteral("the keyring is locked or its unlock was cancelled");
     default: return QStringLiteral("the keyring refused the change");
     }

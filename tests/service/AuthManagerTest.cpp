@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+#include <tuple>
+
 namespace murvo {
 namespace {
 
@@ -270,13 +272,16 @@ TEST_F(AuthManagerTest, KeyringThatCannotSaveKeepsTheSessionForThisRunOnly) {
     EXPECT_FALSE(readBool(defaults, keys::authSignedOut));
 }
 
+// The keyring's own answers (none there, its prompt dismissed) are taken at once: asking again
+// would only put the same prompt up again. A failed write is tried once more.
 TEST_F(AuthManagerTest, KeyringTroubleIsNamedByItsKind) {
-    const std::pair<int, AuthManager::KeyringTrouble> rows[] = {
-        {SecretStore::kUnavailable, AuthManager::KeyringTrouble::noService},
-        {SecretStore::kLocked, AuthManager::KeyringTrouble::locked},
-        {SecretStore::kFailed, AuthManager::KeyringTrouble::writeFailed},
+    const std::tuple<int, AuthManager::KeyringTrouble, int> rows[] = {
+        {SecretStore::kUnavailable, AuthManager::KeyringTrouble::noService, 1},
+        {SecretStore::kNoKeyring, AuthManager::KeyringTrouble::noKeyring, 1},
+        {SecretStore::kLocked, AuthManager::KeyringTrouble::locked, 1},
+        {SecretStore::kFailed, AuthManager::KeyringTrouble::writeFailed, 2},
     };
-    for (const auto& [status, trouble] : rows) {
+    for (const auto& [status, trouble, stores] : rows) {
         SCOPED_TRACE(status);
         defaults.setValue(keys::authNeedsFreshWebLogin, false);  // the sign-out of the row before
         auto memory = std::make_shared<MemorySecretStore>();
@@ -297,6 +302,7 @@ TEST_F(AuthManagerTest, KeyringTroubleIsNamedByItsKind) {
         run(auth.handleCallback(signInThroughPage(auth, "kind@murvo.test")));
         EXPECT_TRUE(auth.isAuthenticated());
         EXPECT_EQ(auth.keyringTrouble(), trouble);
+        EXPECT_EQ(memory->storeCount(), stores);
         // Signing out ends the session held in memory and its notice.
         auth.signOut();
         EXPECT_EQ(auth.keyringTrouble(), AuthManager::KeyringTrouble::none);

@@ -123,8 +123,9 @@ TEST(KeychainLibsecretTest, InDaemonSession) {
     exerciseRealStore(QStandardPaths::findExecutable(QStringLiteral("secret-tool")));
 }
 
-// A keyring that was never unlocked (no login collection, no prompter without a display):
-// writes fail with a status, reads report no item, nothing hangs.
+// A keyring service that cannot take the item (its login keyring missing or locked, and no
+// prompter without a display to make or unlock it): writes fail saying which of the two, not
+// that there is no service; reads report no item; nothing hangs.
 TEST(KeychainLibsecretTest, GnomeKeyringLocked) {
     if (!keyringToolsInstalled()) GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
     runInKeyringSession(QStringLiteral("gnome-keyring-daemon --start --components=secrets"), "InLockedSession");
@@ -140,7 +141,7 @@ TEST(KeychainLibsecretTest, InLockedSession) {
         ADD_FAILURE() << "the write succeeded";
     } catch (const KeychainError& e) {
         EXPECT_EQ(e.kind(), KeychainError::Kind::saveFailed);
-        EXPECT_NE(e.status(), 0);
+        EXPECT_TRUE(e.status() == SecretStore::kNoKeyring || e.status() == SecretStore::kLocked) << e.status();
     }
     EXPECT_NE(keychain.readItem(APIKeyType::jwtToken).kind, Kind::found);
     EXPECT_TRUE(keychain.flushWrites(std::chrono::seconds(5)));

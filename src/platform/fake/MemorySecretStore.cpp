@@ -23,6 +23,7 @@ SecretStore::Lookup MemorySecretStore::lookup(Place place, const QString& servic
 int MemorySecretStore::store(const QString& service, const QString& account, const QByteArray& value, const QString&) {
     runHook();
     std::lock_guard lock(mutex_);
+    ++storeCount_;
     if (storeStatus_ != 0) return storeStatus_;
     items_[Key{Place::current, service, account}] = value;
     return kOk;

@@ -24,6 +24,8 @@ public:
     int itemCount() const;
     // Lookups asked so far (each place counts once).
     int lookupCount() const { std::lock_guard l(mutex_); return lookupCount_; }
+    // Stores asked so far, those that failed too: a real keyring may prompt for each.
+    int storeCount() const { std::lock_guard l(mutex_); return storeCount_; }
 
     // Non-zero: every lookup / store / removal answers this status and changes nothing.
     void setLookupStatus(int status) { std::lock_guard l(mutex_); lookupStatus_ = status; }
@@ -37,6 +39,7 @@ private:
     mutable std::mutex mutex_;
     std::map<Key, QByteArray> items_;
     int lookupCount_ = 0;
+    int storeCount_ = 0;
     int lookupStatus_ = 0;
     int storeStatus_ = 0;
     int removeStatus_ = 0;

@@ -42,10 +42,16 @@ int statusFor(GError* error, const char* what) {
     if (!error) return SecretStore::kOk;
     int status = SecretStore::kFailed;
     if (error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR) status = SecretStore::kUnavailable;
-    if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_NO_SUCH_OBJECT) status = SecretStore::kUnavailable;
+    // Storing into the default keyring when there is none asks to make one; a dismissed or
+    // missing prompt ends in the keyring's path not existing, which the service says as an
+    // unknown object or as no such method on it.
+    const bool noSuchObject = (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_NO_SUCH_OBJECT) ||
+                              (error->domain == G_DBUS_ERROR &&
+                               (error->code == G_DBUS_ERROR_UNKNOWN_OBJECT || error->code == G_DBUS_ERROR_UNKNOWN_METHOD));
+    if (noSuchObject) status = SecretStore::kNoKeyring;
     if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED) status = SecretStore::kLocked;
     if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED) status = SecretStore::kLocked;
-    qCDebug(logCategory("SecretStore")) << what << "failed:" << error->message;
+    qCDebug(logCategory("SecretStore")) << what << "failed:" << error->message << g_quark_to_string(error->domain) << error->code;
     g_error_free(error);
     return status;
 }

@@ -1970,6 +1970,10 @@ ideas into things?</translation>
         <translation>The keyring is locked or unlocking it was cancelled, so your sign-in cannot be saved. You stay signed in until Murvo quits, but you will need to sign in again next time.</translation>
     </message>
     <message>
+        <source>系統的金鑰圈服務中沒有可用的金鑰圈（建立金鑰圈的提示被關閉，或無法顯示），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
+        <translation>The keyring service has no keyring to keep your sign-in in (the prompt to create one was closed or could not be shown), so your sign-in cannot be saved. You stay signed in until Murvo quits, but you will need to sign in again next time.</translation>
+    </message>
+    <message>
         <source>無法把登入資訊寫入系統金鑰圈。這次執行期間仍保持登入，但下次啟動時需要重新登入。</source>
         <translation>Your sign-in could not be written to the keyring. You stay signed in until Murvo quits, but you will need to sign in again next time.</translation>
     </message>

@@ -19,6 +19,7 @@ SignInStatusModel* SignInStatusModel::over(AuthManager& auth, QObject* parent) {
         switch (auth.keyringTrouble()) {
         case AuthManager::KeyringTrouble::none: state.keyring = Keyring::fine; break;
         case AuthManager::KeyringTrouble::noService: state.keyring = Keyring::noService; break;
+        case AuthManager::KeyringTrouble::noKeyring: state.keyring = Keyring::noKeyring; break;
         case AuthManager::KeyringTrouble::locked: state.keyring = Keyring::locked; break;
         case AuthManager::KeyringTrouble::writeFailed: state.keyring = Keyring::writeFailed; break;
         }
@@ -64,6 +65,8 @@ QString SignInStatusModel::keyringNotice() const {
     case Keyring::fine: return {};
     case Keyring::noService:
         return bundle().text("找不到系統的金鑰圈服務（Secret Service），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。");
+    case Keyring::noKeyring:
+        return bundle().text("系統的金鑰圈服務中沒有可用的金鑰圈（建立金鑰圈的提示被關閉，或無法顯示），無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。");
     case Keyring::locked:
         return bundle().text("系統金鑰圈已鎖定，或解鎖被取消，無法保存登入資訊。這次執行期間仍保持登入，但下次啟動時需要重新登入。");
     case Keyring::writeFailed:

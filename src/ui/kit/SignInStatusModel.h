@@ -32,7 +32,7 @@ class SignInStatusModel : public QObject {
 
 public:
     enum class Stage { idle, opening, waiting, browserUnavailable };
-    enum class Keyring { fine, noService, locked, writeFailed };
+    enum class Keyring { fine, noService, noKeyring, locked, writeFailed };
     struct State {
         Stage stage = Stage::idle;
         QString address;

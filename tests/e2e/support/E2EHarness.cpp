@@ -616,7 +616,7 @@ QProcessEnvironment Session::programEnvironment() const {
         env.insert(QStringLiteral("MURVO_LOCAL_SERVICE_PORT"), QString::number(localPort_));
         env.insert(QStringLiteral("MURVO_E2E_BROWSER_EMAIL"), QString::fromLatin1(accountEmail));
     }
-    if (withoutSecretService_) {
+    if (keyring_ != Keyring::file) {
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path(QStringLiteral("bus/socket")));
         if (!accessibilityBus_.isEmpty()) env.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), accessibilityBus_);
         for (const char* name : {"SECRET_BACKEND", "SECRET_FILE_TEST_PATH", "SECRET_FILE_TEST_PASSWORD"}) {
@@ -690,7 +690,7 @@ QStringList Session::openedPages() const {
 
 // A bus with no service folders: nothing can be started on it by name, the desktop's keyring
 // daemon included.
-bool Session::startBusWithoutSecretService() {
+bool Session::startOwnBus() {
     if (bus_ && bus_->running()) return true;
     QDir().mkpath(path(QStringLiteral("bus")));
     QFile config(path(QStringLiteral("bus/session.conf")));
@@ -700,13 +700,19 @@ bool Session::startBusWithoutSecretService() {
                      " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                      "<busconfig><type>session</type><listen>unix:path=%1</listen><auth>EXTERNAL</auth>\n"
                      "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                     .arg(path(QStringLiteral("bus/socket")))
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>%2</busconfig>\n")
+                     .arg(path(QStringLiteral("bus/socket")),
+                          keyring_ == Keyring::own ? QStringLiteral("<standard_session_servicedirs/>") : QString())
                      .toUtf8());
     config.close();
+    // What the bus starts (the keyring daemon, its prompter on this desktop's screen) keeps its
+    // files in this session's folders.
+    QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+    busEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("keyring")));
+    busEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     bus_ = std::make_unique<ChildProcess>(QStringLiteral("dbus-daemon"));
     if (!bus_->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork")},
-                     QProcessEnvironment::systemEnvironment())) {
+                     busEnvironment)) {
         return fail(QStringLiteral("dbus-daemon did not start: ") + bus_->problem());
     }
     if (!waitUntil([&] { return QFile::exists(path(QStringLiteral("bus/socket"))); })) {
@@ -725,8 +731,8 @@ bool Session::start() {
     for (const char* sub : {"runtime", "data", "config", "cache", "state", "keyring", "service", "home"}) {
         QDir().mkpath(path(QString::fromLatin1(sub)));
     }
-    if (withoutSecretService_ && !startBusWithoutSecretService()) return false;
     QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (keyring_ != Keyring::file && !startOwnBus()) return false;
     if (localPort_ == 0) {
         // scripts/run's program gets a free port of its own, so tests running side by side do
         // not share one service; started directly, the program uses its built-in address.

@@ -220,7 +220,11 @@ public:
 
     // Before start(): the program gets a session bus of its own on which no Secret Service is
     // there or can be started (the accessibility bus stays the desktop's), and no file keyring.
-    void withoutSecretService() { withoutSecretService_ = true; }
+    void withoutSecretService() { keyring_ = Keyring::none; }
+    // Before start(): the program gets a session bus of its own on which the desktop's keyring
+    // daemon and its password prompter start on demand, keeping their keyrings in this session's
+    // folders: there is no keyring yet, so the first save asks on screen to make one.
+    void withKeyringOfItsOwn() { keyring_ = Keyring::own; }
 
     // Starts what is not running. Answers false with the reason in problem().
     bool start();
@@ -282,7 +286,8 @@ private:
     bool signInSteps();
     // Waits until the program has its local service and attaches to it.
     bool attachLocalService();
-    bool startBusWithoutSecretService();
+    // The program's own session bus, with the desktop's services when the keyring is its own.
+    bool startOwnBus();
 
     Launch launch_;
     // The local service's port the program is told to use (RunScript), else its built-in one.
@@ -292,7 +297,7 @@ private:
     StandInService service_;
     FieldProgram field_;
     std::unique_ptr<ChildProcess> program_;
-    bool withoutSecretService_ = false;
+    enum class Keyring { file, none, own } keyring_ = Keyring::file;
     std::unique_ptr<ChildProcess> bus_;  // the program's own session bus
     QString accessibilityBus_;
     QString problem_;
