@@ -271,15 +271,21 @@ DrainRace startDrainRace(std::function<QCoro::Task<void>()> work, Clock& clock, 
     return race;
 }
 
+// True when `work` ended within `timeout`.
+QCoro::Task<bool> drainWithin(std::function<QCoro::Task<void>()> work, Clock& clock, Duration timeout) {
+    DrainRace race = startDrainRace(std::move(work), clock, timeout);
+    const bool drained = co_await AwaitFirstAnswer{race.answer.get()};
+    race.deadline->stop();
+    co_return drained;
+}
+
 }  // namespace
 
 QCoro::Task<bool> AppDelegate::applicationWillTerminate() {
     // A dictation whose text is in already ends its steps instead of being left half done; a
     // recording or a request still under way is not waited for long.
     if (deps_.hooks.finishDictationsBeforeQuit) {
-        DrainRace race = startDrainRace(deps_.hooks.finishDictationsBeforeQuit, *deps_.clock, kDictationFinishTimeout);
-        const bool finished = co_await AwaitFirstAnswer{race.answer.get()};
-        race.deadline->stop();
+        const bool finished = co_await drainWithin(deps_.hooks.finishDictationsBeforeQuit, *deps_.clock, kDictationFinishTimeout);
         if (!finished) qCWarning(lc()) << "A dictation was still under way at quit";
     }
     // Edits made within the push's debounce, or while pushes failed, go now; what does not go
@@ -290,10 +296,8 @@ QCoro::Task<bool> AppDelegate::applicationWillTerminate() {
     }
     bool drained = true;
     if (deps_.keychain) {
-        DrainRace race = startDrainRace([keychain = deps_.keychain] { return keychain->flushWrites(); }, *deps_.clock,
-                                        kKeychainDrainTimeout);
-        drained = co_await AwaitFirstAnswer{race.answer.get()};
-        race.deadline->stop();
+        drained = co_await drainWithin([keychain = deps_.keychain] { return keychain->flushWrites(); }, *deps_.clock,
+                                       kKeychainDrainTimeout);
         if (!drained) qCCritical(lc()) << "Keychain write queue did not drain before terminate";
     }
     if (pushing.isValid() && !pushing.isFinished()) co_await pushing;

@@ -85,9 +85,7 @@ protected:
 
     // The program's main window when it shows (the last one so titled), else empty.
     static QString mainWindow() {
-        const QStringList windows = tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                     QStringLiteral("--name"), QStringLiteral("^Murvo Voice$")})
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList windows = visibleWindows(QStringLiteral("Murvo Voice"));
         return windows.isEmpty() ? QString() : windows.last();
     }
 
@@ -169,8 +167,7 @@ TEST_F(DictationE2ETest, HoldToTalkLandsThePolishedTextAndRecordsIt) {
     ASSERT_TRUE(playIntoMicrophone(spoken.path));
     pause(std::chrono::milliseconds(400));
     // For the record: the capsule as it listens.
-    tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                    QStringLiteral(MURVO_E2E_SCREENSHOT_DIR "/capsule-recording.png")});
+    screenshot(QStringLiteral("capsule-recording.png"));
     held.release();
     QElapsedTimer sinceRelease;
     sinceRelease.start();

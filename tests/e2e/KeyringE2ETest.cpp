@@ -4,9 +4,9 @@
 // program goes on working with the session for this run.
 #include "E2EHarness.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -23,7 +23,7 @@ void expectAccountPageForward(Session& session, const QString& shot) {
         const qsizetype told = now.indexOf(QLatin1String("Could not save the session in the keyring"));
         return told >= 0 && now.indexOf(QLatin1String("Main window page: account"), told) > told;
     })) << session.programLog().toStdString();
-    tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral(MURVO_E2E_SCREENSHOT_DIR "/") + shot});
+    screenshot(shot);
 }
 
 TEST(KeyringE2ETest, SignInWithoutSecretServiceIsToldAndWorksForThisRun) {
@@ -76,10 +76,7 @@ private:
     void look() {
         const QString window = visiblePrompt();
         if (window.isEmpty()) return;
-        if (++shown_ == 1) {
-            tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                            QStringLiteral(MURVO_E2E_SCREENSHOT_DIR "/keyring-prompt.png")});
-        }
+        if (++shown_ == 1) screenshot(QStringLiteral("keyring-prompt.png"));
         tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
         tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QDeadlineTimer gone(std::chrono::seconds(5));

@@ -334,7 +334,7 @@ TEST_F(PasteDesktopsX11Test, ClipboardManagersNeitherRestoreEarlyNorKeepTheDicta
     // CopyQ had time to record what it saw. Its automatic command, which drops what carries
     // the hint, runs a script of its own: on a loaded machine it may take longer than that.
     test::spinUntil([] { return false; }, 1500ms);
-    QStringList kept = history();
+    QStringList kept;
     test::spinUntil([&] { return !(kept = history()).contains(dictated); }, 10s);
     EXPECT_FALSE(kept.contains(dictated)) << kept.join('|').toStdString();
     EXPECT_FALSE(kept.contains("the user's own copy")) << "the restore was recorded: " << kept.join('|').toStdString();

@@ -386,10 +386,16 @@ void type(const QString& text) {
 }
 }  // namespace keyboard
 
-QString visibleWindow(const QString& title) {
+QStringList visibleWindows(const QString& title) {
     return tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                             QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$")})
-        .section(QLatin1Char('\n'), 0, 0);
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString visibleWindow(const QString& title) { return visibleWindows(title).value(0); }
+
+void screenshot(const QString& name) {
+    tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral(MURVO_E2E_SCREENSHOT_DIR "/") + name});
 }
 
 bool showsOnScreen(const QString& title) {
@@ -688,8 +694,8 @@ QStringList Session::openedPages() const {
     return pages;
 }
 
-// A bus with no service folders: nothing can be started on it by name, the desktop's keyring
-// daemon included.
+// Without a keyring of its own, a bus with no service folders: nothing can be started on it by
+// name, the desktop's keyring daemon included. With one, the desktop's services start on it.
 bool Session::startOwnBus() {
     if (bus_ && bus_->running()) return true;
     QDir().mkpath(path(QStringLiteral("bus")));

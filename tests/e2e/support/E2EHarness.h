@@ -158,13 +158,17 @@ void tap(const QString& key);
 void type(const QString& text);
 }  // namespace keyboard
 
-// The first visible window whose title is exactly `title`, or empty.
+// The visible windows whose title is exactly `title`, oldest first.
+QStringList visibleWindows(const QString& title);
+// The first of them, or empty.
 QString visibleWindow(const QString& title);
 // Whether a window with exactly this title is mapped with its centre on the screen (a panel
 // put away may stay mapped, moved off the screen or see-through).
 bool showsOnScreen(const QString& title);
 QString focusedWindow();
 qint64 windowPid(const QString& window);
+// Keeps the whole screen as `name` in the scenarios' screenshot folder.
+void screenshot(const QString& name);
 
 // A sentence spoken by espeak-ng into a WAV file.
 struct SpokenSentence {
