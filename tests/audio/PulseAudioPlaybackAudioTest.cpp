@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "support/PulseAudioTestTools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -101,6 +102,40 @@ TEST(PulseAudioPlaybackAudioTest, PlaysPausesSeeksAndReportsTheEnd) {
     EXPECT_LT(player->currentTime(), 0.3);
     player->stop();
     EXPECT_FALSE(player->isPlaying());
+}
+
+int soundThreads() {
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "pulse-playback") ++count;
+    }
+    return count;
+}
+
+TEST(PulseAudioPlaybackAudioTest, TheSoundThreadLivesOnlyWhilePlayersDo) {
+    ASSERT_TRUE(test::soundServerRunning()) << "start the test sound server (scripts/start-pulseaudio)";
+    const int before = soundThreads();
+    PulseAudioPlayback playback;
+    EXPECT_EQ(soundThreads(), before);
+    {
+        auto first = playback.makePlayer(toneWav(0.1), nullptr);
+        auto second = playback.makePlayer(toneWav(0.1), nullptr);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(soundThreads(), before + 1);
+        ASSERT_TRUE(first->play());
+        first.reset();
+        EXPECT_EQ(soundThreads(), before + 1);
+        ASSERT_TRUE(second->play());
+    }
+    EXPECT_EQ(soundThreads(), before);
+    // A player made afterwards connects anew and plays to its end.
+    auto again = playback.makePlayer(toneWav(0.1), nullptr);
+    ASSERT_TRUE(again);
+    bool ended = false;
+    again->setFinishedHandler([&](bool success) { ended = success; });
+    ASSERT_TRUE(again->play());
+    EXPECT_TRUE(test::spinUntil([&] { return ended; }));
 }
 
 TEST(PulseAudioPlaybackAudioTest, BytesThatAreNoAudioAreRefused) {

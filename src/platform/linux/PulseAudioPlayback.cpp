@@ -379,14 +379,24 @@ private:
 }  // namespace
 
 PulseAudioPlayback::PulseAudioPlayback(const QString& clientName)
-    : connection_(std::make_shared<Connection>(clientName)) {}
+    : clientName_(clientName) {}
 
 PulseAudioPlayback::~PulseAudioPlayback() = default;
+
+std::shared_ptr<PulseAudioPlayback::Connection> PulseAudioPlayback::connection() {
+    const std::lock_guard lock(mutex_);
+    std::shared_ptr<Connection> connection = connection_.lock();
+    if (!connection) {
+        connection = std::make_shared<Connection>(clientName_);
+        connection_ = connection;
+    }
+    return connection;
+}
 
 std::unique_ptr<AudioPlayer> PulseAudioPlayback::makePlayer(const QByteArray& data, QString* error) {
     auto decoded = decode(data, error);
     if (!decoded) return nullptr;
-    return std::make_unique<PulsePlayer>(connection_, std::move(*decoded));
+    return std::make_unique<PulsePlayer>(connection(), std::move(*decoded));
 }
 
 AudioPlaybackPort& defaultAudioPlayback() {

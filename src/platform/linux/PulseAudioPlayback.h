@@ -2,12 +2,16 @@
 
 #include "platform/AudioPlaybackPort.h"
 
+#include <QString>
+
 #include <memory>
+#include <mutex>
 
 namespace murvo {
 
 // Players on the sound server's default output, one playback stream each, over a libpulse
-// connection of their own (made on the first player, again after the server went away).
+// connection of their own: made with the first player (again after the server went away) and
+// ended with the last, so a program whose history page closed keeps no sound thread for it.
 // The bytes are decoded with libsndfile (WAV, FLAC, Ogg Vorbis, ...).
 class PulseAudioPlayback final : public AudioPlaybackPort {
 public:
@@ -22,7 +26,11 @@ public:
     struct Connection;
 
 private:
-    std::shared_ptr<Connection> connection_;
+    std::shared_ptr<Connection> connection();
+
+    QString clientName_;
+    std::mutex mutex_;
+    std::weak_ptr<Connection> connection_;
 };
 
 }  // namespace murvo
