@@ -192,6 +192,7 @@ StoreStatus ModesViewModel::removeAppBinding(const QString& bundleID, const Ptr<
                               for (const auto& binding : copy->appBindings()) {
                                   if (binding->bundleID() == bundleID) {
                                       job.remove(binding);
+                                      copy->setUpdatedAt(now());
                                       return true;
                                   }
                               }
@@ -205,6 +206,7 @@ StoreStatus ModesViewModel::removeURLBinding(const QString& pattern, const Ptr<D
         for (const auto& binding : copy->urlBindings()) {
             if (binding->pattern() == pattern) {
                 job.remove(binding);
+                copy->setUpdatedAt(now());
                 return true;
             }
         }
@@ -248,7 +250,15 @@ StoreStatus ModesViewModel::toggleDefault(const Ptr<DictationMode>& mode, ModelC
     if (!modes) return failed(what, modes.error());
     const QUuid chosen = mode->id();
     const bool makeDefault = !mode->isDefault();
-    for (const auto& each : *modes) each->setIsDefault(each->id() == chosen ? makeDefault : false);
+    // Every mode whose flag changes carries the change's time: another device takes a pulled
+    // mode only when it is newer than its own copy.
+    const QDateTime changedAt = now();
+    for (const auto& each : *modes) {
+        const bool isDefault = each->id() == chosen ? makeDefault : false;
+        if (each->isDefault() == isDefault) continue;
+        each->setIsDefault(isDefault);
+        each->setUpdatedAt(changedAt);
+    }
     if (auto status = saveJob(**job, what); !status) return status;
     for (const auto& each : *modes) markDirty(each->id());
     return {};
@@ -290,8 +300,11 @@ StoreStatus ModesViewModel::applyModeOrder(const std::vector<Ptr<DictationMode>>
         if (auto copy = (*job)->model<DictationMode>(mode->persistentModelID())) kept.push_back(copy);
     }
     // One save is one transaction: either every position is written or none.
+    const QDateTime changedAt = now();
     for (size_t i = 0; i < kept.size(); ++i) {
-        if (kept[i]->sortOrder() != static_cast<qint64>(i)) kept[i]->setSortOrder(static_cast<qint64>(i));
+        if (kept[i]->sortOrder() == static_cast<qint64>(i)) continue;
+        kept[i]->setSortOrder(static_cast<qint64>(i));
+        kept[i]->setUpdatedAt(changedAt);
     }
     if (auto status = saveJob(**job, what); !status) return status;
     for (const auto& mode : kept) markDirty(mode->id());

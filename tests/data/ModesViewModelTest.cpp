@@ -179,7 +179,8 @@ TEST_F(ModesViewModelTest, siteBindingsAreStoredAsLowerCaseHosts) {
     EXPECT_TRUE(model.addURLBinding(QStringLiteral("example.net"), other, main()));
     EXPECT_EQ(sites(other), (QStringList{QStringLiteral("Example.NET"), QStringLiteral("example.net")}));
 
-    // Removal compares the stored text exactly and leaves updatedAt alone.
+    // Removal compares the stored text exactly and stamps the mode, as every change does (a
+    // device takes a pulled mode only when it is newer than its own).
     marker.marks.clear();
     later();
     const QDateTime stamped = other->updatedAt();
@@ -187,7 +188,8 @@ TEST_F(ModesViewModelTest, siteBindingsAreStoredAsLowerCaseHosts) {
     EXPECT_TRUE(marker.marks.empty());
     EXPECT_TRUE(model.removeURLBinding(QStringLiteral("Example.NET"), other, main()));
     EXPECT_EQ(sites(other), QStringList{QStringLiteral("example.net")});
-    EXPECT_EQ(other->updatedAt(), stamped);
+    EXPECT_GT(clock.wallNow(), stamped);
+    EXPECT_EQ(other->updatedAt(), clock.wallNow());
     EXPECT_EQ(marker.marks, (std::vector<Mark>{{Mark::dirty, other->id()}}));
 }
 
@@ -212,7 +214,7 @@ TEST_F(ModesViewModelTest, applicationBindingsCompareIdsExactly) {
          {telegram, QStringLiteral("Org.Telegram.Desktop")},
          false,
          false},
-        {[&] { return model.removeAppBinding(telegram, mode, main()); }, {QStringLiteral("Org.Telegram.Desktop")}, true, false},
+        {[&] { return model.removeAppBinding(telegram, mode, main()); }, {QStringLiteral("Org.Telegram.Desktop")}, true, true},
     };
     int index = 0;
     for (const auto& step : steps) {
@@ -250,8 +252,19 @@ TEST_F(ModesViewModelTest, atMostOneModeIsTheDefaultAndEveryModeIsMarked) {
     const Step steps[] = {{b, "010"}, {a, "100"}, {a, "000"}, {c, "001"}};
     for (const auto& step : steps) {
         marker.marks.clear();
+        later();
+        const QString before = defaults();
+        std::vector<QDateTime> stamps;
+        for (const auto& mode : {a, b, c}) stamps.push_back(mode->updatedAt());
         EXPECT_TRUE(model.toggleDefault(step.mode, main()));
         EXPECT_EQ(defaults(), QLatin1String(step.after));
+        // A mode whose flag changed carries the change's time; the others keep theirs.
+        int index = 0;
+        for (const auto& mode : {a, b, c}) {
+            const bool changed = before[index] != defaults()[index];
+            EXPECT_EQ(mode->updatedAt(), changed ? clock.wallNow() : stamps[index]) << step.after << index;
+            ++index;
+        }
         auto marked = marker.dirtyIds();
         std::sort(marked.begin(), marked.end());
         std::vector<QUuid> everyone{a->id(), b->id(), c->id()};
@@ -260,7 +273,7 @@ TEST_F(ModesViewModelTest, atMostOneModeIsTheDefaultAndEveryModeIsMarked) {
     }
     EXPECT_EQ(onDisk("SELECT count(*) FROM DictationMode WHERE isDefault = 1 AND name = 'C'"), 1);
     EXPECT_EQ(onDisk("SELECT count(*) FROM DictationMode WHERE isDefault = 1"), 1);
-    EXPECT_EQ(a->updatedAt(), stamp);
+    EXPECT_GT(a->updatedAt(), stamp);
 }
 
 TEST_F(ModesViewModelTest, deletingAModeDeletesItsBindingsAndPromotesNoDefault) {
@@ -293,7 +306,7 @@ TEST_F(ModesViewModelTest, reorderNumbersTheKeptModesAndMarksThem) {
     ASSERT_TRUE(main().save());
     ASSERT_TRUE(model.deleteMode(gone, main()));
     later();
-    const QDateTime stamp = a->updatedAt();
+    const QDateTime stamp = c->updatedAt();
     marker.marks.clear();
 
     EXPECT_TRUE(model.applyModeOrder({c, gone, a, b}, main()));
@@ -302,7 +315,11 @@ TEST_F(ModesViewModelTest, reorderNumbersTheKeptModesAndMarksThem) {
     EXPECT_EQ(b->sortOrder(), 2);
     EXPECT_EQ(marker.dirtyIds(), (std::vector<QUuid>{c->id(), a->id(), b->id()}));
     EXPECT_EQ(marker.marks.size(), 3u);
-    EXPECT_EQ(a->updatedAt(), stamp);
+    // The modes that moved carry the change's time (c kept its place).
+    EXPECT_EQ(a->updatedAt(), clock.wallNow());
+    EXPECT_EQ(b->updatedAt(), clock.wallNow());
+    EXPECT_EQ(c->updatedAt(), stamp);
+    EXPECT_GT(clock.wallNow(), stamp);
     EXPECT_EQ(onDisk("SELECT sortOrder FROM DictationMode WHERE name = 'B'"), 2);
 }
 
