@@ -281,6 +281,14 @@ QJsonObject SyncStore::push(const std::string& email, const QJsonObject& body) {
                 record[QStringLiteral("urlBindings")] = urls;
                 const auto updatedAt = e.stamp(o, QStringLiteral("updatedAt"));
                 if (!newer("modes", "client_id", id, updatedAt)) continue;
+                // A mode is known by its identifier alone and is never made again once deleted:
+                // an edit that a device made to its copy before it heard of the deletion must
+                // not bring it back.
+                {
+                    auto q = db_.prepare("SELECT is_deleted FROM modes WHERE email = ? AND client_id = ?");
+                    q.bind(1, email).bind(2, id);
+                    if (q.step() && q.integer(0) != 0) continue;
+                }
                 const std::string json = QJsonDocument(record).toJson(QJsonDocument::Compact).toStdString();
                 db_.run("INSERT INTO modes(email, client_id, record, updated_at, is_deleted, changed) "
                         "VALUES(?1, ?2, ?3, ?4, 0, ?5) ON CONFLICT(email, client_id) DO UPDATE SET "

@@ -53,6 +53,8 @@ inline constexpr char usageBackfillDonePrefix[] = "usageBackfillDone.";
 inline constexpr char syncLastSyncTime[] = "SyncManager.lastSyncTime";
 inline constexpr char syncHasCompletedInitialPush[] = "SyncManager.hasCompletedInitialPush";
 inline constexpr char syncCreatedAtBackfillDoneV1[] = "SyncManager.createdAtBackfillDone.v1";
+// When the synchronised settings were last chosen here or taken from a pull (a sync timestamp).
+inline constexpr char syncPreferencesChangedAt[] = "SyncManager.preferencesChangedAt";
 inline constexpr char relaunchInProgress[] = "glintRelaunchInProgress";
 inline constexpr char relaunchWindowWasVisible[] = "glintRelaunchWindowWasVisible";
 inline constexpr char legacyToggleRecordingShortcut[] = "Keyfold_toggleRecording";

@@ -186,6 +186,9 @@ void SyncManager::markModeDeleted(const QUuid& id) {
 
 void SyncManager::markPrefsDirty() {
     changes_.dirtyPrefs = true;
+    // The choice's own time travels with it: stamped at the push, a choice that waited out a
+    // failed push would overwrite a newer one made meanwhile on another device.
+    deps_.defaults->setValue(key(keys::syncPreferencesChangedAt), syncDateFormatter().string(deps_.clock->wallNow()));
     persist();
     scheduleDebouncedPush();
 }
@@ -288,12 +291,22 @@ QCoro::Task<void> SyncManager::pull() {
     }
 
     ModelContext& context = *context_;
-    // Edits not yet accepted by the service (those under way included) are newer than the reply.
-    const SyncChanges keep = pending();
-    applyPulledWords(reply.dictionary, context, *deps_.clock, keep);
-    applyPulledCategories(reply.dictionaryCategories, context, *deps_.clock, keep);
-    applyPulledModes(reply.modes, context, *deps_.clock, keep);
-    applyPulledPreferences(reply.preferences, *deps_.defaults, keep);
+    // Edits not yet accepted by the service (those under way included) stay unless the reply's
+    // record is newer; the marks of those it replaced are dropped.
+    const SyncChanges before = pending();
+    SyncChanges keep = before;
+    applyPulledWords(reply.dictionary, context, *deps_.clock, &keep);
+    applyPulledCategories(reply.dictionaryCategories, context, *deps_.clock, &keep);
+    applyPulledModes(reply.modes, context, *deps_.clock, &keep);
+    applyPulledPreferences(reply.preferences, *deps_.defaults);
+    if (keep != before) {
+        for (SyncChanges* marks : {&changes_, &inFlight_}) {
+            for (const QString& word : before.dirtyWords - keep.dirtyWords) marks->dirtyWords.remove(word);
+            for (const QString& name : before.dirtyCategories - keep.dirtyCategories) marks->dirtyCategories.remove(name);
+            for (const QUuid& id : before.dirtyModeIds - keep.dirtyModeIds) marks->dirtyModeIds.remove(id);
+        }
+        persist();
+    }
     // A failed save leaves the changes in the context, which saves them later by itself.
     (void)context.save();
     deps_.defaults->setValue(key(keys::syncLastSyncTime), reply.serverTime);
@@ -303,11 +316,18 @@ QCoro::Task<void> SyncManager::pull() {
                                   .arg(reply.dictionaryCategories.size())
                                   .arg(reply.modes.size())
                                   .arg(reply.preferences.size());
+    // The service answers again: marks whose pushes were given up go now, not only with the
+    // next edit (which would wait the longest delay yet).
+    if (consecutiveFailures_ >= kMaxRetries && !hasPendingPush() && !pending().isEmpty()) {
+        qCInfo(lc()) << "The service answers again, pushing the marked changes";
+        consecutiveFailures_ = 0;
+        scheduleDebouncedPush();
+    }
 }
 
 QCoro::Task<void> SyncManager::pushAll() {
     if (!context_) co_return;
-    SyncPushRequest request = buildFullPushRequest(*context_, *deps_.defaults, *deps_.clock);
+    SyncPushRequest request = buildFullPushRequest(*context_, *deps_.defaults);
     if (request.isEmpty()) {
         deps_.defaults->setValue(key(keys::syncHasCompletedInitialPush), true);
         qCDebug(lc()) << "pushAll: nothing to push, marked complete";
@@ -340,7 +360,7 @@ QCoro::Task<void> SyncManager::pushDirty(CancellationToken token) {
     inFlight_ = snapshot;
     const quint64 push = ++pushSequence_;
     inFlightPush_ = push;
-    SyncPushRequest request = buildDirtyPushRequest(*context_, snapshot, *deps_.defaults, *deps_.clock);
+    SyncPushRequest request = buildDirtyPushRequest(*context_, snapshot, *deps_.defaults);
     if (request.isEmpty()) {
         inFlight_ = SyncChanges{};
         inFlightPush_ = 0;
@@ -440,16 +460,22 @@ void SyncManager::resetSyncState() {
     clearDirtyState();
     deps_.defaults->remove(key(keys::syncLastSyncTime));
     deps_.defaults->remove(key(keys::syncHasCompletedInitialPush));
+    // The settings chosen here belonged to the account that left: the next one's win over them.
+    deps_.defaults->remove(key(keys::syncPreferencesChangedAt));
     qCInfo(lc()) << "Sync state reset";
 }
 
 // --- applying a pull -------------------------------------------------------------------------
 
 void SyncManager::applyPulledWords(const std::vector<SyncDictionaryWordPull>& words, ModelContext& context,
-                                   const Clock& clock, const SyncChanges& pending) {
+                                   const Clock& clock, SyncChanges* pending) {
     for (const auto& pulled : words) {
-        if (pending.dirtyWords.contains(pulled.word) || pending.deletedWords.contains(pulled.word)) continue;
+        if (pending && pending->deletedWords.contains(pulled.word)) continue;
         Ptr<DictionaryWord> local = firstWhere(context, DictionaryWord::Key::word, pulled.word);
+        if (pending && pending->dirtyWords.contains(pulled.word)) {
+            if (local && !isNewer(local->updatedAt(), pulled.updatedAt)) continue;
+            pending->dirtyWords.remove(pulled.word);
+        }
         if (pulled.isDeleted) {
             if (local) context.remove(local);
             continue;
@@ -471,10 +497,14 @@ void SyncManager::applyPulledWords(const std::vector<SyncDictionaryWordPull>& wo
 }
 
 void SyncManager::applyPulledCategories(const std::vector<SyncDictionaryCategoryPull>& categories,
-                                        ModelContext& context, const Clock& clock, const SyncChanges& pending) {
+                                        ModelContext& context, const Clock& clock, SyncChanges* pending) {
     for (const auto& pulled : categories) {
-        if (pending.dirtyCategories.contains(pulled.name) || pending.deletedCategories.contains(pulled.name)) continue;
+        if (pending && pending->deletedCategories.contains(pulled.name)) continue;
         Ptr<DictionaryCategoryMeta> local = firstWhere(context, DictionaryCategoryMeta::Key::name, pulled.name);
+        if (pending && pending->dirtyCategories.contains(pulled.name)) {
+            if (local && !isNewer(local->updatedAt(), pulled.updatedAt)) continue;
+            pending->dirtyCategories.remove(pulled.name);
+        }
         if (pulled.isDeleted) {
             // The row stays as the deletion's marker; none is made for an unknown name, except a
             // built-in one. A built-in category's marker names the category it hides, as a
@@ -508,7 +538,7 @@ void SyncManager::applyPulledCategories(const std::vector<SyncDictionaryCategory
 }
 
 void SyncManager::applyPulledModes(const std::vector<SyncModePull>& modes, ModelContext& context, const Clock& clock,
-                                   const SyncChanges& pending) {
+                                   SyncChanges* pending) {
     // Looked up once: modes this pull inserts are not in it.
     QHash<QUuid, Ptr<DictationMode>> local;
     for (const auto& mode : context.fetch<DictationMode>().valueOr({})) local.insert(mode->id(), mode);
@@ -516,8 +546,12 @@ void SyncManager::applyPulledModes(const std::vector<SyncModePull>& modes, Model
     for (const auto& pulled : modes) {
         const std::optional<QUuid> id = readModeId(pulled.clientId);
         if (!id) continue;
-        if (pending.dirtyModeIds.contains(*id) || pending.deletedModeIds.contains(*id)) continue;
+        if (pending && pending->deletedModeIds.contains(*id)) continue;
         const Ptr<DictationMode> mode = local.value(*id);
+        if (pending && pending->dirtyModeIds.contains(*id)) {
+            if (!pulled.isDeleted && mode && !isNewer(mode->updatedAt(), pulled.updatedAt)) continue;
+            pending->dirtyModeIds.remove(*id);
+        }
         if (pulled.isDeleted) {
             if (mode) {
                 context.remove(mode);  // its bindings go with it
@@ -553,11 +587,8 @@ void SyncManager::applyPulledModes(const std::vector<SyncModePull>& modes, Model
     }
 }
 
-void SyncManager::applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults,
-                                         const SyncChanges& pending) {
-    // One mark stands for the synchronised settings: while it is pending, the local values
-    // are newer than any pulled one.
-    if (pending.dirtyPrefs) return;
+void SyncManager::applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults) {
+    const QString changedAtKey = key(keys::syncPreferencesChangedAt);
     QSet<QString> allowed;
     for (const auto& preference : syncedPreferences()) allowed.insert(QString::fromLatin1(preference.wireKey));
 
@@ -574,7 +605,12 @@ void SyncManager::applyPulledPreferences(const std::vector<SyncPreferencePull>& 
         }
         const std::optional<QJsonValue> value = parseJsonValue(pulled.value);
         if (!value) continue;
-        if (const auto stored = defaultsValue(*value)) defaults.setValue(name, *stored);
+        const std::optional<QString> changedAt = defaults.optionalString(changedAtKey);
+        if (changedAt && !(*changedAt < pulled.updatedAt)) continue;  // the choice made here is newer
+        if (const auto stored = defaultsValue(*value)) {
+            defaults.setValue(name, *stored);
+            defaults.setValue(changedAtKey, pulled.updatedAt);
+        }
     }
 }
 

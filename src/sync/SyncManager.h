@@ -107,17 +107,22 @@ public:
     // A debounced push is waiting (or its request is under way).
     bool hasPendingPush() const { return debounceTask_.isValid() && !debounceTask_.isFinished(); }
 
-    // --- applying a pull reply to the context, in this order; nothing saved or logged. A record
-    // whose key `pending` marks (changed or deleted) is skipped: the local edit is newer and
-    // goes out with the next push.
+    // --- applying a pull reply to the context, in this order; nothing saved or logged. The
+    // service keeps the newer of two versions of a record, so a record whose key `pending`
+    // marks as changed is taken only when it is newer than the local edit, whose mark is then
+    // dropped from `pending` (the service would ignore that push, or a deleted category's row
+    // would bring it back there). A key marked deleted here is skipped: the deletion goes out
+    // with the next push and wins. A mode deleted elsewhere goes here whatever is pending: a
+    // deleted mode never comes back.
     static void applyPulledWords(const std::vector<SyncDictionaryWordPull>& words, ModelContext& context, const Clock& clock,
-                                 const SyncChanges& pending = {});
+                                 SyncChanges* pending = nullptr);
     static void applyPulledCategories(const std::vector<SyncDictionaryCategoryPull>& categories, ModelContext& context,
-                                      const Clock& clock, const SyncChanges& pending = {});
+                                      const Clock& clock, SyncChanges* pending = nullptr);
     static void applyPulledModes(const std::vector<SyncModePull>& modes, ModelContext& context, const Clock& clock,
-                                 const SyncChanges& pending = {});
-    static void applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults,
-                                       const SyncChanges& pending = {});
+                                 SyncChanges* pending = nullptr);
+    // A pulled setting is taken when it is newer than the last choice made here (or taken from
+    // a pull), whose time is kept under "SyncManager.preferencesChangedAt".
+    static void applyPulledPreferences(const std::vector<SyncPreferencePull>& preferences, UserDefaults& defaults);
     // The "since" of the next pull: the last sync time, once the creation times of words
     // have been received; none before (the pull then asks for everything).
     static std::optional<QString> pullSinceValue(const UserDefaults& defaults);

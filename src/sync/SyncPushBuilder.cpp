@@ -7,7 +7,6 @@
 #include "data/ModelContext.h"
 #include "data/SettingsKeys.h"
 #include "data/URLBinding.h"
-#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "sync/SyncDateFormatter.h"
 
@@ -112,8 +111,13 @@ std::optional<QString> preferenceValueText(const UserDefaults& defaults, const Q
     }
 }
 
-std::optional<std::vector<SyncPreferencePush>> buildPreferenceItems(const UserDefaults& defaults, const Clock& clock) {
-    const QString updatedAt = syncDateFormatter().string(clock.wallNow());
+std::optional<std::vector<SyncPreferencePush>> buildPreferenceItems(const UserDefaults& defaults) {
+    // Stamped with the time of the choice, not of the push: the service keeps the newer of two
+    // choices. One never made here (a registered default, or the value an account left behind)
+    // is older than any the service holds.
+    QString updatedAt = defaults.optionalString(QString::fromLatin1(keys::syncPreferencesChangedAt)).value_or(QString());
+    if (!syncDateFormatter().date(updatedAt))
+        updatedAt = syncDateFormatter().string(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
     std::vector<SyncPreferencePush> items;
     for (const auto& preference : syncedPreferences()) {
         const auto value = preferenceValueText(defaults, QString::fromLatin1(preference.defaultsKey));
@@ -123,7 +127,7 @@ std::optional<std::vector<SyncPreferencePush>> buildPreferenceItems(const UserDe
     return items;
 }
 
-SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& defaults, const Clock& clock) {
+SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& defaults) {
     const auto words = fetchAll<DictionaryWord>(context);
     const auto modes = fetchAll<DictationMode>(context);
     const auto rows = fetchAll<DictionaryCategoryMeta>(context);
@@ -159,12 +163,11 @@ SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& 
     const bool held = std::all_of(syncedPreferences().begin(), syncedPreferences().end(), [&](const auto& preference) {
         return defaults.hasStoredValue(QString::fromLatin1(preference.defaultsKey));
     });
-    if (held) request.preferences = buildPreferenceItems(defaults, clock);
+    if (held) request.preferences = buildPreferenceItems(defaults);
     return request;
 }
 
-SyncPushRequest buildDirtyPushRequest(ModelContext& context, const SyncChanges& changes, const UserDefaults& defaults,
-                                      const Clock& clock) {
+SyncPushRequest buildDirtyPushRequest(ModelContext& context, const SyncChanges& changes, const UserDefaults& defaults) {
     SyncPushRequest request;
 
     std::optional<std::vector<SyncDictionaryWordPush>> upsertWords;
@@ -197,7 +200,7 @@ SyncPushRequest buildDirtyPushRequest(ModelContext& context, const SyncChanges& 
         request.modes = SyncModesPush{nonEmpty<SyncModePush>(std::move(records)), keyTexts(changes.deletedModeIds)};
     }
 
-    if (changes.dirtyPrefs) request.preferences = buildPreferenceItems(defaults, clock);
+    if (changes.dirtyPrefs) request.preferences = buildPreferenceItems(defaults);
     return request;
 }
 

@@ -11,7 +11,6 @@
 
 namespace murvo {
 
-class Clock;
 class DictationMode;
 class ModelContext;
 class UserDefaults;
@@ -46,12 +45,12 @@ QString syncModeId(const QUuid& id);
 SyncModePush toSyncPush(const DictationMode& mode);
 // Everything: every word, category row (deletion markers included) and mode, and the
 // synchronised setting.
-SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& defaults, const Clock& clock);
+SyncPushRequest buildFullPushRequest(ModelContext& context, const UserDefaults& defaults);
 // Only what `changes` names; keys whose object is gone contribute nothing.
-SyncPushRequest buildDirtyPushRequest(ModelContext& context, const SyncChanges& changes, const UserDefaults& defaults,
-                                      const Clock& clock);
-// The synchronised setting, stamped now; none when it has no value that JSON can carry.
-std::optional<std::vector<SyncPreferencePush>> buildPreferenceItems(const UserDefaults& defaults, const Clock& clock);
+SyncPushRequest buildDirtyPushRequest(ModelContext& context, const SyncChanges& changes, const UserDefaults& defaults);
+// The synchronised setting, stamped with the time it was chosen here; none when it has no
+// value that JSON can carry.
+std::optional<std::vector<SyncPreferencePush>> buildPreferenceItems(const UserDefaults& defaults);
 // The value under `key` (the registered default counts) as JSON text: a text in double
 // quotes as it stands, a number or Boolean as its decimal form, a list or dictionary
 // serialised; none for no value or anything else.

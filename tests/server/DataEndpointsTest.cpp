@@ -124,6 +124,14 @@ TEST_F(DataEndpointsTest, PullSinceReturnsOnlyLaterChangesAndDeletions) {
     ASSERT_EQ(modes.size(), 1);
     EXPECT_EQ(modes[0].toObject()["clientId"].toString(), kModeId);
     EXPECT_TRUE(modes[0].toObject()["isDeleted"].toBool());
+    // A later edit of a deleted mode (a device that had not heard of the deletion) leaves it
+    // deleted.
+    QJsonObject stale = fullPush()["modes"].toObject()["upsert"].toArray()[0].toObject();
+    stale["updatedAt"] = "2099-01-01T00:00:00.000Z";
+    ASSERT_EQ(push(account.access, QJsonObject{{"modes", QJsonObject{{"upsert", QJsonArray{stale}}}}})->status, 200);
+    const auto afterStale = pull(account.access)["modes"].toArray();
+    ASSERT_EQ(afterStale.size(), 1);
+    EXPECT_TRUE(afterStale[0].toObject()["isDeleted"].toBool());
     for (const auto& word : pull(account.access)["dictionary"].toArray()) {
         if (word.toObject()["word"] == QLatin1String("Opus")) {
             EXPECT_EQ(word.toObject()["category"].toString(), QString::fromUtf8("術語"));

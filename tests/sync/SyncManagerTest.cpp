@@ -392,115 +392,205 @@ TEST_F(SyncManagerTest, AFailedPushPutsEachKeyBackOnlyWhereTheNewerMarkLeftIt) {
     }
 }
 
-TEST_F(SyncManagerTest, APullKeepsEveryRecordWhoseLocalEditIsStillPending) {
+TEST_F(SyncManagerTest, APullTakesTheNewerOfAPendingEditAndTheServicesRecord) {
+    // The service keeps the newer of two versions, so the device does too: an older record
+    // leaves the local edit to go out; a newer one replaces it and its mark is dropped (the
+    // service would ignore that push). A deletion made here always goes out; a mode deleted
+    // on the service always goes.
     const QUuid modeId = QUuid::createUuid();
-    struct Case {
-        const char* name;
-        std::function<void()> edit;     // made locally (store and mark) before the pull
-        SyncPullResponse reply;         // what the service still has
-        std::function<void()> expect;   // the local state after the pull
-        QStringList pushedWords;        // the next push
-    };
-    SyncPullResponse deletesWord;
-    deletesWord.dictionary = {{QStringLiteral("re-added"), std::nullopt, true, kLater, std::nullopt}};
-    SyncPullResponse bringsWordBack;
-    bringsWordBack.dictionary = {{QStringLiteral("removed"), std::nullopt, false, kLater, std::nullopt}};
-    SyncPullResponse recategorisesWord;
-    recategorisesWord.dictionary = {{QStringLiteral("moved"), QStringLiteral("Old"), false, kLater, std::nullopt}};
-    SyncPullResponse deletesMode;
-    SyncModePull gone;
-    gone.clientId = syncModeId(modeId);
-    gone.isDeleted = true;
-    gone.updatedAt = kLater;
-    deletesMode.modes = {gone};
-    SyncPullResponse deletesCategory;
-    deletesCategory.dictionaryCategories = {{QStringLiteral("Work"), std::nullopt, QStringLiteral("star"), true, kLater}};
+    const QString earlier = QStringLiteral("2025-01-01T00:00:00.000Z");
     const auto word = [this](const QString& text) -> Ptr<DictionaryWord> {
         for (const auto& w : all<DictionaryWord>())
             if (w->word() == text) return w;
         return nullptr;
     };
-
+    struct Case {
+        const char* name;
+        std::function<void()> edit;                           // made locally (store and mark) before the pull
+        std::function<SyncPullResponse(const QString&)> reply;  // the service's record, of the given time
+        std::function<void()> expectOlder, expectNewer;       // the local state after the pull
+        QStringList pushedOlder, pushedNewer;                 // the words of the next push
+        bool modePushedOlder, categoryPushedOlder;            // (a newer record sends neither)
+    };
     const std::vector<Case> cases{
         {"a word re-added locally, deleted on the service",
          [&] {
              addWord(QStringLiteral("re-added"), std::nullopt, clock.wallNow());
              sync->markWordDirty(QStringLiteral("re-added"));
          },
-         deletesWord, [&] { EXPECT_TRUE(word(QStringLiteral("re-added"))); }, {"re-added"}},
-        {"a word deleted locally, still on the service (full pull)",
-         [&] { sync->markWordDeleted(QStringLiteral("removed")); }, bringsWordBack,
-         [&] { EXPECT_FALSE(word(QStringLiteral("removed"))); }, {"-removed"}},
-        {"a word moved locally, in its old category on the service",
+         [](const QString& at) {
+             SyncPullResponse r;
+             r.dictionary = {{QStringLiteral("re-added"), std::nullopt, true, at, std::nullopt}};
+             return r;
+         },
+         [&] { EXPECT_TRUE(word(QStringLiteral("re-added"))); }, [&] { EXPECT_FALSE(word(QStringLiteral("re-added"))); },
+         {"re-added"}, {}, false, false},
+        {"a word deleted locally, still on the service",
+         [&] { sync->markWordDeleted(QStringLiteral("removed")); },
+         [](const QString& at) {
+             SyncPullResponse r;
+             r.dictionary = {{QStringLiteral("removed"), std::nullopt, false, at, std::nullopt}};
+             return r;
+         },
+         [&] { EXPECT_FALSE(word(QStringLiteral("removed"))); }, [&] { EXPECT_FALSE(word(QStringLiteral("removed"))); },
+         {"-removed"}, {"-removed"}, false, false},
+        {"a word moved locally, in another category on the service",
          [&] {
              addWord(QStringLiteral("moved"), QStringLiteral("New"), clock.wallNow());
              sync->markWordDirty(QStringLiteral("moved"));
          },
-         recategorisesWord, [&] { EXPECT_EQ(word(QStringLiteral("moved"))->category(), "New"); }, {"moved"}},
+         [](const QString& at) {
+             SyncPullResponse r;
+             r.dictionary = {{QStringLiteral("moved"), QStringLiteral("Old"), false, at, std::nullopt}};
+             return r;
+         },
+         [&] { EXPECT_EQ(word(QStringLiteral("moved"))->category(), "New"); },
+         [&] { EXPECT_EQ(word(QStringLiteral("moved"))->category(), "Old"); }, {"moved"}, {}, false, false},
         {"a mode edited locally, deleted on the service",
          [&] {
              addMode(QStringLiteral("Mail"), clock.wallNow())->setId(modeId);
              save();
              sync->markModeDirty(modeId);
          },
-         deletesMode, [&] { EXPECT_EQ(all<DictationMode>().size(), 1u); }, {}},
+         [&](const QString& at) {
+             SyncModePull gone;
+             gone.clientId = syncModeId(modeId);
+             gone.isDeleted = true;
+             gone.updatedAt = at;
+             SyncPullResponse r;
+             r.modes = {gone};
+             return r;
+         },
+         [&] { EXPECT_TRUE(all<DictationMode>().empty()); }, [&] { EXPECT_TRUE(all<DictationMode>().empty()); }, {}, {},
+         false, false},
+        {"a mode renamed locally, renamed otherwise on the service",
+         [&] {
+             addMode(QStringLiteral("Mine"), clock.wallNow())->setId(modeId);
+             save();
+             sync->markModeDirty(modeId);
+         },
+         [&](const QString& at) {
+             SyncModePull other;
+             other.clientId = syncModeId(modeId);
+             other.name = QStringLiteral("Theirs");
+             other.updatedAt = at;
+             SyncPullResponse r;
+             r.modes = {other};
+             return r;
+         },
+         [&] { EXPECT_EQ(all<DictationMode>().front()->name(), "Mine"); },
+         [&] { EXPECT_EQ(all<DictationMode>().front()->name(), "Theirs"); }, {}, {}, true, false},
         {"a category edited locally, deleted on the service",
          [&] {
              addCategory(QStringLiteral("Work"), std::nullopt, QStringLiteral("briefcase"), clock.wallNow());
              sync->markCategoryDirty(QStringLiteral("Work"));
          },
-         deletesCategory, [&] { EXPECT_FALSE(all<DictionaryCategoryMeta>().front()->isDeleted()); }, {}},
+         [](const QString& at) {
+             SyncPullResponse r;
+             r.dictionaryCategories = {{QStringLiteral("Work"), std::nullopt, QStringLiteral("star"), true, at}};
+             return r;
+         },
+         [&] { EXPECT_FALSE(all<DictionaryCategoryMeta>().front()->isDeleted()); },
+         [&] { EXPECT_TRUE(all<DictionaryCategoryMeta>().front()->isDeleted()); }, {}, {}, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const auto& w : all<DictionaryWord>()) context().remove(w);
-        for (const auto& m : all<DictationMode>()) context().remove(m);
-        for (const auto& k : all<DictionaryCategoryMeta>()) context().remove(k);
-        save();
-        sync->clearDirtyState();
-        service.pushes.clear();
-        c.edit();
-        service.pullReplies.push_back(c.reply);
-        await(sync->pull());  // before the debounced push left
-        c.expect();
-        advance(5s);
-        ASSERT_EQ(service.pushes.size(), 1u);
-        EXPECT_EQ(pushedWords(0), c.pushedWords);
-        EXPECT_EQ(service.pushes[0].contains("modes"), !all<DictationMode>().empty());
-        EXPECT_EQ(service.pushes[0]["dictionary"].toObject().contains("categories"), !all<DictionaryCategoryMeta>().empty());
+        for (const bool newer : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (newer ? ", the service's newer" : ", the service's older"));
+            for (const auto& w : all<DictionaryWord>()) context().remove(w);
+            for (const auto& m : all<DictationMode>()) context().remove(m);
+            for (const auto& k : all<DictionaryCategoryMeta>()) context().remove(k);
+            save();
+            sync->clearDirtyState();
+            service.pushes.clear();
+            c.edit();
+            service.pullReplies.push_back(c.reply(newer ? kLater : earlier));
+            await(sync->pull());  // before the debounced push left
+            (newer ? c.expectNewer : c.expectOlder)();
+            advance(5s);
+            const QStringList pushed = newer ? c.pushedNewer : c.pushedOlder;
+            const bool modePushed = !newer && c.modePushedOlder;
+            const bool categoryPushed = !newer && c.categoryPushedOlder;
+            if (pushed.isEmpty() && !modePushed && !categoryPushed) {
+                // Nothing left to send: no request, or one with nothing in it.
+                for (const auto& body : service.pushes) {
+                    EXPECT_TRUE(body["modes"].toObject()["upsert"].toArray().isEmpty());
+                    EXPECT_TRUE(body["dictionary"].toObject()["categories"].toArray().isEmpty());
+                    EXPECT_TRUE(body["dictionary"].toObject()["upsert"].toArray().isEmpty());
+                }
+                continue;
+            }
+            ASSERT_EQ(service.pushes.size(), 1u);
+            EXPECT_EQ(pushedWords(0), pushed);
+            EXPECT_EQ(!service.pushes[0]["modes"].toObject()["upsert"].toArray().isEmpty(), modePushed);
+            EXPECT_EQ(service.pushes[0]["dictionary"].toObject().contains("categories"), categoryPushed);
+        }
     }
 }
 
-TEST_F(SyncManagerTest, APullLeavesAPendingLanguageAloneAndThePushSendsTheLocalOne) {
+TEST_F(SyncManagerTest, APulledLanguageIsTakenWhenItIsNewerThanTheChoiceMadeHere) {
     const QString language = QStringLiteral("speechLanguage");
-    SyncPullResponse old;
-    old.preferences = {{language, QStringLiteral("\"zh-TW\""), kLater}};
-
-    // Marked and waiting for the debounce.
+    const auto pulled = [&](const char* value, const QString& at) {
+        SyncPullResponse reply;
+        reply.preferences = {{language, QString::fromLatin1(value), at}};
+        return reply;
+    };
+    // Chosen here (09:00 on the test's clock), waiting for the debounce: an older choice made
+    // elsewhere changes nothing, and the push sends the local one with the time it was chosen.
     defaults.setValue(language, QStringLiteral("ja"));
     sync->markPrefsDirty();
-    service.pullReplies.push_back(old);
+    clock.advance(std::chrono::hours(1));
+    service.pullReplies.push_back(pulled(R"("zh-TW")", QStringLiteral("2026-01-01T08:59:59.000Z")));
     await(sync->pull());
     EXPECT_EQ(defaults.stringValue(language), "ja");
     advance(5s);
     ASSERT_EQ(service.pushes.size(), 1u);
-    EXPECT_EQ(service.pushes[0]["preferences"].toArray()[0].toObject()["value"].toString(), QStringLiteral("\"ja\""));
+    EXPECT_EQ(service.pushes[0]["preferences"].toArray()[0].toObject(),
+              (QJsonObject{{"key", "speechLanguage"}, {"value", "\"ja\""}, {"updatedAt", "2026-01-01T09:00:00.000Z"}}));
 
-    // Sent, its reply not yet back.
+    // A newer one is taken even while the local choice is still under way, and its time is
+    // kept: the push that follows carries it, and an older one arriving later is left.
     defaults.setValue(language, QStringLiteral("ko"));
     sync->markPrefsDirty();
-    service.pushOutcomes.push_back({std::nullopt, 3s});
+    service.pushOutcomes.push_back({QStringLiteral("offline"), 2s});
     advance(4s);
-    ASSERT_EQ(service.pushes.size(), 2u);
-    service.pullReplies.push_back(old);
+    service.pullReplies.push_back(pulled(R"("it")", kLater));
     await(sync->pull());
-    EXPECT_EQ(defaults.stringValue(language), "ko");
-    advance(3s);
+    EXPECT_EQ(defaults.stringValue(language), "it");
+    service.pullReplies.push_back(pulled(R"("fr")", QStringLiteral("2098-01-01T00:00:00.000Z")));
+    await(sync->pull());
+    EXPECT_EQ(defaults.stringValue(language), "it");
+    advance(10s);
+    ASSERT_GE(service.pushes.size(), 3u);
+    EXPECT_EQ(service.pushes.back()["preferences"].toArray()[0].toObject()["updatedAt"].toString(), kLater);
 
-    // Nothing pending: the service's value is taken.
-    service.pullReplies.push_back(old);
+    // After a sign-out the next account's language wins over the one chosen here.
+    sync->resetSyncState();
+    defaults.setValue(language, QStringLiteral("ja"));
+    service.pullReplies.push_back(pulled(R"("fr")", QStringLiteral("2026-01-01T00:00:00.000Z")));
     await(sync->pull());
-    EXPECT_EQ(defaults.stringValue(language), "zh-TW");
+    EXPECT_EQ(defaults.stringValue(language), "fr");
+}
+
+TEST_F(SyncManagerTest, AGivenUpPushGoesOnceAPullReachesTheServiceAgain) {
+    addWord(QStringLiteral("a"), std::nullopt, clock.wallNow());
+    for (int i = 0; i < 5; ++i) service.pushOutcomes.push_back({QStringLiteral("offline"), {}});
+    sync->markWordDirty(QStringLiteral("a"));
+    advance(200s);
+    ASSERT_EQ(sync->consecutiveFailures(), 5);
+    ASSERT_FALSE(sync->hasPendingPush());
+    pushTimes.clear();
+
+    // A failed pull changes nothing; the first that gets through sends the marks 3 s later.
+    service.pullOutcomes.push_back({QStringLiteral("offline"), {}});
+    await(sync->pull());
+    advance(10s);
+    EXPECT_TRUE(pushTimes.empty());
+    await(sync->pull());
+    EXPECT_TRUE(log.contains("The service answers again, pushing the marked changes", "SyncManager"));
+    advance(5s);
+    EXPECT_EQ(pushTimes, std::vector<int>{210 + 3});
+    EXPECT_EQ(pushedWords(service.pushes.size() - 1), QStringList{"a"});
+    EXPECT_TRUE(sync->changes().isEmpty());
 }
 
 TEST_F(SyncManagerTest, MarksAreWrittenWithTheEditAndGoOutWithTheFirstSyncOfTheNextStart) {

@@ -207,6 +207,7 @@ TEST_F(SyncPullApplyTest, OnlyTheSpeechLanguageOfThisKindIsWritten) {
     };
     for (const auto& c : cases) {
         defaults.setValue(language, QStringLiteral("before"));
+        defaults.remove(QStringLiteral("SyncManager.preferencesChangedAt"));
         SyncManager::applyPulledPreferences({{QString::fromLatin1(c.key), QString::fromLatin1(c.value), kEarly}}, defaults);
         const QVariant expected = c.stored.isValid() ? c.stored : QVariant(QStringLiteral("before"));
         EXPECT_EQ(defaults.value(language), expected) << c.key << " " << c.value;

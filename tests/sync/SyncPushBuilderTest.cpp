@@ -28,6 +28,7 @@ protected:
 
 TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
     defaults.setValue(QStringLiteral("speechLanguage"), QStringLiteral("zh-TW"));
+    defaults.setValue(QStringLiteral("SyncManager.preferencesChangedAt"), QStringLiteral("2026-01-01T09:00:00.000Z"));
     addWord(QStringLiteral("Murvo"), std::nullopt, at("2026-01-02T03:04:05.678Z"));
     auto auto_ = std::make_shared<DictionaryWord>(QStringLiteral("auto"), QStringLiteral("Work"), true);
     context().insert(auto_);
@@ -44,7 +45,7 @@ TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
     site->setMode(mode);
     save();
 
-    const QJsonObject body = buildFullPushRequest(context(), defaults, clock).toJson();
+    const QJsonObject body = buildFullPushRequest(context(), defaults).toJson();
     const QJsonObject dictionary = body["dictionary"].toObject();
     EXPECT_EQ(dictionary.keys(), (QStringList{"deleteCategories", "upsert"}));
     EXPECT_EQ(texts(dictionary["upsert"], "word"), (QStringList{"Murvo", "auto"}));
@@ -86,18 +87,18 @@ TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
 
 TEST_F(SyncPushBuilderTest, FullPushCarriesTheSpeechLanguageOnlyWhenItIsHeldHere) {
     // The locale's registered default alone: another installation's choice must not be overridden.
-    const SyncPushRequest localeOnly = buildFullPushRequest(context(), defaults, clock);
+    const SyncPushRequest localeOnly = buildFullPushRequest(context(), defaults);
     EXPECT_TRUE(localeOnly.isEmpty());
     EXPECT_EQ(localeOnly.toJson(), QJsonObject());
 
     defaults.setValue(QStringLiteral("speechLanguage"), QStringLiteral("ja"));
-    const SyncPushRequest chosen = buildFullPushRequest(context(), defaults, clock);
+    const SyncPushRequest chosen = buildFullPushRequest(context(), defaults);
     EXPECT_FALSE(chosen.isEmpty());
     EXPECT_EQ(chosen.toJson().keys(), QStringList{"preferences"});
     EXPECT_EQ(chosen.toJson()["preferences"].toArray()[0].toObject()["value"], "\"ja\"");
 
     UserDefaults bare(folder.path(QStringLiteral("bare.json")));
-    EXPECT_TRUE(buildFullPushRequest(context(), bare, clock).isEmpty());
+    EXPECT_TRUE(buildFullPushRequest(context(), bare).isEmpty());
 }
 
 TEST_F(SyncPushBuilderTest, DirtyPushCarriesOnlyWhatIsMarkedAndStillStored) {
@@ -138,7 +139,7 @@ TEST_F(SyncPushBuilderTest, DirtyPushCarriesOnlyWhatIsMarkedAndStillStored) {
          R"("modes":{"delete":["GONE"],"upsert":[{"appBindings":[],"clientId":"MODE","customInstructions":"instructions of Mail",)"
          R"("iconName":"text.bubble","isDefault":false,"isEnabled":true,"languageCode":"zh-TW","name":"Mail","sortOrder":0,)"
          R"("updatedAt":"2026-01-01T00:00:00.000Z","urlBindings":[]}]},)"
-         R"("preferences":[{"key":"speechLanguage","updatedAt":"2026-01-01T09:00:00.000Z","value":"\"zh-TW\""}]})",
+         R"("preferences":[{"key":"speechLanguage","updatedAt":"1970-01-01T00:00:00.000Z","value":"\"zh-TW\""}]})",
          false},
         {"a deleted word alone", onlyDeletedWord, R"({"dictionary":{"delete":["old"]}})", false},
         {"a deleted mode alone", onlyDeletedMode, R"({"modes":{"delete":["GONE"]}})", false},
@@ -146,11 +147,28 @@ TEST_F(SyncPushBuilderTest, DirtyPushCarriesOnlyWhatIsMarkedAndStillStored) {
         {"preferences not marked", SyncChanges{}, "{}", true},
     };
     for (const auto& c : cases) {
-        const SyncPushRequest request = buildDirtyPushRequest(context(), c.changes, defaults, clock);
+        const SyncPushRequest request = buildDirtyPushRequest(context(), c.changes, defaults);
         QString body = QString::fromUtf8(QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
         body.replace(syncModeId(mode->id()), QStringLiteral("MODE")).replace(syncModeId(goneMode), QStringLiteral("GONE"));
         EXPECT_EQ(body, QString::fromUtf8(c.expected)) << c.name;
         EXPECT_EQ(request.isEmpty(), c.empty) << c.name;
+    }
+}
+
+TEST_F(SyncPushBuilderTest, TheSettingCarriesTheTimeItWasChosenHere) {
+    // Never chosen here (or the time does not read): older than anything the service holds,
+    // so another device's choice is not overwritten by this one's default.
+    const std::pair<std::optional<QString>, QString> cases[] = {
+        {std::nullopt, QStringLiteral("1970-01-01T00:00:00.000Z")},
+        {QStringLiteral("2026-03-01T10:00:00.500Z"), QStringLiteral("2026-03-01T10:00:00.500Z")},
+        {QStringLiteral("yesterday"), QStringLiteral("1970-01-01T00:00:00.000Z")},
+    };
+    for (const auto& [stored, sent] : cases) {
+        if (stored) defaults.setValue(QStringLiteral("SyncManager.preferencesChangedAt"), *stored);
+        clock.advance(std::chrono::hours(1));
+        const auto items = buildPreferenceItems(defaults);
+        ASSERT_TRUE(items && items->size() == 1u);
+        EXPECT_EQ(items->front().updatedAt, sent) << stored.value_or(QStringLiteral("none")).toStdString();
     }
 }
 
@@ -175,7 +193,7 @@ TEST_F(SyncPushBuilderTest, PreferenceValuesBecomeJsonTextAsStored) {
     for (const auto& c : cases) {
         defaults.setValue(QStringLiteral("speechLanguage"), c.value);
         EXPECT_EQ(preferenceValueText(defaults, QStringLiteral("speechLanguage")), c.text) << c.name;
-        const auto items = buildPreferenceItems(defaults, clock);
+        const auto items = buildPreferenceItems(defaults);
         EXPECT_EQ(items.has_value(), c.text.has_value()) << c.name;
     }
     EXPECT_EQ(preferenceValueText(defaults, QStringLiteral("neverSet")), std::nullopt);
