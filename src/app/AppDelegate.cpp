@@ -238,10 +238,21 @@ void AppDelegate::applicationDidBecomeActive() {
         }
     }
     if (deps_.serviceClient) deps_.serviceClient->warmUp();
-    if (deps_.hooks.pullSync) deps_.hooks.pullSync();
+    if (deps_.hooks.pullSync) {
+        deps_.hooks.pullSync();
+        if (!activePullTimer_) {
+            activePullTimer_ = deps_.clock->createTimer();
+            activePullTimer_->setCallback([pull = deps_.hooks.pullSync] { pull(); });
+        }
+        activePullTimer_->startRepeating(kActivePullInterval);
+    }
 }
 
-void AppDelegate::applicationDidResignActive() { lastResignedAt_ = deps_.clock->monotonicNow(); }
+void AppDelegate::applicationDidResignActive() {
+    lastResignedAt_ = deps_.clock->monotonicNow();
+    // In the tray, nothing wakes the program for sync.
+    if (activePullTimer_) activePullTimer_->stop();
+}
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
     qCInfo(lc()).noquote() << QStringLiteral("reopen (hasVisibleWindows=%1) — opening main window").arg(int(hasVisibleWindows));

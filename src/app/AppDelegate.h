@@ -38,6 +38,9 @@ public:
     static constexpr std::chrono::seconds kDictionaryFetchInterval{600};
     // Longer away than this and the profile is fetched in full on return.
     static constexpr std::chrono::seconds kActivationRefreshThreshold{30};
+    // While one of the program's windows is in front, sync pulls this often too: an edit made
+    // on a copy that another device changed meanwhile would otherwise undo that change.
+    static constexpr std::chrono::seconds kActivePullInterval{60};
     static constexpr std::chrono::seconds kKeychainDrainTimeout{2};
     static constexpr std::chrono::seconds kDictationFinishTimeout{2};
     static constexpr std::chrono::milliseconds kMainWindowDelay{500};
@@ -119,6 +122,7 @@ private:
     std::optional<MonoTime> lastResignedAt_;
     std::unique_ptr<Timer> profileRefreshTimer_;
     std::unique_ptr<Timer> dictionaryFetchTimer_;
+    std::unique_ptr<Timer> activePullTimer_;
     std::unique_ptr<Timer> mainWindowTimer_;
     Job<void> launchTask_;
 };

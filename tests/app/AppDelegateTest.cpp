@@ -277,6 +277,26 @@ TEST_F(AppDelegateTest, ActivationRefreshesInFullAfterMoreThan30Seconds) {
     }
 }
 
+TEST_F(AppDelegateTest, SyncPullsEveryMinuteOnlyWhileAWindowIsInFront) {
+    auto delegate = makeDelegate();
+    const auto pullsAfter = [&](std::chrono::seconds wait) {
+        log.calls.clear();
+        clock.advance(wait);
+        test::drainEvents();
+        return log.count("hooks.pullSync");
+    };
+    delegate->applicationDidBecomeActive();
+    EXPECT_EQ(pullsAfter(59s), 0);
+    EXPECT_EQ(pullsAfter(1s), 1);
+    EXPECT_EQ(pullsAfter(120s), 2);
+    delegate->applicationDidResignActive();
+    EXPECT_EQ(pullsAfter(600s), 0);
+    // Back in front: the activation's own pull, then a minute from it.
+    delegate->applicationDidBecomeActive();
+    EXPECT_EQ(pullsAfter(30s), 0);
+    EXPECT_EQ(pullsAfter(30s), 1);
+}
+
 TEST_F(AppDelegateTest, TerminationWaitsAtMostTwoSecondsForAStuckKeychainQueue) {
     auto delegate = makeDelegate();
     LogCapture lines;
