@@ -82,6 +82,7 @@ SyncModePull readMode(const Members& m) {
     mode.name = m.text(QStringLiteral("name"));
     mode.customInstructions = m.text(QStringLiteral("customInstructions"));
     mode.languageCode = m.optionalText(QStringLiteral("languageCode"));
+    if (mode.languageCode && mode.languageCode->isEmpty()) mode.languageCode.reset();  // follows the global language
     mode.outputLanguage = m.optionalText(QStringLiteral("outputLanguage"));
     mode.isDefault = m.boolean(QStringLiteral("isDefault"));
     mode.isEnabled = m.boolean(QStringLiteral("isEnabled"));

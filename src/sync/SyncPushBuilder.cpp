@@ -74,7 +74,10 @@ SyncModePush toSyncPush(const DictationMode& mode) {
     push.clientId = syncModeId(mode.id());
     push.name = mode.name();
     push.customInstructions = mode.customInstructions();
-    push.languageCode = mode.languageCode().value_or(QStringLiteral("zh-TW"));
+    // A mode that follows the global language says so with an empty code: any code named here
+    // would pin the mode to that language on the user's other devices, and on this one after
+    // a sign-in brings the modes back.
+    push.languageCode = mode.languageCode().value_or(QString());
     push.outputLanguage = mode.outputLanguage();
     push.isDefault = mode.isDefault();
     push.isEnabled = mode.isEnabled();

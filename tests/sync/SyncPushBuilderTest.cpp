@@ -66,7 +66,7 @@ TEST_F(SyncPushBuilderTest, FullPushCarriesEveryRecordWithItsDefaultsFilledIn) {
         const QJsonObject pushed = value.toObject();
         if (pushed["name"] == "Mail") {
             EXPECT_EQ(pushed["clientId"], mode->id().toString(QUuid::WithoutBraces).toUpper());
-            EXPECT_EQ(pushed["languageCode"], "zh-TW");
+            EXPECT_EQ(pushed["languageCode"], "");  // follows the global language
             EXPECT_EQ(pushed["iconName"], "text.bubble");
             EXPECT_FALSE(pushed.contains("outputLanguage"));
             EXPECT_EQ(pushed["appBindings"], (QJsonArray{QJsonObject{{"bundleId", "org.example.mail"}, {"displayName", "Mail"}}}));
@@ -137,7 +137,7 @@ TEST_F(SyncPushBuilderTest, DirtyPushCarriesOnlyWhatIsMarkedAndStillStored) {
          R"("delete":["old"],"deleteCategories":["Names"],)"
          R"("upsert":[{"category":"Work","updatedAt":"2026-01-01T00:00:00.000Z","word":"kept"}]},)"
          R"("modes":{"delete":["GONE"],"upsert":[{"appBindings":[],"clientId":"MODE","customInstructions":"instructions of Mail",)"
-         R"("iconName":"text.bubble","isDefault":false,"isEnabled":true,"languageCode":"zh-TW","name":"Mail","sortOrder":0,)"
+         R"("iconName":"text.bubble","isDefault":false,"isEnabled":true,"languageCode":"","name":"Mail","sortOrder":0,)"
          R"("updatedAt":"2026-01-01T00:00:00.000Z","urlBindings":[]}]},)"
          R"("preferences":[{"key":"speechLanguage","updatedAt":"1970-01-01T00:00:00.000Z","value":"\"zh-TW\""}]})",
          false},

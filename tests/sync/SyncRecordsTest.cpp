@@ -132,6 +132,12 @@ TEST(SyncPullResponseTest, ReadsOptionalMembersAsAbsentAndIgnoresUnknownOnes) {
     EXPECT_EQ(mode.iconName, std::nullopt);
     EXPECT_EQ(mode.languageCode, std::nullopt);
     EXPECT_EQ(mode.outputLanguage, std::nullopt);
+    // An empty code is how a mode that follows the global language travels.
+    const SyncPullResponse following = SyncPullResponse::decode(json(R"({
+        "dictionary":[],"dictionaryCategories":[],"preferences":[],"serverTime":"S",
+        "modes":[{"clientId":"c","name":"Mail","customInstructions":"i","languageCode":"","isDefault":false,
+                  "isEnabled":true,"sortOrder":0,"appBindings":[],"urlBindings":[],"isDeleted":false,"updatedAt":"T"}]})"));
+    EXPECT_EQ(following.modes.at(0).languageCode, std::nullopt);
     EXPECT_TRUE(mode.isDefault);
     EXPECT_FALSE(mode.isEnabled);
     EXPECT_EQ(mode.sortOrder, -4);

@@ -172,7 +172,7 @@ TEST_F(SyncRoundTripTest, EditsOfOneInstallationReachAnotherDeletionsIncluded) {
     const auto modes = desktop.all<DictationMode>();
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(modes[0]->id(), mode->id());
-    EXPECT_EQ(modes[0]->languageCode(), "zh-TW");  // filled in on the way out
+    EXPECT_EQ(modes[0]->languageCode(), std::nullopt);  // follows the global language there too
     EXPECT_EQ(modes[0]->outputLanguage(), "en");
     EXPECT_EQ(modes[0]->iconName(), "text.bubble");
     EXPECT_EQ(modes[0]->sortOrder(), 2);
