@@ -38,4 +38,6 @@ void HotkeyManagerPort::start() { manager_.start(); }
 
 bool HotkeyManagerPort::hotkeyUnavailable() const { return manager_.hotkeyUnavailable(); }
 
+bool HotkeyManagerPort::watchesSilentInputShortcut() const { return manager_.watchesSilentInputShortcut(); }
+
 }  // namespace murvo

@@ -15,6 +15,7 @@ public:
     void setCallbacks(HotkeyCallbacks callbacks) override;
     void start() override;
     bool hotkeyUnavailable() const override;
+    bool watchesSilentInputShortcut() const override;
 
 private:
     HotkeyManager& manager_;

@@ -24,6 +24,9 @@ public:
     // Loads the shortcuts and starts watching the keyboard.
     virtual void start() = 0;
     virtual bool hotkeyUnavailable() const = 0;
+    // Whether the silent-input shortcut is among the keys watched: a shortcut that is not
+    // does nothing, and the tray must not name it.
+    virtual bool watchesSilentInputShortcut() const = 0;
 };
 
 // Until the hotkey monitor exists: nothing is watched, and nothing is reported missing.
@@ -32,6 +35,7 @@ public:
     void setCallbacks(HotkeyCallbacks callbacks) override { callbacks_ = std::move(callbacks); }
     void start() override;
     bool hotkeyUnavailable() const override { return false; }
+    bool watchesSilentInputShortcut() const override { return false; }
 
 private:
     HotkeyCallbacks callbacks_;

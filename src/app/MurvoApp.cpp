@@ -256,9 +256,11 @@ std::vector<MurvoApp::Step> MurvoApp::makeConstructionSteps() {
              deps.windows = env_.windows;
              deps.version = env_.version;
              deps.bundleIdentifier = env_.bundleIdentifier;
-             // A label only while the keyboard is watched: otherwise the shortcut does nothing.
+             // A label only while the keyboard is watched for it: otherwise the shortcut does nothing.
              deps.silentInputShortcut = [this]() -> QString {
-                 if (!env_.silentInputShortcut || env_.hotkeys->hotkeyUnavailable()) return {};
+                 if (!env_.silentInputShortcut || env_.hotkeys->hotkeyUnavailable() ||
+                     !env_.hotkeys->watchesSilentInputShortcut())
+                     return {};
                  return env_.silentInputShortcut();
              };
              deps.quit = env_.quit;

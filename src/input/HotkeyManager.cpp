@@ -57,6 +57,8 @@ void HotkeyManager::loadShortcut() {
 
 void HotkeyManager::emptySilentSlot() { monitor_->silentShortcut.reset(); }
 
+bool HotkeyManager::watchesSilentInputShortcut() const { return monitor_->silentShortcut.has_value(); }
+
 void HotkeyManager::start() {
     KeyShortcut::migrateLegacyShortcut(defaults_, center_);
     loadShortcut();

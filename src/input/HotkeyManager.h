@@ -45,6 +45,7 @@ public:
     GlobalHotkeyMonitor& monitor() { return *monitor_; }
     KeyboardTap& tap() { return *tap_; }
     bool hotkeyUnavailable() const { return hotkeyUnavailable_; }
+    bool watchesSilentInputShortcut() const;
 
     // The shell's trust check (whether the desktop lets the program take keys at all) may
     // replace the default one, which asks the tap. It must be thread-safe.

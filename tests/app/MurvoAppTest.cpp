@@ -301,6 +301,10 @@ TEST_F(MurvoAppTest, TrayNamesTheSilentInputShortcutOnlyWhereItWorks) {
     EXPECT_EQ(silentTitle(), "靜音輸入  Alt+Shift+Space");
     hotkeys.unavailable = true;
     EXPECT_EQ(silentTitle(), "靜音輸入");
+    // Nor when the keyboard is watched but not for that shortcut.
+    hotkeys.unavailable = false;
+    hotkeys.watchesSilent = false;
+    EXPECT_EQ(silentTitle(), "靜音輸入");
 }
 
 TEST_F(MurvoAppTest, ConstructionWiresTheHotkeysToThePipelineAndGivesTheTrayItsViewModel) {

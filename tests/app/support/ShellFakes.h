@@ -81,6 +81,8 @@ public:
     }
     void start() override { log_.add("hotkeys.start"); }
     bool hotkeyUnavailable() const override { return unavailable; }
+    bool watchesSilentInputShortcut() const override { return watchesSilent; }
+    bool watchesSilent = true;
 
 private:
     CallLog& log_;
