@@ -140,7 +140,8 @@ std::vector<HomePageModel::Stat> HomePageModel::stats() const {
     return {
         {QStringLiteral("總口述時間"), QStringLiteral("clock"), durationSegments(seconds / 60.0)},
         {QStringLiteral("口述字數"), QStringLiteral("mic"), countSegments(characters, services_.locale)},
-        {QStringLiteral("節省時間"), QStringLiteral("hourglass"), durationSegments(savedMinutes(characters, seconds))},
+        {QStringLiteral("節省時間"), QStringLiteral("hourglass"),
+         durationSegments(savedMinutes(home_.spokenCharacters(), seconds))},
         {QStringLiteral("平均口述速度"), QStringLiteral("bolt"), {{speedText, false}, {QStringLiteral("字/分"), true}}},
     };
 }

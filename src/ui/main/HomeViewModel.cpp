@@ -35,12 +35,14 @@ void HomeViewModel::load(ModelContext& context, const std::optional<QString>& em
 
     const bool same = fresh.records_ == records_ && fresh.activityData_ == activityData_ &&
                       fresh.characterData_ == characterData_ && fresh.totalCharacters_ == totalCharacters_ &&
+                      fresh.spokenCharacters_ == spokenCharacters_ &&
                       fresh.pastYearCharacters_ == pastYearCharacters_ && fresh.totalSeconds_ == totalSeconds_ &&
                       fresh.earliestDay_ == earliestDay_ && fresh.backfilled_ == backfilled_;
     records_ = std::move(fresh.records_);
     activityData_ = std::move(fresh.activityData_);
     characterData_ = std::move(fresh.characterData_);
     totalCharacters_ = fresh.totalCharacters_;
+    spokenCharacters_ = fresh.spokenCharacters_;
     pastYearCharacters_ = fresh.pastYearCharacters_;
     totalSeconds_ = fresh.totalSeconds_;
     earliestDay_ = fresh.earliestDay_;
@@ -54,12 +56,13 @@ void HomeViewModel::accumulate(const QDateTime& day, qint64 characters, double s
     characterData_[day] += characters;
     totalSeconds_ += seconds;
     totalCharacters_ += characters;
+    if (seconds > 0) spokenCharacters_ += characters;
     if (gridStart && day >= *gridStart) pastYearCharacters_ += characters;
     if (!earliestDay_ || day < *earliestDay_) earliestDay_ = day;
 }
 
 double HomeViewModel::averageSpeed() const {
-    return totalSeconds_ > 0 ? static_cast<double>(totalCharacters_) / (totalSeconds_ / 60.0) : 0;
+    return totalSeconds_ > 0 ? static_cast<double>(spokenCharacters_) / (totalSeconds_ / 60.0) : 0;
 }
 
 int HomeViewModel::levelForSeconds(double seconds) {

@@ -48,12 +48,15 @@ public:
     const DayMap& activityData() const { return activityData_; }
     const CharacterMap& characterData() const { return characterData_; }
     qint64 totalCharacters() const { return totalCharacters_; }
+    // The characters of spoken dictations only: typed (silent) input took no dictated time and
+    // saved no typing, so it counts in neither the speed nor the time saved.
+    qint64 spokenCharacters() const { return spokenCharacters_; }
     qint64 pastYearCharacters() const { return pastYearCharacters_; }
     double totalSeconds() const { return totalSeconds_; }
     const std::optional<QDateTime>& earliestDay() const { return earliestDay_; }
     bool backfilled() const { return backfilled_; }
 
-    // Characters per minute over all dictated time; 0 without dictated time.
+    // Spoken characters per minute of dictated time; 0 without dictated time.
     double averageSpeed() const;
     // 0 to 4 by the seconds dictated on the day of `date`: none, under 30 s, under 2 min,
     // under 5 min, more. A day under one second counts as level 1, a negative total as 0.
@@ -85,6 +88,7 @@ private:
     DayMap activityData_;
     CharacterMap characterData_;
     qint64 totalCharacters_ = 0;
+    qint64 spokenCharacters_ = 0;
     qint64 pastYearCharacters_ = 0;
     double totalSeconds_ = 0;
     std::optional<QDateTime> earliestDay_;

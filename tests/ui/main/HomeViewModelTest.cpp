@@ -145,6 +145,16 @@ TEST_F(HomeViewModelTest, SpeedWithoutTimeIsZero) {
     EXPECT_EQ(model.averageSpeed(), 0);
 }
 
+TEST_F(HomeViewModelTest, TypedInputCountsAsCharactersButNotInTheSpeed) {
+    addRecord(at(2026, 12, 2), 120, 60);
+    addSummary(QDate(2026, 11, 2), 60, 30);
+    addRecord(at(2026, 12, 3), 26, 0);  // silent input: typed, no dictated time
+    load();
+    EXPECT_EQ(model.totalCharacters(), 206);
+    EXPECT_EQ(model.spokenCharacters(), 180);
+    EXPECT_DOUBLE_EQ(model.averageSpeed(), 120.0);
+}
+
 TEST_F(HomeViewModelTest, StartDayOnlyWhileHistoryBeginsInsideTheYearAndIsNotBackfilled) {
     struct Case {
         const char* what;
