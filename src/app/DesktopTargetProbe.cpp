@@ -10,6 +10,8 @@
 #include "platform/WindowSystem.h"
 
 #include <QCoro/QCoroFuture>
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace murvo {
 
@@ -23,8 +25,23 @@ std::optional<AccessibleRef> optionalRef(const std::optional<AXRef>& ref) {
 }  // namespace
 
 DesktopTargetProbe::DesktopTargetProbe(AppLookup lookup, Accessibility& accessibility, ScreenOCR* ocr,
-                                       UserDefaults& defaults)
-    : lookup_(lookup), accessibility_(accessibility), ocr_(ocr), defaults_(defaults) {}
+                                       UserDefaults& defaults, OwnTypingWindow ownTypingWindow)
+    : lookup_(lookup), accessibility_(accessibility), ocr_(ocr), defaults_(defaults),
+      ownTypingWindow_(std::move(ownTypingWindow)) {}
+
+bool DesktopTargetProbe::isOwnTypingWindow(std::uint64_t windowId) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || window->winId() != static_cast<WId>(windowId)) continue;
+        return window->type() == Qt::Window || window->type() == Qt::Dialog;
+    }
+    return false;
+}
+
+std::optional<DesktopWindow> DesktopTargetProbe::ownWindowInFront() const {
+    const auto window = lookup_.windows.activeWindow();
+    if (!window || window->pid != lookup_.ownPid || !ownTypingWindow_ || !ownTypingWindow_(window->id)) return std::nullopt;
+    return window;
+}
 
 AccessibleRef DesktopTargetProbe::accessibleRef(const AXRef& ref) {
     if (ref.bus().isEmpty() && ref.path().isEmpty()) return {};
@@ -33,6 +50,12 @@ AccessibleRef DesktopTargetProbe::accessibleRef(const AXRef& ref) {
 }
 
 std::optional<TargetApp> DesktopTargetProbe::currentActiveApp() {
+    // The user typing in this program's own window dictates into it: the application behind
+    // would get its mode and its way of pasting, and the paste would land here all the same.
+    if (const auto own = ownWindowInFront()) {
+        return TargetApp{applicationIdentifier(*own, lookup_.entries).value_or(QStringLiteral("murvo")),
+                         QGuiApplication::applicationDisplayName(), lookup_.ownPid, std::nullopt};
+    }
     const auto app = murvo::currentActiveApp(lookup_);
     if (!app) return std::nullopt;
     return TargetApp{app->bundleID, app->displayName, app->pid, std::nullopt};
@@ -40,6 +63,10 @@ std::optional<TargetApp> DesktopTargetProbe::currentActiveApp() {
 
 PasteTarget DesktopTargetProbe::pasteTarget() {
     PasteTarget target;
+    if (const auto own = ownWindowInFront()) {
+        target.window = own->id;  // its fields paste with Ctrl+V
+        return target;
+    }
     const auto app = murvo::currentActiveApp(lookup_);
     if (!app) return target;
     target.route = app->pasteRoute;

@@ -4,6 +4,8 @@
 #include "input/ClipboardInserter.h"
 #include "pipeline/TargetAppProbe.h"
 
+#include <functional>
+
 namespace murvo {
 
 class Accessibility;
@@ -16,7 +18,12 @@ class UserDefaults;
 // and window text recognition.
 class DesktopTargetProbe final : public TargetAppProbe {
 public:
-    DesktopTargetProbe(AppLookup lookup, Accessibility& accessibility, ScreenOCR* ocr, UserDefaults& defaults);
+    // Whether a window of this program takes typing: the user may dictate into it (its
+    // search and text fields), unlike the floating panels, which never hold the cursor.
+    using OwnTypingWindow = std::function<bool(std::uint64_t windowId)>;
+
+    DesktopTargetProbe(AppLookup lookup, Accessibility& accessibility, ScreenOCR* ocr, UserDefaults& defaults,
+                       OwnTypingWindow ownTypingWindow = &DesktopTargetProbe::isOwnTypingWindow);
 
     std::optional<TargetApp> currentActiveApp() override;
     std::optional<FrontApplication> frontmostApplication() override;
@@ -34,11 +41,18 @@ public:
     // An element's identity: its bus and path.
     static AccessibleRef accessibleRef(const AXRef& ref);
 
+    // One of this program's shown top-level windows of the normal or dialog kind.
+    static bool isOwnTypingWindow(std::uint64_t windowId);
+
 private:
+    // This program's window in front when it is one that takes typing.
+    std::optional<DesktopWindow> ownWindowInFront() const;
+
     AppLookup lookup_;
     Accessibility& accessibility_;
     ScreenOCR* ocr_;
     UserDefaults& defaults_;
+    OwnTypingWindow ownTypingWindow_;
 };
 
 }  // namespace murvo

@@ -7,6 +7,8 @@
 
 #include "TestSupport.h"
 
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace murvo {
@@ -36,7 +38,7 @@ protected:
     DesktopTargetProbe probe{AppLookup{windows, entries, ownPid}, ax, nullptr, defaults};
 };
 
-TEST_F(DesktopTargetProbeTest, TheTargetIsNeverThisProgramButTheFrontmostMayBe) {
+TEST_F(DesktopTargetProbeTest, APanelOfThisProgramInFrontIsNeverTheTargetButIsTheFrontmost) {
     ASSERT_EQ(probe.frontmostApplication().has_value(), true);
     EXPECT_EQ(probe.frontmostApplication()->processId, editorPid);
 
@@ -48,6 +50,40 @@ TEST_F(DesktopTargetProbeTest, TheTargetIsNeverThisProgramButTheFrontmostMayBe) 
     EXPECT_EQ(target->processId, editorPid);
     EXPECT_EQ(target->browserURL, std::nullopt);
     EXPECT_EQ(probe.ownProcessId(), ownPid);
+}
+
+TEST_F(DesktopTargetProbeTest, ThisProgramsOwnTypingWindowInFrontIsTheTarget) {
+    // The user's cursor is in the program's own window (say, the dictionary's search field):
+    // the dictation goes there, with the plain paste, not to the editor behind it.
+    DesktopTargetProbe own{AppLookup{windows, entries, ownPid}, ax, nullptr, defaults,
+                           [](std::uint64_t id) { return id == 1; }};
+    windows.active = 1;
+    const auto target = own.currentActiveApp();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->bundleID, "murvo");
+    EXPECT_EQ(target->processId, ownPid);
+    const PasteTarget paste = own.pasteTarget();
+    EXPECT_EQ(paste.window, 1u);
+    EXPECT_EQ(paste.route, PasteRoute::controlV);
+    // Another app in front is the target as before.
+    windows.active = 2;
+    EXPECT_EQ(own.currentActiveApp()->processId, editorPid);
+    EXPECT_EQ(own.pasteTarget().window, 2u);
+}
+
+TEST_F(DesktopTargetProbeTest, OnlyShownNormalAndDialogWindowsTakeTyping) {
+    QWindow normal;
+    QWindow dialog;
+    dialog.setFlags(Qt::Dialog);
+    QWindow panel;  // the floating capsule's kind
+    panel.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    QWindow hidden;
+    for (QWindow* window : {&normal, &dialog, &panel}) window->show();
+    EXPECT_TRUE(DesktopTargetProbe::isOwnTypingWindow(normal.winId()));
+    EXPECT_TRUE(DesktopTargetProbe::isOwnTypingWindow(dialog.winId()));
+    EXPECT_FALSE(DesktopTargetProbe::isOwnTypingWindow(panel.winId()));
+    EXPECT_FALSE(DesktopTargetProbe::isOwnTypingWindow(hidden.winId()));
+    EXPECT_FALSE(DesktopTargetProbe::isOwnTypingWindow(0xdead));
 }
 
 // A paste goes to the front application's window; terminals paste with Ctrl+Shift+V.
