@@ -206,9 +206,12 @@ bool GlobalHotkeyMonitor::escAccepted(KeyCode code, ModifierFlags mods) const {
     return code == keycodes::escape && onEscPressed_ && (mods - hotkeyHeldFlags()).empty();
 }
 
+bool GlobalHotkeyMonitor::isModeKey(KeyCode code, ModifierFlags mods, ModifierFlags mask) {
+    return (mods & modifiers::mask) == (mask & modifiers::mask) && (modeDigit(code) || code == keycodes::a);
+}
+
 bool GlobalHotkeyMonitor::modeKeyAccepted(KeyCode code, ModifierFlags mods) const {
-    return modeSwitchEnabled_ && mods == modeSwitchMask_ && (onModeIndexPressed_ || onAutoModePressed_) &&
-           (modeDigit(code) || code == keycodes::a);
+    return modeSwitchEnabled_ && (onModeIndexPressed_ || onAutoModePressed_) && isModeKey(code, mods, modeSwitchMask_);
 }
 
 bool GlobalHotkeyMonitor::isMonitorKey(const KeyEvent& event, ModifierFlags mods) const {

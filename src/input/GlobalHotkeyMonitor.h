@@ -67,6 +67,10 @@ public:
     ModifierFlags modeSwitchModifierMask() const { return modeSwitchMask_; }
     bool modeSwitchEnabled() const { return modeSwitchEnabled_; }
 
+    // Whether `code` with exactly `mods` is a mode key when the mode keys use `mask`: the
+    // top-row digits 1-9 pick a mode, A goes back to the automatic one.
+    static bool isModeKey(KeyCode code, ModifierFlags mods, ModifierFlags mask);
+
     // What the tap is asked to capture in the current state.
     CaptureSet desiredCaptures() const;
 

@@ -39,6 +39,17 @@ QString localized(const char* text) { return UiLocalization::shared().text(text)
 
 QString hotkeyKey() { return QString::fromLatin1(keys::globalHotkeyShortcut); }
 
+// The modifier of the mode keys, read from the setting as the dictation pipeline reads it;
+// nothing when the mode keys are off.
+std::optional<ModifierFlags> modeKeyModifier(const QString& setting) {
+    if (setting == QLatin1String("off")) return std::nullopt;
+    if (setting == QLatin1String("none")) return modifiers::none;
+    if (setting == QLatin1String("control")) return modifiers::control;
+    if (setting == QLatin1String("command")) return modifiers::command;
+    if (setting == QLatin1String("shift")) return modifiers::shift;
+    return modifiers::option;
+}
+
 }  // namespace
 
 HotkeyRecorderViewModel::HotkeyRecorderViewModel(Dependencies deps, QObject* parent)
@@ -99,6 +110,13 @@ QString HotkeyRecorderViewModel::mediaKeyHint() const {
 }
 
 QString HotkeyRecorderViewModel::rejectionNote() const {
+    if (refusedDictationKey_ == DictationKey::modeKey) {
+        return localized("「%1」是錄音中切換模式的按鍵，設成錄音鍵後再按它只會切換模式、無法結束錄音。請換一組，或在「錄音中切換模式快捷鍵」改用其他修飾鍵。")
+            .arg(rejectedDisplayName_);
+    }
+    if (refusedDictationKey_ == DictationKey::escape) {
+        return localized("「%1」用到錄音中取消錄音的 Esc，設成錄音鍵後再按它會取消錄音而不是結束，請換一組。").arg(rejectedDisplayName_);
+    }
     if (!recordingRejection_) return {};
     const char* ending = "";
     switch (*recordingRejection_) {
@@ -120,6 +138,7 @@ void HotkeyRecorderViewModel::startRecording() {
     isRecording_ = true;
     showMediaKeyHint_ = false;
     recordingRejection_.reset();
+    refusedDictationKey_.reset();
     rejectedKeyWhileHeld_ = false;
     pendingDisplay_.clear();
     pendingKeyCode_.reset();
@@ -159,6 +178,7 @@ void HotkeyRecorderViewModel::stopRecording(RecorderStopReason reason) {
     otherKeyWhileFn_ = false;
     showMediaKeyHint_ = false;
     recordingRejection_.reset();
+    refusedDictationKey_.reset();
     rejectedKeyWhileHeld_ = false;
     const bool was = isRecording_;
     isRecording_ = false;
@@ -220,11 +240,10 @@ void HotkeyRecorderViewModel::handleKeyEvent(KeyCode code, ModifierFlags flags, 
     }
     if (KeyShortcut::isModifierKeyCode(code)) return;
     showMediaKeyHint_ = false;
-    if (const auto rejection = KeyShortcut::recordingRejection(code, masked)) {
-        refuse(*rejection, code, masked, !masked.empty());
+    if (findRefusal(code, masked)) {
+        refuse(code, masked, !masked.empty());
         return;
     }
-    recordingRejection_.reset();
     rejectedKeyWhileHeld_ = false;
     pendingKeyCode_ = code;
     pendingModifiers_ = masked;
@@ -297,12 +316,12 @@ void HotkeyRecorderViewModel::commitPending() {
         candidate.modifierKeyCodes.assign(pendingModifierKeyCodes_.begin() + 1, pendingModifierKeyCodes_.end());
         for (KeyCode c : candidate.modifierKeyCodes) candidate.modifiers |= modifierFlagOfKey(c);
     }
-    if (const auto rejection = KeyShortcut::recordingRejection(candidate.keyCode, candidate.modifiers)) {
+    if (findRefusal(candidate.keyCode, candidate.modifiers)) {
         // Without a reader of the desktop's state, the last event's flags tell what is held.
         const ModifierFlags held =
             deps_.heldModifiers ? (deps_.heldModifiers() & modifiers::mask) : lastSeenModifiers_;
         cancelSettle();
-        refuse(*rejection, candidate.keyCode, candidate.modifiers, !held.empty());
+        refuse(candidate.keyCode, candidate.modifiers, !held.empty());
         return;
     }
     save(candidate);
@@ -310,9 +329,24 @@ void HotkeyRecorderViewModel::commitPending() {
     qCInfo(lc()) << "Shortcut recorded:" << redacted(candidate.displayText());
 }
 
-void HotkeyRecorderViewModel::refuse(KeyShortcut::RecordingRejection rejection, KeyCode code, ModifierFlags modifiers,
-                                     bool modifiersHeld) {
-    recordingRejection_ = rejection;
+bool HotkeyRecorderViewModel::findRefusal(KeyCode code, ModifierFlags modifiers) {
+    recordingRejection_ = KeyShortcut::recordingRejection(code, modifiers);
+    refusedDictationKey_ = recordingRejection_ ? std::nullopt : dictationKeyOf(code, modifiers);
+    return recordingRejection_ || refusedDictationKey_;
+}
+
+std::optional<HotkeyRecorderViewModel::DictationKey> HotkeyRecorderViewModel::dictationKeyOf(KeyCode code,
+                                                                                               ModifierFlags modifiers) const {
+    if (KeyShortcut::isModifierKeyCode(code)) return std::nullopt;
+    // During a dictation the monitor reads Esc held with the hotkey's own modifiers as a cancel,
+    // so with Esc in the hotkey the press that should end the dictation cancels it.
+    if (code == keycodes::escape) return DictationKey::escape;
+    const auto mask = modeKeyModifier(readText(*deps_.defaults, keys::modeSwitchModifier));
+    if (mask && GlobalHotkeyMonitor::isModeKey(code, modifiers, *mask)) return DictationKey::modeKey;
+    return std::nullopt;
+}
+
+void HotkeyRecorderViewModel::refuse(KeyCode code, ModifierFlags modifiers, bool modifiersHeld) {
     rejectedDisplayName_ = KeyShortcut::displayText(KeyShortcut::displayParts(code, modifiers, {}));
     pendingKeyCode_.reset();
     if (modifiersHeld) {

@@ -91,11 +91,17 @@ signals:
     void changed();
 
 private:
+    // Keys the program takes for itself while a dictation runs: as the hotkey they could not
+    // end it (a mode key switches the mode, Esc with the hotkey's modifiers cancels).
+    enum class DictationKey { modeKey, escape };
+
     void handleModifierChange(KeyCode code, ModifierFlags flags, ModifierFlags masked);
     void scheduleSettle();
     void cancelSettle();
     void commitPending();
-    void refuse(KeyShortcut::RecordingRejection rejection, KeyCode code, ModifierFlags modifiers, bool modifiersHeld);
+    bool findRefusal(KeyCode code, ModifierFlags modifiers);
+    std::optional<DictationKey> dictationKeyOf(KeyCode code, ModifierFlags modifiers) const;
+    void refuse(KeyCode code, ModifierFlags modifiers, bool modifiersHeld);
     void save(const KeyShortcut& shortcut);
     void updatePendingDisplay();
     void clearPending();
@@ -118,6 +124,7 @@ private:
     bool showMediaKeyHint_ = false;
     int systemHotkeysLoadTick_ = 0;
     std::optional<KeyShortcut::RecordingRejection> recordingRejection_;
+    std::optional<DictationKey> refusedDictationKey_;
     QString rejectedDisplayName_;
     bool rejectedKeyWhileHeld_ = false;
     ModifierFlags lastSeenModifiers_;

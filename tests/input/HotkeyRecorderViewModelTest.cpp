@@ -128,9 +128,6 @@ TEST_F(Recorder, SequencesThatSaveAShortcut) {
          {mods(keycodes::leftControl, kCtl), mods(keycodes::leftOption, kCtl | kOpt), mods(keycodes::leftOption, kCtl),
           mods(keycodes::leftControl, {}), wait(300ms)},
          {keycodes::leftControl, kOpt, {keycodes::leftOption}}},
-        {"Control + Esc is a shortcut, not a cancel",
-         {mods(keycodes::leftControl, kCtl), down(keycodes::escape, kCtl), up(keycodes::escape, kCtl), wait(300ms)},
-         {keycodes::escape, kCtl, {keycodes::leftControl}}},
         {"A second key within the settle replaces the first",
          {mods(keycodes::leftOption, kOpt), down(kK, kOpt), up(kK, kOpt), wait(200ms), down(kQ, kOpt), up(kQ, kOpt),
           wait(300ms)},
@@ -238,6 +235,165 @@ TEST_F(Recorder, WithoutADesktopReaderTheLastEventsFlagsCountAsHeld) {
     EXPECT_TRUE(model->isRecording());
     EXPECT_TRUE(model->pendingDisplay().isEmpty());
     EXPECT_EQ(stored(), std::nullopt);
+}
+
+// Combinations against the keys the program itself takes while a dictation runs.
+// What the program does with the combination during a dictation.
+enum class Taken { no, modeKey, escape };
+const KeyCode k1 = keyCode(18);
+const KeyCode k5 = keyCode(23);
+const KeyCode k9 = keyCode(25);
+const KeyCode k0 = keyCode(29);
+const KeyCode kKeypad1 = keyCode(83);
+const KeyCode kF9 = keyCode(101);
+const KeyShortcut kSuperAltD{keyCode(2), kCtl | kOpt, {keycodes::leftControl, keycodes::leftOption}};
+
+struct DictationKeyCase {
+    const char* name;
+    const char* modeModifier;  // the stored setting; nullptr leaves the default (Alt)
+    KeyCode code;
+    ModifierFlags flags;
+    Taken taken;
+};
+
+const DictationKeyCase kDictationKeyCases[] = {
+    {"Alt+1 picks the first mode", nullptr, k1, kOpt, Taken::modeKey},
+    {"Alt+9 picks the ninth mode", nullptr, k9, kOpt, Taken::modeKey},
+    {"Alt+A goes back to the automatic mode", nullptr, keycodes::a, kOpt, Taken::modeKey},
+    {"Alt+0 is no mode key", nullptr, k0, kOpt, Taken::no},
+    {"Alt with keypad 1 is no mode key", nullptr, kKeypad1, kOpt, Taken::no},
+    {"Ctrl+1 while the mode keys use Alt", nullptr, k1, kCmd, Taken::no},
+    {"Alt+Shift+1 is not exactly the mode modifier", nullptr, k1, kOpt | modifiers::shift, Taken::no},
+    {"F9 alone", nullptr, kF9, {}, Taken::no},
+    {"Ctrl+1 while the mode keys use Ctrl", "command", k1, kCmd, Taken::modeKey},
+    {"Super+5 while the mode keys use Super", "control", k5, kCtl, Taken::modeKey},
+    {"Alt+1 while the mode keys use Ctrl", "command", k1, kOpt, Taken::no},
+    {"Alt+1 with the mode keys off", "off", k1, kOpt, Taken::no},
+    {"Super+Esc is refused, not taken as the recorder's cancel", nullptr, keycodes::escape, kCtl, Taken::escape},
+    {"Ctrl+Esc", nullptr, keycodes::escape, kCmd, Taken::escape},
+    {"Alt+Shift+Esc", nullptr, keycodes::escape, kOpt | modifiers::shift, Taken::escape},
+};
+
+const std::pair<ModifierFlags, KeyCode> kLeftModifierKeys[] = {
+    {kCtl, keycodes::leftControl}, {kOpt, keycodes::leftOption}, {modifiers::shift, keycodes::leftShift},
+    {kCmd, keycodes::leftCommand}};
+
+// The combination typed with its left-side modifier keys, all released, then left to settle.
+std::vector<Step> typed(KeyCode code, ModifierFlags flags) {
+    std::vector<Step> steps;
+    ModifierFlags held;
+    for (const auto& [flag, key] : kLeftModifierKeys) {
+        if (!flags.contains(flag)) continue;
+        held |= flag;
+        steps.push_back(mods(key, held));
+    }
+    steps.push_back(down(code, flags));
+    steps.push_back(up(code, flags));
+    for (const auto& [flag, key] : kLeftModifierKeys) {
+        if (!flags.contains(flag)) continue;
+        held = held - flag;
+        steps.push_back(mods(key, held));
+    }
+    steps.push_back(wait(300ms));
+    return steps;
+}
+
+TEST_F(Recorder, KeysTheProgramTakesDuringADictationAreRefusedAndThePreviousHotkeyStays) {
+    const QString modeNote =
+        "「%1」是錄音中切換模式的按鍵，設成錄音鍵後再按它只會切換模式、無法結束錄音。請換一組，或在「錄音中切換模式快捷鍵」改用其他修飾鍵。";
+    const QString escNote = "「%1」用到錄音中取消錄音的 Esc，設成錄音鍵後再按它會取消錄音而不是結束，請換一組。";
+    const QString hotkey = QString::fromLatin1(keys::globalHotkeyShortcut);
+    for (const DictationKeyCase& c : kDictationKeyCases) {
+        SCOPED_TRACE(c.name);
+        const QString setting = QString::fromLatin1(keys::modeSwitchModifier);
+        if (c.modeModifier) {
+            defaults.setValue(setting, QString::fromLatin1(c.modeModifier));
+        } else {
+            defaults.remove(setting);
+        }
+        KeyShortcut::save(kSuperAltD, hotkey, defaults, center);
+        held = {};
+        makeModel();
+        model->startRecording();
+        play(typed(c.code, c.flags));
+        if (c.taken != Taken::no) {
+            EXPECT_TRUE(model->isRecording());
+            EXPECT_EQ(model->recordingRejection(), std::nullopt);
+            const QString name = KeyShortcut::displayText(KeyShortcut::displayParts(c.code, c.flags, {}));
+            EXPECT_EQ(model->rejectionNote(), (c.taken == Taken::modeKey ? modeNote : escNote).arg(name));
+            EXPECT_TRUE(model->pendingDisplay().isEmpty());
+            EXPECT_EQ(stored(), kSuperAltD);
+            EXPECT_EQ(model->currentShortcut(), kSuperAltD);
+            // Leaving the recorder keeps the previous hotkey and drops the note.
+            model->cancel();
+            EXPECT_EQ(model->rejectionNote(), QString());
+            EXPECT_EQ(stored(), kSuperAltD);
+        } else {
+            EXPECT_FALSE(model->isRecording());
+            ASSERT_TRUE(stored());
+            EXPECT_EQ(stored()->keyCode, c.code);
+            EXPECT_EQ(stored()->modifiers, c.flags);
+        }
+    }
+}
+
+TEST_F(Recorder, AnAcceptedKeyAfterARefusedOneIsRecordedWithoutTheNote) {
+    model->startRecording();
+    play(typed(k1, kOpt));
+    ASSERT_TRUE(model->isRecording());
+    ASSERT_NE(model->rejectionNote(), QString());
+    play(typed(kF9, {}));
+    EXPECT_FALSE(model->isRecording());
+    EXPECT_EQ(model->rejectionNote(), QString());
+    EXPECT_EQ(stored(), (KeyShortcut{kF9, {}, {}}));
+}
+
+// The recorder's rule against the monitor itself: a hotkey is refused exactly when, during a
+// dictation, pressing it again would not reach the dictation as the hotkey.
+TEST(RecorderAndMonitor, RefusedHotkeysAreThoseThatCouldNotEndADictation) {
+    for (const DictationKeyCase& c : kDictationKeyCases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        FakeKeyboardTap tap(clock);
+        GlobalHotkeyMonitor monitor(tap, clock);
+        ASSERT_TRUE(monitor.startEventTap());
+        monitor.setShortcut({c.code, c.flags, {}});
+        int triggers = 0;
+        QStringList taken;
+        // The first trigger starts a dictation, which arms its keys while the hotkey is still down.
+        const auto armDictation = [&] {
+            monitor.setOnEscPressed([&] { taken << "esc"; });
+            const QString setting = c.modeModifier ? QString::fromLatin1(c.modeModifier) : QString();
+            if (setting == QLatin1String("off")) return;
+            const ModifierFlags mask = setting == QLatin1String("command")   ? kCmd
+                                       : setting == QLatin1String("control") ? kCtl
+                                                                             : kOpt;
+            monitor.setModeSwitch(mask, true);
+            monitor.setOnModeIndexPressed([&](int digit) { taken << QStringLiteral("mode%1").arg(digit); });
+            monitor.setOnAutoModePressed([&] { taken << "auto"; });
+        };
+        monitor.onTrigger = [&](MonoTime) {
+            if (++triggers == 1) armDictation();
+        };
+        std::vector<KeyCode> modifierKeys;
+        for (const auto& [flag, key] : kLeftModifierKeys) {
+            if (c.flags.contains(flag)) modifierKeys.push_back(key);
+        }
+        const auto type = [&] {
+            for (KeyCode key : modifierKeys) tap.press(key);
+            tap.press(c.code);
+            test::drainEvents();
+            tap.release(c.code);
+            for (KeyCode key : modifierKeys) tap.release(key);
+            test::drainEvents();
+        };
+        type();
+        ASSERT_EQ(triggers, 1) << "the first press starts the dictation";
+        type();
+        EXPECT_EQ(triggers == 2, c.taken == Taken::no) << taken.join(' ').toStdString();
+        EXPECT_EQ(!taken.isEmpty(), c.taken != Taken::no);
+        EXPECT_EQ(taken.contains("esc"), c.taken == Taken::escape);
+    }
 }
 
 TEST_F(Recorder, MediaKeysShowAHintAndAreNeverRecorded) {

@@ -1686,6 +1686,14 @@ ideas into things?</translation>
         <translation>“%1” is a system shortcut for quitting, closing or switching apps; as the recording key it would stop working in every app. Choose another.</translation>
     </message>
     <message>
+        <source>「%1」是錄音中切換模式的按鍵，設成錄音鍵後再按它只會切換模式、無法結束錄音。請換一組，或在「錄音中切換模式快捷鍵」改用其他修飾鍵。</source>
+        <translation>“%1” switches the mode while recording; as the recording key, pressing it again would only switch the mode and never end the recording. Choose another, or pick another modifier under “Mode Switch Keys While Recording”.</translation>
+    </message>
+    <message>
+        <source>「%1」用到錄音中取消錄音的 Esc，設成錄音鍵後再按它會取消錄音而不是結束，請換一組。</source>
+        <translation>“%1” uses Esc, which cancels a recording; as the recording key, pressing it again would cancel the recording instead of ending it. Choose another.</translation>
+    </message>
+    <message>
         <source>此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。</source>
         <translation>This is a media key: pressing it also triggers a system function (volume, brightness). Use F1–F20 or another combination instead.</translation>
     </message>

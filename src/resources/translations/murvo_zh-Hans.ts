@@ -1686,6 +1686,14 @@
         <translation>“%1”是退出、关闭、切换 App 等系统快捷键，设成录音键会让它在所有 App 失效，请换一组。</translation>
     </message>
     <message>
+        <source>「%1」是錄音中切換模式的按鍵，設成錄音鍵後再按它只會切換模式、無法結束錄音。請換一組，或在「錄音中切換模式快捷鍵」改用其他修飾鍵。</source>
+        <translation>“%1”是录音中切换模式的按键，设成录音键后再按它只会切换模式、无法结束录音。请换一组，或在“录音中切换模式快捷键”改用其他修饰键。</translation>
+    </message>
+    <message>
+        <source>「%1」用到錄音中取消錄音的 Esc，設成錄音鍵後再按它會取消錄音而不是結束，請換一組。</source>
+        <translation>“%1”用到录音中取消录音的 Esc，设成录音键后再按它会取消录音而不是结束，请换一组。</translation>
+    </message>
+    <message>
         <source>此按鍵是媒體功能鍵，使用時會同時觸發系統功能（如調整音量、亮度）。建議改用 F1〜F20 或其他組合。</source>
         <translation>此按键是媒体功能键，使用时会同时触发系统功能（如调整音量、亮度）。建议改用 F1〜F20 或其他组合。</translation>
     </message>
