@@ -1,6 +1,7 @@
 #include "ui/pages/DictionaryViewModel.h"
 
 #include "data/DictionaryCategories.h"
+#include "data/DictionaryCategoryMeta.h"
 #include "data/DictionaryTerms.h"
 #include "data/ModelContainer.h"
 #include "data/SyncMarker.h"
@@ -63,6 +64,7 @@ void DictionaryViewModel::load() {
 
 void DictionaryViewModel::listCategory(const QString& name) {
     if (categories_.contains(name)) return;
+    listed_ << name;
     setCategories(categories_ + QStringList{name});
 }
 
@@ -85,7 +87,7 @@ bool DictionaryViewModel::failed(const char* what, const QString& reason) {
 
 // MARK: - Categories
 
-void DictionaryViewModel::loadCategories(ModelContext& context) {
+QStringList DictionaryViewModel::storedCategories(ModelContext& context) {
     const QStringList used = DictionaryTerms::usedCategories(context);
     const QSet<QString> deleted = deletedCategoryNames(context);
     QStringList result;
@@ -100,12 +102,35 @@ void DictionaryViewModel::loadCategories(ModelContext& context) {
         taken.insert(name);
         result << name;
     }
-    setCategories(result);
+    return result;
+}
+
+void DictionaryViewModel::loadCategories(ModelContext& context) {
+    listed_.clear();
+    setCategories(storedCategories(context));
+}
+
+void DictionaryViewModel::reloadCategories(ModelContext& context) {
+    using MetaKey = DictionaryCategoryMeta::Key;
+    QStringList result = storedCategories(context);
+    QStringList kept;
+    for (const QString& name : listed_) {
+        if (result.contains(name)) continue;
+        // Kept while its record is stored: gone or deleted (here or by a pull), it goes too.
+        const auto stored =
+            context.fetchCount<DictionaryCategoryMeta>(MetaKey::name == name && MetaKey::isDeleted == false);
+        if (stored && *stored > 0) kept << name;
+    }
+    listed_ = kept;
+    // Set once: a list that only goes out and back in would rebuild the sidebar's rows.
+    setCategories(result + kept);
 }
 
 void DictionaryViewModel::commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context) {
     const QString newName = trimmed(editText);
-    if (newName.isEmpty() || newName == oldName) return;
+    // The field starts with the name shown: a built-in category left as it shows is no
+    // rename (it would turn into a custom category under its translated name).
+    if (newName.isEmpty() || newName == oldName || newName == categoryDisplayName(oldName)) return;
     const auto moved = wordsInCategory(oldName, context);
     if (!moved) {
         failed("Renaming a category", QStringLiteral("the dictionary could not be read"));
@@ -171,16 +196,36 @@ void DictionaryViewModel::addWord(ModelContext& context) {
         return;
     }
     auto job = context.container()->makeJobContext();
-    job->insert(std::make_shared<DictionaryWord>(text, newWordCategory_, false));
-    if (auto status = job->save(); !status) {
-        // The typed word stays in the field, so nothing the user typed is lost.
-        job->rollback();
-        failed("Adding a word", status.error().message);
+    // The text is the word's identity: inserting it again would replace the stored row and
+    // lose its creation date, its category and how it came in.
+    auto stored = job->fetch<DictionaryWord>({Key::word == text, {}, 1, 0});
+    if (!stored) {
+        failed("Adding a word", stored.error().message);
         return;
+    }
+    bool changed = true;
+    if (stored->empty()) {
+        job->insert(std::make_shared<DictionaryWord>(text, newWordCategory_, false));
+    } else {
+        // Already there: only a category the user chose for it moves it, as a move would.
+        const Ptr<DictionaryWord>& existing = stored->front();
+        changed = newWordCategory_ && !newWordCategory_->isEmpty() && existing->category() != newWordCategory_;
+        if (changed) {
+            existing->setCategory(newWordCategory_);
+            existing->setUpdatedAt(now());
+        }
+    }
+    if (changed) {
+        if (auto status = job->save(); !status) {
+            // The typed word stays in the field, so nothing the user typed is lost.
+            job->rollback();
+            failed("Adding a word", status.error().message);
+            return;
+        }
     }
     setNewWord(QString());
     setNewWordCategory(std::nullopt);
-    marker().markWordDirty(text);
+    if (changed) marker().markWordDirty(text);
 }
 
 void DictionaryViewModel::moveWord(const Ptr<DictionaryWord>& word, const std::optional<QString>& category) {

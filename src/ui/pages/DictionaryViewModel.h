@@ -89,10 +89,16 @@ public:
     // the other categories some word uses, in code-point order, each once; categories the
     // user deleted stay out even when a word still names them.
     void loadCategories(ModelContext& context);
+    // loadCategories() after a save, which may be a pull's: the categories listed with
+    // listCategory() stay listed while their record is stored and not deleted.
+    void reloadCategories(ModelContext& context);
     // Adds the trimmed newWord in newWordCategory, then empties both. Blank text adds nothing.
+    // A word already stored with that exact text keeps its creation date, its origin and its
+    // category, unless newWordCategory names another category: then it moves there.
     void addWord(ModelContext& context);
     // Gives category `oldName` the trimmed `editText` as its name (its words, its icon, and
-    // for a built-in category its place); the filter follows it.
+    // for a built-in category its place); the filter follows it. The name `oldName` shows
+    // as (a built-in one's in the interface language) changes nothing.
     void commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context);
     // Removes a category: its words stay, without category; a built-in one stays hidden.
     void deleteCategory(const QString& name, ModelContext& context);
@@ -128,6 +134,8 @@ private:
     QString sortOrderRaw() const { return rawValue(sortOrder_); }
     void setSortOrderRaw(const QString& raw);
     void setCategories(const QStringList& names);
+    // What loadCategories() lists.
+    static QStringList storedCategories(ModelContext& context);
 
     bool failed(const char* what, const QString& reason);
     // Runs `edit` on the stored copy of `word` in a job context of its own and saves it; a
@@ -146,6 +154,7 @@ private:
     std::optional<QString> editingCategory_;
     QString editCategoryText_;
     QStringList categories_;
+    QStringList listed_;  // by listCategory() since the last loadCategories()
 };
 
 }  // namespace murvo

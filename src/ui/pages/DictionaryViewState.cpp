@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace murvo {
 
@@ -81,7 +82,7 @@ void DictionaryViewState::load() {
         for (const char* name : {notifications::syncDidComplete, notifications::authStateDidChange}) {
             // A sync may have written words in a context of its own: the words are read again too.
             center_.observe(QString::fromUtf8(name), this, [this](const Notification&) {
-                viewModel_.loadCategories(context_);
+                reloadCategories(CategoryReload::full);
                 reloadWords();
             });
         }
@@ -101,9 +102,22 @@ void DictionaryViewState::scheduleReload() {
         this,
         [this] {
             reloadPending_ = false;
+            // A pull saves renamed or new categories without a notification.
+            reloadCategories(CategoryReload::keepingListed);
             reloadWords();
         },
         Qt::QueuedConnection);
+}
+
+void DictionaryViewState::reloadCategories(CategoryReload reload) {
+    if (viewModel_.editingCategory()) {
+        // Another set of rows would make the edited row anew under the user's typing: the
+        // reload waits until the rename ends.
+        heldReload_ = std::max(heldReload_, reload);
+        return;
+    }
+    if (reload == CategoryReload::full) viewModel_.loadCategories(context_);
+    else if (reload == CategoryReload::keepingListed) viewModel_.reloadCategories(context_);
 }
 
 void DictionaryViewState::reloadWords() {
@@ -251,6 +265,7 @@ void DictionaryViewState::commitPendingCategoryEdit() {
     viewModel_.commitCategoryRename(*editing, viewModel_.editCategoryText(), context_);
     viewModel_.setEditingCategory(std::nullopt);
     setEditSource({});
+    reloadCategories(std::exchange(heldReload_, CategoryReload::none));
 }
 
 void DictionaryViewState::startCategoryEdit(const QString& name, const QString& source) {
@@ -262,7 +277,8 @@ void DictionaryViewState::startCategoryEdit(const QString& name, const QString& 
     commitPendingCategoryEdit();
     if (sameCategory && !viewModel_.categories().contains(name) && viewModel_.categories().contains(renamedTo))
         target = renamedTo;
-    viewModel_.setEditCategoryText(target);
+    // The field shows the name the user sees, not a built-in category's stored key.
+    viewModel_.setEditCategoryText(categoryDisplayName(target));
     viewModel_.setEditingCategory(target);
     setEditSource(sourceName(source));
 }

@@ -77,8 +77,9 @@ public:
                         SyncMarker& marker, NotificationCenter& center, QObject* parent = nullptr);
     ~DictionaryViewState() override;
 
-    // The page was shown: categories and words are read, and from now on a completed sync or
-    // a change of sign-in reloads the categories.
+    // The page was shown: categories and words are read, and from now on a completed sync, a
+    // change of sign-in or a save in the store (a pull's too) reloads the categories, once
+    // any rename in progress has ended.
     void load();
 
     const QString& searchText() const { return searchText_; }
@@ -169,6 +170,11 @@ private:
     // Reads the words again (the store changed), then rebuilds what shows.
     void reloadWords();
     void scheduleReload();
+    // Ordered by how much is read again; a held reload takes the larger of two.
+    enum class CategoryReload { none, keepingListed, full };
+    // full: DictionaryViewModel::loadCategories(); keepingListed: its reloadCategories().
+    // Held while a category is being renamed, then done when the rename ends.
+    void reloadCategories(CategoryReload reload);
     void rebuild();
     Ptr<DictionaryWord> wordWithId(qint64 id) const;
 
@@ -197,6 +203,7 @@ private:
     DictionaryCategoryListModel categoryRows_;
     bool loaded_ = false;
     bool reloadPending_ = false;
+    CategoryReload heldReload_ = CategoryReload::none;
 };
 
 }  // namespace murvo

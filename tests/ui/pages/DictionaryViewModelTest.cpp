@@ -66,6 +66,50 @@ TEST_F(DictionaryViewModelTest, AddingAWord) {
     EXPECT_EQ(marker.marks, texts({"word+ 數據庫", "word+ Ada"}));
 }
 
+// The text is the word's identity (compared exactly): adding it again must not replace the
+// stored row, only move it when the user chose another category for it.
+TEST_F(DictionaryViewModelTest, AddingAWordThatIsStoredKeepsWhatItHad) {
+    auto zorblax = std::make_shared<DictionaryWord>(u("Zorblax"), u("Venues"), true);
+    main().insert(zorblax);
+    ASSERT_TRUE(main().save());
+    const QDateTime created = zorblax->createdAt();
+    later();
+    struct Case {
+        const char* typed;
+        std::optional<QString> category;
+        QStringList stored;
+        QStringList marks;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"Zorblax", std::nullopt, texts({"Zorblax -> Venues"}), {}, false},
+        {" Zorblax\t", u(""), texts({"Zorblax -> Venues"}), {}, false},  // empty: no category chosen
+        {"Zorblax", u("Venues"), texts({"Zorblax -> Venues"}), {}, false},
+        {"zorblax", std::nullopt, texts({"Zorblax -> Venues", "zorblax -> "}), texts({"word+ zorblax"}), false},
+        {"Zorblax", u("人名"), texts({"Zorblax -> 人名", "zorblax -> "}), texts({"word+ Zorblax"}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        marker.marks.clear();
+        const QDateTime updatedBefore = zorblax->updatedAt();
+        vm.setNewWord(u(c.typed));
+        vm.setNewWordCategory(c.category);
+        vm.addWord(main());
+        EXPECT_EQ(storedWords(), c.stored);
+        EXPECT_EQ(marker.marks, c.marks);
+        // The word is in the dictionary, as asked: the field empties as after any add.
+        EXPECT_EQ(vm.newWord(), QString());
+        EXPECT_EQ(vm.newWordCategory(), std::nullopt);
+        auto stored = container->makeJobContext()->fetch<DictionaryWord>({DictionaryWord::Key::word == u("Zorblax"), {}, {}, 0});
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->size(), 1u);
+        EXPECT_EQ(stored->front()->createdAt(), created);
+        EXPECT_TRUE(stored->front()->isAutoDetected());
+        EXPECT_EQ(stored->front()->updatedAt(), c.moved ? clock.wallNow() : updatedBefore);
+        later();
+    }
+}
+
 TEST_F(DictionaryViewModelTest, AWordThatCannotBeSavedStaysInTheField) {
     breakWrites("DictionaryWord");
     QSignalSpy failures(&vm, &DictionaryViewModel::changeFailed);

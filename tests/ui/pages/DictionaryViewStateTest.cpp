@@ -5,12 +5,16 @@
 
 #include "PagesFixture.h"
 #include "data/DictionaryCategories.h"
+#include "data/DictionaryCategoryMeta.h"
 #include "data/SettingsKeys.h"
+#include "data/UiLocalization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/pages/DictionaryViewModel.h"
 
 #include <QSignalSpy>
+
+#include <thread>
 
 namespace murvo::test {
 namespace {
@@ -161,14 +165,116 @@ TEST_F(DictionaryViewStateTest, SidebarRowsCountsAndSelection) {
     page().selectCategory(QVariant());
     EXPECT_TRUE(page().allSelected());
 
-    // Notifications reload the categories once the page has been shown.
-    auto more = std::make_shared<DictionaryWord>(u("Mia"), u("Band"), false);
-    main().insert(more);
-    ASSERT_TRUE(main().save());
+    // Notifications reload the categories once the page has been shown. The word is written
+    // on a background connection, whose save the page is not told of.
+    std::thread writer([this] {
+        auto background = container->makeBackgroundContext();
+        ASSERT_TRUE(background);
+        (*background)->insert(std::make_shared<DictionaryWord>(u("Mia"), u("Band"), false));
+        ASSERT_TRUE((*background)->save());
+    });
+    writer.join();
     drainEvents();
     EXPECT_FALSE(vm->categories().contains(u("Band")));
     center.post(QString::fromUtf8(notifications::syncDidComplete));
     EXPECT_TRUE(vm->categories().contains(u("Band")));
+}
+
+// A pull saves in a job context of its own and posts nothing: the sidebar follows the save,
+// keeping the new category, the selection and the add-category row the user has going. A
+// rename in progress holds the list until it ends, so its row is not made anew under the typing.
+TEST_F(DictionaryViewStateTest, CategoriesFollowASaveElsewhere) {
+    words({{"Zorblax", u("地點")}, {"Ada", u("人名")}});
+    page().setIsAddingCategory(true);
+    page().setNewCategoryName(u("活動"));
+    page().commitNewCategory();
+    drainEvents();
+    page().selectCategory(u("人名"));
+    page().setIsAddingCategory(true);
+    page().setNewCategoryName(u("樂"));
+
+    // Another device renamed "地點" to "Venues"; the pull brings its record and its word.
+    auto pull = container->makeJobContext();
+    auto moved = pull->fetch<DictionaryWord>({DictionaryWord::Key::word == u("Zorblax"), {}, {}, 0});
+    ASSERT_TRUE(moved);
+    ASSERT_EQ(moved->size(), 1u);
+    moved->front()->setCategory(u("Venues"));
+    pull->insert(std::make_shared<DictionaryCategoryMeta>(u("Venues"), u("地點"), u("mappin")));
+    ASSERT_TRUE(pull->save());
+    drainEvents();
+    EXPECT_EQ(rows(), texts({"人名 1 selected", "品牌 / 產品 0", "客戶 / 廠商 0", "技術 / 專業 0", "Venues 1", "專案 0",
+                             "活動 0"}));
+    EXPECT_TRUE(page().isAddingCategory());
+    EXPECT_EQ(page().newCategoryName(), u("樂"));
+
+    // Another device deleted "活動" (added here, used by no word) while "人名" is being renamed.
+    page().startCategoryEdit(u("人名"), u("sidebar"));
+    vm->setEditCategoryText(u("朋"));
+    auto removal = container->makeJobContext();
+    auto records = removal->fetch<DictionaryCategoryMeta>({DictionaryCategoryMeta::Key::name == u("活動"), {}, {}, 0});
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    records->front()->setIsDeleted(true);
+    ASSERT_TRUE(removal->save());
+    drainEvents();
+    EXPECT_EQ(rows().first(), u("人名 1 selected editing"));
+    EXPECT_EQ(rows().last(), u("活動 0"));
+    EXPECT_EQ(vm->editCategoryText(), u("朋"));
+
+    page().commitPendingCategoryEdit();
+    drainEvents();
+    EXPECT_EQ(storedCategory("Ada"), u("朋"));
+    EXPECT_EQ(vm->filterCategory(), u("朋"));
+    EXPECT_EQ(rows(), texts({"朋 1 selected", "品牌 / 產品 0", "客戶 / 廠商 0", "技術 / 專業 0", "Venues 1", "專案 0"}));
+
+    // An edit ended without a change lets a held reload through as well.
+    page().startCategoryEdit(u("Venues"), u("sidebar"));
+    auto another = container->makeJobContext();
+    another->insert(std::make_shared<DictionaryWord>(u("Mia"), u("Band"), false));
+    ASSERT_TRUE(another->save());
+    drainEvents();
+    EXPECT_FALSE(vm->categories().contains(u("Band")));
+    page().commitPendingCategoryEdit();
+    EXPECT_EQ(rows().last(), u("Band 1"));
+}
+
+// A built-in category's name shows in the interface language; renaming starts from what shows.
+TEST_F(DictionaryViewStateTest, RenamingABuiltInCategoryStartsFromItsShownName) {
+    struct English {
+        English() {
+            UiLocalization::shared().setInterfaceLocaleResolver([](const QString&) { return QStringLiteral("en"); });
+        }
+        ~English() { UiLocalization::shared().setInterfaceLocaleResolver({}); }
+    } english;
+    // The interface tables come with murvo_resources; without them every name shows as stored.
+    if (categoryDisplayName(u("地點")) != u("Places")) GTEST_SKIP() << "no English interface table linked in";
+    words({{"Zorblax", u("地點")}, {"x", u("custom")}});
+
+    struct Case {
+        const char* category;
+        const char* shown;  // in the field at the start
+        const char* typed;
+        const char* after;  // Zorblax's category then, "" when the rename is not about it
+    };
+    const Case cases[] = {
+        {"地點", "Places", nullptr, "地點"},  // committed as it started
+        {"地點", "Places", " Places\t", "地點"},
+        {"地點", "Places", "地點", "地點"},
+        {"custom", "custom", nullptr, "地點"},
+        {"地點", "Places", "Venues", "Venues"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + " / " + (c.typed ? c.typed : "<unchanged>"));
+        marker.marks.clear();
+        page().startCategoryEdit(u(c.category), u("sidebar"));
+        EXPECT_EQ(vm->editCategoryText(), u(c.shown));
+        if (c.typed) vm->setEditCategoryText(u(c.typed));
+        page().commitPendingCategoryEdit();
+        EXPECT_EQ(storedCategory("Zorblax"), u(c.after));
+        EXPECT_EQ(marker.marks.isEmpty(), QString::fromUtf8(c.after) == u("地點"));
+    }
+    EXPECT_FALSE(isBuiltInCategory(u("Places"), main()));
+    EXPECT_EQ(rows().at(4), u("Venues 1"));
 }
 
 TEST_F(DictionaryViewStateTest, RenamingInPlaceCommitsBeforeMovingOn) {

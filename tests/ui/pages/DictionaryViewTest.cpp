@@ -179,6 +179,34 @@ TEST_F(DictionaryViewTest, RenamingACategoryInTheHeaderWithKeys) {
     EXPECT_EQ(marker.marks.filter(u("category+")), texts({"category+ Friends", "category+ Friends"}));
 }
 
+// A pull that brings a new category while a sidebar row is being renamed: the rename goes on
+// with what was typed and ends as the user ends it; then the new category shows.
+TEST_F(DictionaryViewTest, ARenameInTheSidebarOutlastsAPull) {
+    words({{"Ada", u("人名")}});
+    ASSERT_TRUE(loadPage());
+    QQuickItem* row = item("categoryRow_人名");
+    ASSERT_TRUE(row);
+    row->forceActiveFocus();
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_F2);
+    ASSERT_TRUE(spinUntil([this] { return focusedField(); }));
+    type("Fri");
+
+    auto pull = container->makeJobContext();
+    pull->insert(std::make_shared<DictionaryWord>(u("Mia"), u("Band"), false));
+    ASSERT_TRUE(pull->save());
+    drainEvents();
+    EXPECT_TRUE(focusedField());
+    EXPECT_EQ(vm->page()->words().count(), 2);
+    EXPECT_TRUE(marker.marks.isEmpty()) << marker.marks.join(u(", ")).toStdString();
+    EXPECT_EQ(storedCategory("Ada"), u("人名"));
+
+    type("ends");
+    QTest::keyClick(static_cast<QWindow*>(&window), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([this] { return storedCategory("Ada") == u("Friends"); })) << storedCategory("Ada").value_or(u("-")).toStdString();
+    ASSERT_TRUE(spinUntil([this] { return named("categoryRow_").contains(u("Band")); }));
+    EXPECT_EQ(named("categoryRow_"), texts({"Friends", "品牌 / 產品", "客戶 / 廠商", "技術 / 專業", "地點", "專案", "Band"}));
+}
+
 TEST_F(DictionaryViewTest, AddingAWordThroughTheDialogWithKeys) {
     words({{"Ada", u("人名")}});
     ASSERT_TRUE(loadPage());
