@@ -63,10 +63,9 @@ std::optional<TargetApp> DesktopTargetProbe::currentActiveApp() {
 
 PasteTarget DesktopTargetProbe::pasteTarget() {
     PasteTarget target;
-    if (const auto own = ownWindowInFront()) {
-        target.window = own->id;  // its fields paste with Ctrl+V
-        return target;
-    }
+    // This program's own fields paste with Ctrl+V; they read the clipboard inside the process,
+    // not as a window of the desktop, so no window is named for the read to be matched with.
+    if (ownWindowInFront()) return target;
     const auto app = murvo::currentActiveApp(lookup_);
     if (!app) return target;
     target.route = app->pasteRoute;

@@ -602,7 +602,11 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
 
     auto task16 = insertTarget_.resolveInsertTarget(flow, frontApp);
     const FocusVerdict verdict = co_await task16;
-    if (isDifferentFocus(verdict)) {
+    // A field of this program reads the clipboard inside the process, where no read can be
+    // seen: whether the text is there is read from the field, as for a target that changed.
+    const bool ownField = flow->activeApp && frontApp && flow->activeApp->processId == d_.targetProbe->ownProcessId() &&
+                          frontApp->processId == flow->activeApp->processId;
+    if (isDifferentFocus(verdict) || ownField) {
         const std::optional<TextInserter::PendingRestore> pending = d_.inserter->takePendingRestore();
         auto settle = [&](bool keep) {
             if (pending) d_.inserter->restoreAfterHold(*pending, keep);
@@ -619,7 +623,9 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
                 break;
             case PasteLanding::notLanded:
                 settle(!cancelled);
-                if (!cancelled) orchestrator.keepNotice(JobNotice::copyFallback(insertText));
+                if (!cancelled)
+                    orchestrator.keepNotice(ownField ? JobNotice::copyFallbackNoField(insertText)
+                                                     : JobNotice::copyFallback(insertText));
                 break;
             case PasteLanding::unreadable:
                 settle(!cancelled);

@@ -62,8 +62,9 @@ TEST_F(DesktopTargetProbeTest, ThisProgramsOwnTypingWindowInFrontIsTheTarget) {
     ASSERT_TRUE(target);
     EXPECT_EQ(target->bundleID, "murvo");
     EXPECT_EQ(target->processId, ownPid);
+    windows.windows[0].wmClass = QStringLiteral("XTerm");  // whatever it says, no terminal paste
     const PasteTarget paste = own.pasteTarget();
-    EXPECT_EQ(paste.window, 1u);
+    EXPECT_EQ(paste.window, 0u);
     EXPECT_EQ(paste.route, PasteRoute::controlV);
     // Another app in front is the target as before.
     windows.active = 2;
