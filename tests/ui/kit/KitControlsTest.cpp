@@ -90,6 +90,42 @@ TEST_F(KitControlsTest, TabWalksThePressablesAndTheRingFollows) {
     screenshot(QStringLiteral("kit-focus-ring"));
 }
 
+// The search field of the list pages is a Tab stop between its neighbours, in both directions:
+// the keys then type into it, and its clear button (shown once there is text) follows it.
+TEST_F(KitControlsTest, TabReachesTheSearchFieldAndTypingFillsIt) {
+    ASSERT_TRUE(load(QStringLiteral(R"(
+        Row { spacing: 10
+            PressableItem { objectName: "before"; width: 40; height: 20; accessibleName: "一" }
+            SettingsSearchField { objectName: "search"; width: 200; placeholder: "搜尋" }
+            PressableItem { objectName: "after"; width: 40; height: 20; accessibleName: "二" } })")));
+    window.requestActivate();
+    item("before")->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    drainEvents();
+    ASSERT_TRUE(item("searchInput")->hasActiveFocus());
+    for (const char c : {'a', 'b'}) QTest::keyClick(&window, c);
+    drainEvents();
+    EXPECT_EQ(item("search")->property("text").toString(), QStringLiteral("ab"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* lands;
+    } steps[] = {
+        {Qt::Key_Tab, {}, "searchClear"},
+        {Qt::Key_Tab, {}, "after"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "searchClear"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "searchInput"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "before"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.lands);
+        QTest::keyClick(&window, step.key, step.modifiers);
+        drainEvents();
+        EXPECT_TRUE(item(step.lands)->hasActiveFocus());
+    }
+    EXPECT_EQ(item("search")->property("text").toString(), QStringLiteral("ab")) << "moving on leaves the text as typed";
+}
+
 // A menu entry chosen over the accessibility bus triggers once and closes its menu.
 TEST_F(KitControlsTest, MenuEntriesAnswerTheAccessibilityBus) {
     ASSERT_TRUE(load(QStringLiteral(R"(import QtQuick.Controls

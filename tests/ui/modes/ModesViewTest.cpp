@@ -69,6 +69,35 @@ protected:
         return target && target->hasActiveFocus();
     }
     static QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+    // Types the letters as key presses to whatever has the keyboard focus.
+    void type(const char* letters) {
+        for (const char* c = letters; *c; ++c) QTest::keyClick(&scene->window, *c);
+    }
+    // Whether `inner` is `outer` or lies inside it.
+    static bool within(QQuickItem* inner, QQuickItem* outer) {
+        for (QQuickItem* at = inner; at && outer; at = at->parentItem())
+            if (at == outer) return true;
+        return false;
+    }
+    // The nearest ancestor's name of the item with the keyboard focus, for the failure messages.
+    std::string focusedName() const {
+        for (QQuickItem* at = scene->window.activeFocusItem(); at; at = at->parentItem())
+            if (!at->objectName().isEmpty()) return at->objectName().toStdString();
+        return "nothing";
+    }
+    // The part of the window an item shows in: the scrolled view holding it, or the sheet's panel.
+    QRectF shownArea(QQuickItem* target) const {
+        for (QQuickItem* at = target; at; at = at->parentItem())
+            if (at->inherits("QQuickFlickable")) return scene->rectOf(at);
+        return rectOf("sheetPanel");
+    }
+    void openEditorOf(const Ptr<DictationMode>& mode) {
+        page->openEditor(idOf(mode));
+        ASSERT_TRUE(spinUntil([this] { return item("modeEditor") != nullptr; }));
+        ASSERT_TRUE(spinUntil([this] { return rectOf("sheetPanel").right() == 900; }));
+        scene->window.requestActivate();
+        drainEvents();
+    }
 
     std::unique_ptr<KitScene> scene;
     std::unique_ptr<ModesPageViewModel> page;
@@ -353,6 +382,145 @@ TEST_F(ModesViewTest, EditorBindsAnAppFromThePickerAndDeletesAfterConfirmation) 
     drainEvents();
     EXPECT_TRUE(all<DictationMode>().empty());
     EXPECT_FALSE(sheet->isOpen());
+}
+
+// Tab and Shift+Tab walk every control of the editor in reading order, the text fields
+// included; Tab leaves the multi-line instructions without typing into them, and each stop is
+// scrolled out from under the footer.
+TEST_F(ModesViewTest, TabWalksTheEditorInReadingOrderAndShowsEachStop) {
+    auto mode = addMode(QStringLiteral("Writing"));
+    // Short enough that the editor scrolls and its lower controls start under the footer.
+    showPage(480);
+    openEditorOf(mode);
+    ASSERT_FALSE(HasFatalFailure());
+    sheet->editor()->setProperty("customInstructions", QStringLiteral("Keep this text"));
+    // Both language pickers usable, so they are stops too.
+    sheet->editor()->setProperty("followsGlobalLanguage", false);
+    sheet->editor()->setProperty("hasOutputLanguage", true);
+    drainEvents();
+    ASSERT_GT(rectOf("addUrlButton").bottom(), shownArea(item("addUrlButton")).bottom()) << "nothing starts hidden";
+
+    const char* const order[] = {"nameField",       "speechLanguagePicker", "followGlobalSwitch", "outputLanguagePicker",
+                                 "translateSwitch", "instructionsField",    "addAppButton",       "urlField",
+                                 "addUrlButton",    "enabledSwitch",        "defaultSwitch",      "deleteButton"};
+    auto expectFocusIn = [this](const char* name) {
+        QQuickItem* focused = scene->window.activeFocusItem();
+        ASSERT_TRUE(within(focused, item(name))) << "the focus is on " << focusedName();
+        const QRectF shown = shownArea(focused);
+        const QRectF at = scene->rectOf(focused);
+        EXPECT_TRUE(shown.contains(at)) << at.y() << "+" << at.height() << " outside " << shown.y() << "+" << shown.height();
+    };
+    item("sheetClose")->forceActiveFocus();
+    for (const char* name : order) {
+        SCOPED_TRACE(std::string("Tab to ") + name);
+        QTest::keyClick(&scene->window, Qt::Key_Tab);
+        drainEvents();
+        expectFocusIn(name);
+    }
+    for (int i = int(std::size(order)) - 2; i >= -1; --i) {
+        const char* name = i >= 0 ? order[i] : "sheetClose";
+        SCOPED_TRACE(std::string("Shift+Tab to ") + name);
+        QTest::keyClick(&scene->window, Qt::Key_Backtab, Qt::ShiftModifier);
+        drainEvents();
+        expectFocusIn(name);
+    }
+    EXPECT_EQ(sheet->editor()->property("customInstructions").toString(), QStringLiteral("Keep this text"));
+    EXPECT_EQ(sheet->editor()->property("name").toString(), QStringLiteral("Writing"));
+}
+
+// The modes page's search is a Tab stop between the add button and the cards, and takes what is typed.
+TEST_F(ModesViewTest, TabReachesThePageSearchBetweenTheAddButtonAndTheCards) {
+    addMode(QStringLiteral("Writing"));
+    showPage();
+    scene->window.requestActivate();
+    item("addModeButton")->forceActiveFocus();
+    QTest::keyClick(&scene->window, Qt::Key_Tab);
+    drainEvents();
+    ASSERT_TRUE(within(scene->window.activeFocusItem(), item("modeSearch"))) << "the focus is on " << focusedName();
+    type("Wr");
+    drainEvents();
+    EXPECT_EQ(page->searchText(), QStringLiteral("Wr"));
+    for (const char* name : {"searchClear", "modeCard"}) {
+        QTest::keyClick(&scene->window, Qt::Key_Tab);
+        drainEvents();
+        EXPECT_TRUE(within(scene->window.activeFocusItem(), item(name))) << name << ": the focus is on " << focusedName();
+    }
+}
+
+// Opened from the keyboard, the app picker's search has the focus at once: what is typed next
+// filters the list, Tab goes on to it and Space binds the application; the keyboard then goes
+// on from the add button.
+TEST_F(ModesViewTest, AppPickerSearchTakesTheKeysTypedRightAfterItOpens) {
+    InstalledApp::setCached({{QStringLiteral("org.example.Notes"), QStringLiteral("Notes"), QString()},
+                             {QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), QString()}});
+    auto mode = addMode(QStringLiteral("Writing"));
+    showPage();
+    openEditorOf(mode);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(tabTo(item("addAppButton")));
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    type("Ma");
+    drainEvents();
+    ASSERT_TRUE(sheet->editor()->showAppPicker());
+    EXPECT_EQ(text(item("appSearch")), QStringLiteral("Ma"));
+    ASSERT_TRUE(spinUntil([this] { return items("appRow").size() == 1; }));
+    QTest::keyClick(&scene->window, Qt::Key_Tab);
+    drainEvents();
+    ASSERT_TRUE(items("appRow").value(0)->hasActiveFocus()) << "the focus is on " << focusedName();
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    drainEvents();
+    ASSERT_EQ(mode->appBindings().size(), 1u);
+    EXPECT_EQ(mode->appBindings()[0]->bundleID(), QStringLiteral("org.example.Mail"));
+
+    // Closed by a choice or by Esc, the picker gives the keyboard back to its button, and Esc
+    // leaves the sheet open.
+    ASSERT_TRUE(spinUntil([this] { return !sheet->editor()->showAppPicker(); }));
+    EXPECT_TRUE(spinUntil([this] { return item("addAppButton")->hasActiveFocus(); })) << "the focus is on " << focusedName();
+    QTest::keyClick(&scene->window, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([this] { return items("appRow").size() == 1 && item("appSearch")->hasActiveFocus(); }));
+    QTest::keyClick(&scene->window, Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([this] { return !sheet->editor()->showAppPicker(); }));
+    EXPECT_TRUE(sheet->isOpen());
+    EXPECT_TRUE(spinUntil([this] { return item("addAppButton")->hasActiveFocus(); })) << "the focus is on " << focusedName();
+}
+
+// A click anywhere in the instructions box, under the text as well, puts the cursor in it: what
+// is typed next goes into the mode's instructions, empty or not.
+TEST_F(ModesViewTest, ClickAnywhereInTheInstructionsBoxTypesIntoThem) {
+    const struct {
+        const char* where;
+        QPointF (*at)(const QRectF&);
+    } points[] = {
+        {"lower middle", [](const QRectF& box) { return QPointF(box.center().x(), box.bottom() - 12); }},
+        {"bottom left corner", [](const QRectF& box) { return QPointF(box.left() + 4, box.bottom() - 4); }},
+        {"right edge, halfway down", [](const QRectF& box) { return QPointF(box.right() - 4, box.center().y()); }},
+    };
+    auto mode = addMode(QStringLiteral("Writing"));
+    showPage();
+    openEditorOf(mode);
+    ASSERT_FALSE(HasFatalFailure());
+    QQuickItem* field = item("instructionsField");
+    ASSERT_TRUE(field);
+    // The box the user sees, around the field.
+    QQuickItem* box = field->parentItem();
+    for (const QString& before : {QString(), QStringLiteral("One line")}) {
+        for (const auto& point : points) {
+            SCOPED_TRACE(std::string(point.where) + (before.isEmpty() ? ", empty" : ", with a line"));
+            sheet->editor()->setProperty("customInstructions", before);
+            item("sheetClose")->forceActiveFocus();
+            drainEvents();
+            const QRectF shape = scene->rectOf(box);
+            ASSERT_GE(shape.height(), 120);
+            ASSERT_TRUE(shownArea(box).contains(shape));
+            QTest::mouseClick(&scene->window, Qt::LeftButton, {}, point.at(shape).toPoint());
+            drainEvents();
+            type("ok");
+            drainEvents();
+            QString typed = sheet->editor()->property("customInstructions").toString();
+            EXPECT_TRUE(typed.contains(QStringLiteral("ok"))) << typed.toStdString();
+            EXPECT_EQ(typed.remove(QStringLiteral("ok")), before) << "the text there stays whole";
+        }
+    }
 }
 
 TEST_F(ModesViewTest, SheetShowsATemplatePreview) {

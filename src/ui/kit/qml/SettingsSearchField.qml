@@ -29,6 +29,8 @@ Item {
             color: kit.primary
             clip: true
             selectByMouse: true
+            // A plain text input is left out of the Tab order unless it asks to be in it.
+            activeFocusOnTab: true
             // A plain text input is hidden from the accessibility service unless it says what it is.
             Accessible.role: Accessible.EditableText
             Accessible.name: kit.text(root.placeholder, kit.revision)

@@ -16,7 +16,10 @@ Popup {
     // A press outside only closes the picker; it does not also reach what lies below.
     modal: true
     dim: false
+    // The search takes the keyboard as the picker opens, so typing right away filters the list.
+    focus: true
     onAboutToShow: if (root.picker) root.picker.reset()
+    onOpened: search.forceActiveFocus()
 
     background: Rectangle {
         radius: 10
@@ -41,6 +44,7 @@ Popup {
                 font.pixelSize: 14
                 color: kit.primary
                 focus: true
+                activeFocusOnTab: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: kit.text("搜尋 App…", kit.revision)
                 Accessible.editable: true

@@ -29,7 +29,31 @@ Item {
             contentWidth: availableWidth
             clip: true
 
+            // Brings a control inside the scrolled part fully into view (with room for its focus
+            // ring), so the keyboard focus never rests on one hidden under the footer or the header.
+            function reveal(item) {
+                let inside = item
+                while (inside && inside !== content) inside = inside.parent
+                if (!inside) return
+                const flick = scroll.contentItem
+                const margin = 8
+                const top = item.mapToItem(flick.contentItem, 0, 0).y - margin
+                const bottom = top + item.height + 2 * margin
+                let y = flick.contentY
+                if (bottom - top > flick.height) {
+                    // One taller than the view (long instructions) stays put while any of it
+                    // shows, so a click into it does not move the text under the pointer.
+                    if (bottom <= y || top >= y + flick.height) y = top
+                } else if (bottom > y + flick.height) {
+                    y = bottom - flick.height
+                } else if (top < y) {
+                    y = top
+                }
+                flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+            }
+
             ColumnLayout {
+                id: content
                 x: 20
                 width: scroll.availableWidth - 40
                 spacing: 24
@@ -104,7 +128,7 @@ Item {
                     label: kit.text("自訂指令", kit.revision)
                     Item {
                         Layout.fillWidth: true
-                        Layout.preferredHeight: Math.max(120, instructions.implicitHeight + 20)
+                        Layout.preferredHeight: Math.max(120, instructions.implicitHeight)
                         Rectangle {
                             anchors.fill: parent
                             radius: 8
@@ -112,16 +136,26 @@ Item {
                             border.width: 0.5
                             border.color: kit.primaryAt(0.08)
                         }
+                        // The editable area is the whole box (its margin as padding), so a click
+                        // anywhere in the box, under the last line too, lands in the text.
                         TextEdit {
                             id: instructions
                             objectName: "instructionsField"
-                            x: 10
-                            y: 10
-                            width: parent.width - 20
+                            anchors.fill: parent
+                            padding: 10
                             wrapMode: TextEdit.Wrap
                             font.pixelSize: 13
                             color: kit.primary
                             selectByMouse: true
+                            activeFocusOnTab: true
+                            // Tab moves on as in every other field instead of typing a tab
+                            // character into the instructions.
+                            Keys.onTabPressed: (event) => moveFocus(!(event.modifiers & Qt.ShiftModifier))
+                            Keys.onBacktabPressed: moveFocus(false)
+                            function moveFocus(forward) {
+                                const next = nextItemInFocusChain(forward)
+                                if (next) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                            }
                             Accessible.role: Accessible.EditableText
                             Accessible.editable: true
                             Accessible.multiLine: true
@@ -179,7 +213,16 @@ Item {
                                 objectName: "appPicker"
                                 y: addApp.height + 4
                                 picker: root.editor ? root.editor.appPicker : null
-                                onClosed: if (root.editor) root.editor.showAppPicker = false
+                                onClosed: {
+                                    if (root.editor) root.editor.showAppPicker = false
+                                    // As after a menu, the keyboard goes on from the add button
+                                    // unless another control took it.
+                                    Qt.callLater(function() {
+                                        if (!addApp) return
+                                        const focused = addApp.Window.activeFocusItem
+                                        if (!focused || !focused.activeFocusOnTab) addApp.forceActiveFocus()
+                                    })
+                                }
                             }
                         }
                     }
@@ -319,6 +362,9 @@ Item {
             }
         }
     }
+
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: scroll.reveal(focusedItem)
 
     // The popups follow the sheet's flags, which outlive this view; closing one by the
     // platform writes the flag back.

@@ -26,6 +26,8 @@ Item {
         color: kit.primary
         clip: true
         selectByMouse: true
+        // A plain text input is left out of the Tab order unless it asks to be in it.
+        activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
         Accessible.name: root.placeholder
         Accessible.editable: true
