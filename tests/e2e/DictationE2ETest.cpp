@@ -402,11 +402,20 @@ TEST_F(DictationE2ETest, ADictationAfterTheMainWindowClosesLandsAsBefore) {
 
 // The user dictates into a field of the program's own window (its dictionary search here): the
 // text lands there, the program reads it there through the accessibility bus as it does any
-// application's, and the user's clipboard comes back without a copy notice. (Runs last: the main
-// window stays open.)
+// application's, and the user's clipboard comes back without a copy notice. Behind the window is
+// a terminal that pastes with Shift+Insert from PRIMARY: neither its way of pasting nor its mode
+// is the program's. (Runs last: the main window stays open.)
 TEST_F(DictationE2ETest, TextLandsInTheProgramsOwnFieldWithoutANotice) {
     const SpokenSentence& spoken = sentence(QStringLiteral("Search for this word."));
     ASSERT_TRUE(field().copy(QStringLiteral("the user's clipboard")));
+    const QString behind = QStringLiteral("murvo terminal behind");
+    ChildProcess terminal(QStringLiteral("xterm"));
+    ASSERT_TRUE(terminal.start(QStringLiteral("xterm"), {QStringLiteral("-title"), behind, QStringLiteral("-e"),
+                                                         QStringLiteral("cat")},
+                               session->programEnvironment()))
+        << terminal.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !visibleWindows(behind).isEmpty(); }));
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), visibleWindows(behind).value(0)});
     ASSERT_EQ(session->launchAgain({}), 0);
     const QString pid = QString::number(session->programPid());
     // The main window in front with the keyboard, as after the user clicks it.
