@@ -270,7 +270,9 @@ TEST_F(DictionaryViewTest, RenamingAWordOnItsCardAndAddingACategoryWithKeys) {
     // The close button shows while the pointer is over a card, and deletes at once.
     QQuickItem* card = item("wordCard_Foo Bar");
     QQuickItem* close = itemIn(card, "cardClose");
-    EXPECT_FALSE(close->isVisible());
+    // Away from the cards (the last click may have left the pointer over one, fading out).
+    QTest::mouseMove(static_cast<QWindow*>(&window), QPoint(1, 1));
+    EXPECT_TRUE(spinUntil([&] { return !close->isVisible(); }));
     QTest::mouseMove(static_cast<QWindow*>(&window), rectOf(card).center().toPoint());
     ASSERT_TRUE(spinUntil([&] { return close->isVisible() && close->opacity() == 1; }));
     click(close);
