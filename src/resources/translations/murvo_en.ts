@@ -1530,6 +1530,10 @@ ideas into things?</translation>
         <translation>This word is already in the dictionary.</translation>
     </message>
     <message>
+        <source>已經有這個名稱的分類</source>
+        <translation>There is already a category with this name.</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>Use the system default microphone</translation>
     </message>

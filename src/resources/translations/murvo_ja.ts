@@ -1530,6 +1530,10 @@
         <translation>この単語はすでに辞書にあります。</translation>
     </message>
     <message>
+        <source>已經有這個名稱的分類</source>
+        <translation>この名前のカテゴリはすでにあります。</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>システムのデフォルトマイクを使用</translation>
     </message>

@@ -1530,6 +1530,10 @@
         <translation>이 단어는 이미 사전에 있습니다.</translation>
     </message>
     <message>
+        <source>已經有這個名稱的分類</source>
+        <translation>이 이름의 카테고리가 이미 있습니다.</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>시스템 기본 마이크 사용</translation>
     </message>

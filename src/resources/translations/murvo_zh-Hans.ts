@@ -1530,6 +1530,10 @@
         <translation>词典里已经有这个词汇</translation>
     </message>
     <message>
+        <source>已經有這個名稱的分類</source>
+        <translation>已经有这个名称的分类</translation>
+    </message>
+    <message>
         <source>使用系統預設麥克風</source>
         <translation>使用系统默认麦克风</translation>
     </message>

@@ -126,11 +126,28 @@ void DictionaryViewModel::reloadCategories(ModelContext& context) {
     setCategories(result + kept);
 }
 
+bool DictionaryViewModel::hasCategoryNamed(const QString& name, ModelContext& context, const QString& except) const {
+    // The list as shown (with the categories listed but not used yet) and the store, which
+    // may be ahead of a list held during a rename.
+    for (const QStringList& names : {categories_, storedCategories(context)}) {
+        for (const QString& category : names) {
+            if (category == except) continue;
+            if (name == category || name == categoryDisplayName(category)) return true;
+        }
+    }
+    return false;
+}
+
 void DictionaryViewModel::commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context) {
     const QString newName = trimmed(editText);
     // The field starts with the name shown: a built-in category left as it shows is no
     // rename (it would turn into a custom category under its translated name).
     if (newName.isEmpty() || newName == oldName || newName == categoryDisplayName(oldName)) return;
+    // Taking another category's name would merge the two and drop the record of this one.
+    if (hasCategoryNamed(newName, context, oldName)) {
+        failed("Renaming a category", QStringLiteral("another category already has that name"));
+        return;
+    }
     const auto moved = wordsInCategory(oldName, context);
     if (!moved) {
         failed("Renaming a category", QStringLiteral("the dictionary could not be read"));

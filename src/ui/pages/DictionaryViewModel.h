@@ -96,9 +96,13 @@ public:
     // A word already stored with that exact text keeps its creation date, its origin and its
     // category, unless newWordCategory names another category: then it moves there.
     void addWord(ModelContext& context);
+    // Whether `name` is exactly the stored name or the shown name (a built-in one's in the
+    // interface language) of a listed or stored category other than `except`.
+    bool hasCategoryNamed(const QString& name, ModelContext& context, const QString& except = {}) const;
     // Gives category `oldName` the trimmed `editText` as its name (its words, its icon, and
     // for a built-in category its place); the filter follows it. The name `oldName` shows
-    // as (a built-in one's in the interface language) changes nothing.
+    // as (a built-in one's in the interface language) changes nothing; a name another
+    // category has or shows as is refused (changeFailed) and changes nothing.
     void commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context);
     // Removes a category: its words stay, without category; a built-in one stays hidden.
     void deleteCategory(const QString& name, ModelContext& context);

@@ -33,6 +33,7 @@ constexpr auto kDropHideTime = 500ms;
 // What the page says when a change fails (details are in the log).
 constexpr char kSaveFailed[] = "變更無法儲存，請再試一次";
 constexpr char kWordExists[] = "字典裡已經有這個詞彙";
+constexpr char kCategoryExists[] = "已經有這個名稱的分類";
 
 std::optional<QString> optionalText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
@@ -262,7 +263,14 @@ void DictionaryViewState::commitPendingCategoryEdit() {
     const auto editing = viewModel_.editingCategory();
     if (!editing) return;
     setLastError({});
-    viewModel_.commitCategoryRename(*editing, viewModel_.editCategoryText(), context_);
+    const QString wanted = DictionaryViewModel::trimmed(viewModel_.editCategoryText());
+    const bool unchanged = wanted.isEmpty() || wanted == *editing || wanted == categoryDisplayName(*editing);
+    if (!unchanged && viewModel_.hasCategoryNamed(wanted, context_, *editing)) {
+        // Refused (it would merge the two categories); the page says why, the old name stays.
+        setLastError(uiText(kCategoryExists));
+    } else {
+        viewModel_.commitCategoryRename(*editing, viewModel_.editCategoryText(), context_);
+    }
     viewModel_.setEditingCategory(std::nullopt);
     setEditSource({});
     reloadCategories(std::exchange(heldReload_, CategoryReload::none));
@@ -335,7 +343,10 @@ void DictionaryViewState::dropWords(const QStringList& texts, const QVariant& ca
 
 void DictionaryViewState::commitNewCategory() {
     const QString name = DictionaryViewModel::trimmed(newCategoryName_);
-    if (!name.isEmpty() && !viewModel_.categories().contains(name)) {
+    if (!name.isEmpty() && viewModel_.hasCategoryNamed(name, context_)) {
+        // Two rows of one name could not be told apart; nothing is added and the page says why.
+        setLastError(uiText(kCategoryExists));
+    } else if (!name.isEmpty()) {
         setLastError({});
         viewModel_.listCategory(name);
         if (auto status = setCategoryIcon(newCategoryIcon_, name, context_); !status) {

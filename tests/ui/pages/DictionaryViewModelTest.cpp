@@ -1,8 +1,10 @@
 #include "ui/pages/DictionaryViewModel.h"
 
 #include "PagesFixture.h"
+#include "data/DictionaryCategories.h"
 #include "data/DictionaryCategoryMeta.h"
 #include "data/DictionaryWord.h"
+#include "data/UiLocalization.h"
 
 #include <QSignalSpy>
 
@@ -237,6 +239,67 @@ TEST_F(DictionaryViewModelTest, RenamesThatChangeNothing) {
     EXPECT_EQ(vm.filterCategory(), u("人名"));
     EXPECT_TRUE(vm.categories().contains(u("renamed")));
     EXPECT_FALSE(vm.categories().contains(u("custom")));
+}
+
+// Taking a name another category has, as stored or as it shows (a built-in one's in the
+// interface language), would merge the two and drop the renamed one's record: refused.
+TEST_F(DictionaryViewModelTest, RenamingToAnotherCategorysNameIsRefused) {
+    struct English {
+        English() {
+            UiLocalization::shared().setInterfaceLocaleResolver([](const QString&) { return QStringLiteral("en"); });
+        }
+        ~English() { UiLocalization::shared().setInterfaceLocaleResolver({}); }
+    } english;
+    ASSERT_EQ(categoryDisplayName(u("地點")), u("Places")) << "the English interface table is not linked in";
+    word("台北", u("地點"));
+    word("Ada", u("人名"));
+    word("Zorblax", u("專案"));
+    word("Opera", u("Venues"));
+    meta("專案", u("專案"));
+    meta("Venues", std::nullopt);
+    vm.setFilterCategory(u("專案"));
+    vm.loadCategories(main());
+    vm.listCategory(u("Fresh"));
+    // "name (original) icon" of every category record, sorted.
+    auto records = [&] {
+        QStringList out;
+        for (const auto& m : all<DictionaryCategoryMeta>())
+            out << QStringLiteral("%1 (%2) %3").arg(m->name(), m->originalName().value_or(QString()), m->icon());
+        out.sort();
+        return out;
+    };
+    const QStringList wordsBefore = storedWords();
+    const QStringList recordsBefore = records();
+    const QStringList categoriesBefore = vm.categories();
+
+    struct Case {
+        const char* category;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"專案", "Places"},     // a built-in's shown name
+        {"專案", " 地點\t"},   // a built-in's stored name
+        {"Venues", "People"},  // a custom category onto a built-in
+        {"Venues", "人名"},
+        {"專案", "Venues"},     // a built-in onto a custom category
+        {"Venues", "Fresh"},   // listed, no word yet
+    };
+    QSignalSpy failures(&vm, &DictionaryViewModel::changeFailed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + " -> " + c.typed);
+        failures.clear();
+        vm.commitCategoryRename(u(c.category), u(c.typed), main());
+        EXPECT_EQ(failures.count(), 1);
+        EXPECT_EQ(storedWords(), wordsBefore);
+        EXPECT_EQ(records(), recordsBefore);
+        EXPECT_EQ(vm.categories(), categoriesBefore);
+        EXPECT_EQ(vm.filterCategory(), u("專案"));
+        EXPECT_TRUE(marker.marks.isEmpty());
+    }
+
+    // Names are compared exactly, as words are: another case is another name.
+    vm.commitCategoryRename(u("Venues"), u("places"), main());
+    EXPECT_TRUE(storedWords().contains(u("Opera -> places")));
 }
 
 TEST_F(DictionaryViewModelTest, DeletingCategoriesKeepsTheirWords) {

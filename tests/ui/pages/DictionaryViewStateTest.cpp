@@ -277,6 +277,79 @@ TEST_F(DictionaryViewStateTest, RenamingABuiltInCategoryStartsFromItsShownName) 
     EXPECT_EQ(rows().at(4), u("Venues 1"));
 }
 
+// A category takes no name another one has or shows as, whether renamed or added: the
+// page says so and nothing changes, in the store or in the sidebar.
+TEST_F(DictionaryViewStateTest, ACategoryNameInUseIsRefused) {
+    struct English {
+        English() {
+            UiLocalization::shared().setInterfaceLocaleResolver([](const QString&) { return QStringLiteral("en"); });
+        }
+        ~English() { UiLocalization::shared().setInterfaceLocaleResolver({}); }
+    } english;
+    ASSERT_EQ(categoryDisplayName(u("人名")), u("People")) << "the English interface table is not linked in";
+    const QString refusal = u("There is already a category with this name.");
+    words({{"Zorblax", u("專案")}, {"Taipei", u("地點")}, {"Opera", u("Venues")}});
+    page().changeCategoryIcon(u("star"), u("專案"));
+    page().setIsAddingCategory(true);
+    page().setNewCategoryName(u("Fresh"));
+    page().commitNewCategory();
+    drainEvents();
+    page().selectCategory(u("專案"));
+    const QStringList rowsBefore = rows();
+    marker.marks.clear();
+
+    struct Case {
+        const char* category;  // renamed; null: a category is added
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"專案", "Places"},  // a built-in's shown name
+        {"專案", "地點"},    // its stored name
+        {"Venues", " People "},
+        {"專案", "Venues"},
+        {"Venues", "Fresh"},  // added, no word yet
+        {nullptr, "People"},
+        {nullptr, "人名\t"},
+        {nullptr, "Venues"},
+        {nullptr, "Fresh"},
+        {nullptr, "Projects"},  // shown by a built-in that has words
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.category ? c.category : "<new>") + " -> " + c.typed);
+        if (c.category) {
+            page().startCategoryEdit(u(c.category), u("sidebar"));
+            vm->setEditCategoryText(u(c.typed));
+            page().commitPendingCategoryEdit();
+            EXPECT_FALSE(vm->editingCategory());
+        } else {
+            page().setIsAddingCategory(true);
+            page().setNewCategoryName(u(c.typed));
+            page().commitNewCategory();
+            EXPECT_FALSE(page().isAddingCategory());
+        }
+        EXPECT_EQ(page().lastError(), refusal);
+        drainEvents();
+        EXPECT_EQ(rows(), rowsBefore);
+        EXPECT_EQ(storedCategory("Zorblax"), u("專案"));
+        EXPECT_EQ(storedCategory("Opera"), u("Venues"));
+        EXPECT_EQ(categoryIcon(u("專案"), main()), u("star"));
+        EXPECT_EQ(vm->filterCategory(), u("專案"));
+        EXPECT_TRUE(marker.marks.isEmpty());
+    }
+
+    // Names are compared exactly: another case is another name, and the message goes.
+    page().setIsAddingCategory(true);
+    page().setNewCategoryName(u("people"));
+    page().commitNewCategory();
+    EXPECT_TRUE(page().lastError().isEmpty());
+    EXPECT_TRUE(vm->categories().contains(u("people")));
+    page().startCategoryEdit(u("Venues"), u("sidebar"));
+    vm->setEditCategoryText(u("places"));
+    page().commitPendingCategoryEdit();
+    EXPECT_TRUE(page().lastError().isEmpty());
+    EXPECT_EQ(storedCategory("Opera"), u("places"));
+}
+
 TEST_F(DictionaryViewStateTest, RenamingInPlaceCommitsBeforeMovingOn) {
     words({{"Ada", u("人名")}, {"Taipei", u("地點")}});
     page().selectCategory(u("人名"));
