@@ -315,9 +315,10 @@ TEST_F(ProgramX11Test, TrayIconOpensItsMenuAndQuitEndsTheProgramCleanly) {
 
     ASSERT_TRUE(openTrayMenu(murvo)) << log(murvo);
     EXPECT_TRUE(logged(murvo, "Status menu opened with 9 entries")) << log(murvo);
-    // The silent-input item names its global shortcut in this desktop's key names; the open and
-    // quit items name none, since no key reaches them from outside the program.
-    EXPECT_TRUE(logged(murvo, "靜音輸入  Alt+Shift+Space | ")) << log(murvo);
+    // No item names a shortcut: no key reaches the open and quit items from outside the program,
+    // and the keyboard is not watched for the silent-input shortcut (the item alone starts it).
+    EXPECT_TRUE(logged(murvo, "靜音輸入 | ")) << log(murvo);
+    EXPECT_FALSE(logged(murvo, "Alt+Shift+Space")) << log(murvo);
     EXPECT_FALSE(logged(murvo, "Ctrl+Q")) << log(murvo);
 
     // The menu holds the keyboard: Up selects the last entry, quit.
