@@ -242,7 +242,10 @@ void AppDelegate::applicationDidBecomeActive() {
         deps_.hooks.pullSync();
         if (!activePullTimer_) {
             activePullTimer_ = deps_.clock->createTimer();
-            activePullTimer_->setCallback([pull = deps_.hooks.pullSync] { pull(); });
+            // Signed out there is nothing to pull (the activation's own pull logs that once).
+            activePullTimer_->setCallback([pull = deps_.hooks.pullSync, account = deps_.account] {
+                if (!account || account->isAuthenticated()) pull();
+            });
         }
         activePullTimer_->startRepeating(kActivePullInterval);
     }

@@ -277,8 +277,9 @@ TEST_F(AppDelegateTest, ActivationRefreshesInFullAfterMoreThan30Seconds) {
     }
 }
 
-TEST_F(AppDelegateTest, SyncPullsEveryMinuteOnlyWhileAWindowIsInFront) {
+TEST_F(AppDelegateTest, SyncPullsEveryMinuteOnlyWhileAWindowIsInFrontAndSignedIn) {
     auto delegate = makeDelegate();
+    account.signedIn = true;
     const auto pullsAfter = [&](std::chrono::seconds wait) {
         log.calls.clear();
         clock.advance(wait);
@@ -295,6 +296,9 @@ TEST_F(AppDelegateTest, SyncPullsEveryMinuteOnlyWhileAWindowIsInFront) {
     delegate->applicationDidBecomeActive();
     EXPECT_EQ(pullsAfter(30s), 0);
     EXPECT_EQ(pullsAfter(30s), 1);
+    // Signed out, the minutes pass without a pull.
+    account.signedIn = false;
+    EXPECT_EQ(pullsAfter(180s), 0);
 }
 
 TEST_F(AppDelegateTest, TerminationWaitsAtMostTwoSecondsForAStuckKeychainQueue) {
