@@ -39,17 +39,6 @@ QString localized(const char* text) { return UiLocalization::shared().text(text)
 
 QString hotkeyKey() { return QString::fromLatin1(keys::globalHotkeyShortcut); }
 
-// The modifier of the mode keys, read from the setting as the dictation pipeline reads it;
-// nothing when the mode keys are off.
-std::optional<ModifierFlags> modeKeyModifier(const QString& setting) {
-    if (setting == QLatin1String("off")) return std::nullopt;
-    if (setting == QLatin1String("none")) return modifiers::none;
-    if (setting == QLatin1String("control")) return modifiers::control;
-    if (setting == QLatin1String("command")) return modifiers::command;
-    if (setting == QLatin1String("shift")) return modifiers::shift;
-    return modifiers::option;
-}
-
 }  // namespace
 
 HotkeyRecorderViewModel::HotkeyRecorderViewModel(Dependencies deps, QObject* parent)
@@ -341,7 +330,7 @@ std::optional<HotkeyRecorderViewModel::DictationKey> HotkeyRecorderViewModel::di
     // During a dictation the monitor reads Esc held with the hotkey's own modifiers as a cancel,
     // so with Esc in the hotkey the press that should end the dictation cancels it.
     if (code == keycodes::escape) return DictationKey::escape;
-    const auto mask = modeKeyModifier(readText(*deps_.defaults, keys::modeSwitchModifier));
+    const auto mask = modeSwitchModifierOf(readText(*deps_.defaults, keys::modeSwitchModifier));
     if (mask && GlobalHotkeyMonitor::isModeKey(code, modifiers, *mask)) return DictationKey::modeKey;
     return std::nullopt;
 }

@@ -294,4 +294,13 @@ QString KeyShortcut::displayText(const QStringList& parts) { return parts.join(Q
 
 QString KeyShortcut::displayText() const { return displayText(displayParts()); }
 
+std::optional<ModifierFlags> modeSwitchModifierOf(const QString& setting) {
+    if (setting == QLatin1String("off")) return std::nullopt;
+    if (setting == QLatin1String("none")) return modifiers::none;
+    if (setting == QLatin1String("control")) return modifiers::control;
+    if (setting == QLatin1String("command")) return modifiers::command;
+    if (setting == QLatin1String("shift")) return modifiers::shift;
+    return modifiers::option;
+}
+
 }  // namespace murvo

@@ -79,4 +79,8 @@ struct KeyShortcut {
     static QStringList modifierNames(ModifierFlags modifiers);
 };
 
+// The modifier the mode-switch keys are held with, from the "modeSwitchModifier" setting's text;
+// none when the mode keys are off. "option", and any value this version does not know, is Alt.
+std::optional<ModifierFlags> modeSwitchModifierOf(const QString& setting);
+
 }  // namespace murvo

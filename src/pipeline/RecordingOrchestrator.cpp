@@ -1,6 +1,7 @@
 #include "pipeline/RecordingOrchestrator.h"
 
 #include "data/SettingsKeys.h"
+#include "input/KeyShortcut.h"
 #include "pipeline/RecordingIndicatorViewModel.h"
 #include "platform/Job.h"
 #include "platform/Log.h"
@@ -1118,14 +1119,9 @@ void RecordingOrchestrator::selectModeByIndex(int index) {
 }
 
 RecordingOrchestrator::ModeSwitchModifier RecordingOrchestrator::readModeSwitchModifier() const {
-    const QString setting = readText(defaults_, keys::modeSwitchModifier);
-    if (setting == QLatin1String("off")) return {modifiers::none, true};
-    if (setting == QLatin1String("none")) return {modifiers::none, false};
-    if (setting == QLatin1String("control")) return {modifiers::control, false};
-    if (setting == QLatin1String("command")) return {modifiers::command, false};
-    if (setting == QLatin1String("shift")) return {modifiers::shift, false};
-    // "option", and any value this version does not know.
-    return {modifiers::option, false};
+    const std::optional<ModifierFlags> mask = modeSwitchModifierOf(readText(defaults_, keys::modeSwitchModifier));
+    if (!mask) return {modifiers::none, true};
+    return {*mask, false};
 }
 
 void RecordingOrchestrator::registerModeSwitchHotkeys() {
