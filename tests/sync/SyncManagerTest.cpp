@@ -404,6 +404,26 @@ TEST_F(SyncManagerTest, APullTakesTheNewerOfAPendingEditAndTheServicesRecord) {
             if (w->word() == text) return w;
         return nullptr;
     };
+    // The service's one record, of a time the case chooses.
+    const auto wordReply = [](QString text, std::optional<QString> category, bool deleted) {
+        return [=](const QString& at) {
+            SyncPullResponse r;
+            r.dictionary = {{text, category, deleted, at, std::nullopt}};
+            return r;
+        };
+    };
+    const auto modeReply = [modeId](QString name, bool deleted) {
+        return [=](const QString& at) {
+            SyncModePull mode;
+            mode.clientId = syncModeId(modeId);
+            mode.name = name;
+            mode.isDeleted = deleted;
+            mode.updatedAt = at;
+            SyncPullResponse r;
+            r.modes = {mode};
+            return r;
+        };
+    };
     struct Case {
         const char* name;
         std::function<void()> edit;                           // made locally (store and mark) before the pull
@@ -418,20 +438,12 @@ TEST_F(SyncManagerTest, APullTakesTheNewerOfAPendingEditAndTheServicesRecord) {
              addWord(QStringLiteral("re-added"), std::nullopt, clock.wallNow());
              sync->markWordDirty(QStringLiteral("re-added"));
          },
-         [](const QString& at) {
-             SyncPullResponse r;
-             r.dictionary = {{QStringLiteral("re-added"), std::nullopt, true, at, std::nullopt}};
-             return r;
-         },
+         wordReply(QStringLiteral("re-added"), std::nullopt, true),
          [&] { EXPECT_TRUE(word(QStringLiteral("re-added"))); }, [&] { EXPECT_FALSE(word(QStringLiteral("re-added"))); },
          {"re-added"}, {}, false, false},
         {"a word deleted locally, still on the service",
          [&] { sync->markWordDeleted(QStringLiteral("removed")); },
-         [](const QString& at) {
-             SyncPullResponse r;
-             r.dictionary = {{QStringLiteral("removed"), std::nullopt, false, at, std::nullopt}};
-             return r;
-         },
+         wordReply(QStringLiteral("removed"), std::nullopt, false),
          [&] { EXPECT_FALSE(word(QStringLiteral("removed"))); }, [&] { EXPECT_FALSE(word(QStringLiteral("removed"))); },
          {"-removed"}, {"-removed"}, false, false},
         {"a word moved locally, in another category on the service",
@@ -439,11 +451,7 @@ TEST_F(SyncManagerTest, APullTakesTheNewerOfAPendingEditAndTheServicesRecord) {
              addWord(QStringLiteral("moved"), QStringLiteral("New"), clock.wallNow());
              sync->markWordDirty(QStringLiteral("moved"));
          },
-         [](const QString& at) {
-             SyncPullResponse r;
-             r.dictionary = {{QStringLiteral("moved"), QStringLiteral("Old"), false, at, std::nullopt}};
-             return r;
-         },
+         wordReply(QStringLiteral("moved"), QStringLiteral("Old"), false),
          [&] { EXPECT_EQ(word(QStringLiteral("moved"))->category(), "New"); },
          [&] { EXPECT_EQ(word(QStringLiteral("moved"))->category(), "Old"); }, {"moved"}, {}, false, false},
         {"a mode edited locally, deleted on the service",
@@ -452,15 +460,7 @@ TEST_F(SyncManagerTest, APullTakesTheNewerOfAPendingEditAndTheServicesRecord) {
              save();
              sync->markModeDirty(modeId);
          },
-         [&](const QString& at) {
-             SyncModePull gone;
-             gone.clientId = syncModeId(modeId);
-             gone.isDeleted = true;
-             gone.updatedAt = at;
-             SyncPullResponse r;
-             r.modes = {gone};
-             return r;
-         },
+         modeReply(QString(), true),
          [&] { EXPECT_TRUE(all<DictationMode>().empty()); }, [&] { EXPECT_TRUE(all<DictationMode>().empty()); }, {}, {},
          false, false},
         {"a mode renamed locally, renamed otherwise on the service",
@@ -469,15 +469,7 @@ TEST_F(SyncManagerTest, APullTakesTheNewerOfAPendingEditAndTheServicesRecord) {
              save();
              sync->markModeDirty(modeId);
          },
-         [&](const QString& at) {
-             SyncModePull other;
-             other.clientId = syncModeId(modeId);
-             other.name = QStringLiteral("Theirs");
-             other.updatedAt = at;
-             SyncPullResponse r;
-             r.modes = {other};
-             return r;
-         },
+         modeReply(QStringLiteral("Theirs"), false),
          [&] { EXPECT_EQ(all<DictationMode>().front()->name(), "Mine"); },
          [&] { EXPECT_EQ(all<DictationMode>().front()->name(), "Theirs"); }, {}, {}, true, false},
         {"a category edited locally, deleted on the service",
