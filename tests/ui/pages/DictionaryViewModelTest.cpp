@@ -1,5 +1,6 @@
 #include "ui/pages/DictionaryViewModel.h"
 
+#include "ModelLanguage.h"
 #include "PagesFixture.h"
 #include "data/DictionaryCategories.h"
 #include "data/DictionaryCategoryMeta.h"
@@ -244,12 +245,7 @@ TEST_F(DictionaryViewModelTest, RenamesThatChangeNothing) {
 // Taking a name another category has, as stored or as it shows (a built-in one's in the
 // interface language), would merge the two and drop the renamed one's record: refused.
 TEST_F(DictionaryViewModelTest, RenamingToAnotherCategorysNameIsRefused) {
-    struct English {
-        English() {
-            UiLocalization::shared().setInterfaceLocaleResolver([](const QString&) { return QStringLiteral("en"); });
-        }
-        ~English() { UiLocalization::shared().setInterfaceLocaleResolver({}); }
-    } english;
+    const ModelLanguage english("en");
     ASSERT_EQ(categoryDisplayName(u("地點")), u("Places")) << "the English interface table is not linked in";
     word("台北", u("地點"));
     word("Ada", u("人名"));

@@ -3,6 +3,7 @@
 // and the sidebar width.
 #include "ui/pages/DictionaryViewState.h"
 
+#include "ModelLanguage.h"
 #include "PagesFixture.h"
 #include "data/DictionaryCategories.h"
 #include "data/DictionaryCategoryMeta.h"
@@ -240,12 +241,7 @@ TEST_F(DictionaryViewStateTest, CategoriesFollowASaveElsewhere) {
 
 // A built-in category's name shows in the interface language; renaming starts from what shows.
 TEST_F(DictionaryViewStateTest, RenamingABuiltInCategoryStartsFromItsShownName) {
-    struct English {
-        English() {
-            UiLocalization::shared().setInterfaceLocaleResolver([](const QString&) { return QStringLiteral("en"); });
-        }
-        ~English() { UiLocalization::shared().setInterfaceLocaleResolver({}); }
-    } english;
+    const ModelLanguage english("en");
     // The interface tables come with murvo_resources; without them every name shows as stored.
     if (categoryDisplayName(u("地點")) != u("Places")) GTEST_SKIP() << "no English interface table linked in";
     words({{"Zorblax", u("地點")}, {"x", u("custom")}});
@@ -280,12 +276,7 @@ TEST_F(DictionaryViewStateTest, RenamingABuiltInCategoryStartsFromItsShownName) 
 // A category takes no name another one has or shows as, whether renamed or added: the
 // page says so and nothing changes, in the store or in the sidebar.
 TEST_F(DictionaryViewStateTest, ACategoryNameInUseIsRefused) {
-    struct English {
-        English() {
-            UiLocalization::shared().setInterfaceLocaleResolver([](const QString&) { return QStringLiteral("en"); });
-        }
-        ~English() { UiLocalization::shared().setInterfaceLocaleResolver({}); }
-    } english;
+    const ModelLanguage english("en");
     ASSERT_EQ(categoryDisplayName(u("人名")), u("People")) << "the English interface table is not linked in";
     const QString refusal = u("There is already a category with this name.");
     words({{"Zorblax", u("專案")}, {"Taipei", u("地點")}, {"Opera", u("Venues")}});
