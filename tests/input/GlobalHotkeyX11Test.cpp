@@ -255,6 +255,19 @@ TEST_F(GlobalHotkeyX11Test, CombinationHotkeyIsTakenWithItsModifiersOnly) {
     EXPECT_EQ(log, (QStringList{"trigger"}));
 }
 
+// Held past the desktop's repeat delay, a key is still one stroke: the server's repeats are no
+// new presses, so holding F9 to talk is one dictation, not one per repeat.
+TEST_F(GlobalHotkeyX11Test, AKeyHeldThroughTheRepeatsIsOneStroke) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xset"), {"r", "on"}), 0);  // the server's default, made sure of
+    monitor->setShortcut(KeyShortcut{keyCode(101), {}, {}});  // F9
+    xdotool({"keydown", "F9"});
+    spinFor(1500ms);  // some twenty repeats at the default delay (660 ms) and rate (25/s)
+    xdotool({"keyup", "F9"});
+    ASSERT_TRUE(test::spinUntil([&] { return log.contains("ended"); }, 5s)) << log.join(' ').toStdString();
+    sentinel();
+    EXPECT_EQ(log.join(' ').toStdString(), "trigger ended");
+}
+
 TEST_F(GlobalHotkeyX11Test, ManagerOnTheDesktopTapStartsAvailableAndForwardsTheDefaultHotkey) {
     monitor->stop();
     HotkeyManager manager;

@@ -104,6 +104,12 @@ bool X11KeyboardTap::start(Handler handler) {
     if (!connection->display) return false;
     Display* display = connection->display;
     XSetIOErrorExitHandler(display, onIOErrorExit, connection.get());
+    // A held key repeats. Without this the server reports each repeat to our grabs as a
+    // release and a new press, and a key held to talk would start and stop dictations.
+    Bool detectable = False;
+    if (!XkbSetDetectableAutoRepeat(display, True, &detectable) || !detectable) {
+        qCWarning(lc()) << "The X server cannot tell key repeats from new presses; a held hotkey may repeat";
+    }
 
     // Only the XTest device's events can be the program's own posts.
     int count = 0;
