@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -247,6 +248,22 @@ TEST_F(DesktopE2ETest, SettingsRecorderTakesANewShortcutThatThenStartsADictation
         keyboard::up(QStringLiteral("ctrl"));
     });
     EXPECT_TRUE(capsule) << "Ctrl+F8 started no dictation\n" << log();
+
+    // Held to talk past the desktop's key-repeat delay, it is one press: one dictation, ended
+    // by the release.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")}), 0);
+    const qsizetype beforeHold = session->programLog().size();
+    keyboard::down(QStringLiteral("ctrl"));
+    keyboard::down(QStringLiteral("F8"));
+    pause(std::chrono::milliseconds(1500));
+    keyboard::up(QStringLiteral("F8"));
+    keyboard::up(QStringLiteral("ctrl"));
+    EXPECT_TRUE(waitUntil([&] { return session->programLog().indexOf(QLatin1String("Recording stopped"), beforeHold) >= 0; }))
+        << "the release ended no dictation\n" << log();
+    pause(std::chrono::milliseconds(500));
+    EXPECT_EQ(session->programLog().mid(beforeHold).count(QLatin1String("Recording started")), 1) << log();
+    keyboard::tap(QStringLiteral("Escape"));
+    waitUntil([] { return !capsuleShown(); });
 
     // A GTK editor shows no focus while the program holds Ctrl+F8: its selection is read once
     // the keys are up, and the dictation is a rewrite of it.
