@@ -629,7 +629,11 @@ QCoro::Task<std::optional<ProcessOutcome>> DictationProcessor::insertAndSave(
                 break;
             case PasteLanding::unreadable:
                 settle(!cancelled);
-                if (!cancelled) orchestrator.keepNotice(JobNotice::copyFallbackUnsure(insertText));
+                // In this program's own window that means no field had the focus: the user
+                // switched nothing.
+                if (!cancelled)
+                    orchestrator.keepNotice(ownField ? JobNotice::copyFallbackNoField(insertText)
+                                                     : JobNotice::copyFallbackUnsure(insertText));
                 break;
             }
         } else {

@@ -492,6 +492,7 @@ TEST_F(DictationJobTest, FocusAtThePasteDecidesTheClipboard) {
         std::vector<bool> restores;  // keep flags
         bool checked;
         bool unread = false;  // nothing read the pasted text
+        bool ownWindow = false;  // the window in front is this program's
     };
     const Case cases[] = {
         {"same field", false, PasteLanding::notLanded, {}, {}, false},
@@ -499,6 +500,10 @@ TEST_F(DictationJobTest, FocusAtThePasteDecidesTheClipboard) {
         {"other app, landed", true, PasteLanding::landed, {}, {false}, true},
         {"other app, not landed", true, PasteLanding::notLanded, kCopyFallback, {true}, true},
         {"other app, unreadable", true, PasteLanding::unreadable, kCopyFallbackUnsure, {true}, true},
+        // This program's fields read the clipboard inside the process: what they hold decides.
+        {"own field, landed", false, PasteLanding::landed, {}, {false}, true, false, true},
+        {"own field, not landed", false, PasteLanding::notLanded, kCopyFallbackNoField, {true}, true, false, true},
+        {"own window, no field", false, PasteLanding::unreadable, kCopyFallbackNoField, {true}, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,6 +512,7 @@ TEST_F(DictationJobTest, FocusAtThePasteDecidesTheClipboard) {
         rig->insertProbe.landing = c.landing;
         rig->inserter.unread = c.unread;
         rig->insertProbe.valueBefore = QStringLiteral("already typed");
+        if (c.ownWindow) rig->probe.ownPid = rig->probe.front->processId;
         scriptDictate({dictateReply("polished", "hello", QStringLiteral("Hello."))});
         rig->dictate();
         if (c.otherAppInFront) rig->probe.front = FrontApplication{777, QStringLiteral("org.example.chat")};
