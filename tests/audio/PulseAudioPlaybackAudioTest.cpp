@@ -113,6 +113,11 @@ int soundThreads() {
     return count;
 }
 
+// libpulse names its thread from inside it, a moment after starting it.
+bool soundThreadsBecome(int count) {
+    return test::spinUntil([&] { return soundThreads() == count; }, std::chrono::seconds(5));
+}
+
 TEST(PulseAudioPlaybackAudioTest, TheSoundThreadLivesOnlyWhilePlayersDo) {
     ASSERT_TRUE(test::soundServerRunning()) << "start the test sound server (scripts/start-pulseaudio)";
     const int before = soundThreads();
@@ -122,7 +127,7 @@ TEST(PulseAudioPlaybackAudioTest, TheSoundThreadLivesOnlyWhilePlayersDo) {
         auto first = playback.makePlayer(toneWav(0.1), nullptr);
         auto second = playback.makePlayer(toneWav(0.1), nullptr);
         ASSERT_TRUE(first && second);
-        EXPECT_EQ(soundThreads(), before + 1);
+        EXPECT_TRUE(soundThreadsBecome(before + 1)) << soundThreads();
         ASSERT_TRUE(first->play());
         first.reset();
         EXPECT_EQ(soundThreads(), before + 1);
