@@ -793,7 +793,7 @@ hotkey you want.</translation>
     </message>
     <message>
         <source>加一次，之後每次都寫對</source>
-        <translation>Add it once, get it right every time</translation>
+        <translation>Add it once, right every time</translation>
     </message>
     <message>
         <source>同一句話，換不同輸出</source>
@@ -801,7 +801,7 @@ hotkey you want.</translation>
     </message>
     <message>
         <source>看見你螢幕上的字，再潤飾</source>
-        <translation>Reads the words on your screen, then polishes</translation>
+        <translation>Reads your screen, then polishes</translation>
     </message>
     <message>
         <source>示例</source>
@@ -1096,8 +1096,8 @@ hotkey you want.</translation>
         <translation>As said, in English or as bullets, applied as you finish.</translation>
     </message>
     <message>
-        <source>畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。</source>
-        <translation>Names on screen come out right without adding them first. Needs screen recording permission.</translation>
+        <source>畫面上的名稱不必先加進字典也能寫對。</source>
+        <translation>Names on screen come out right without adding them first.</translation>
     </message>
     <message>
         <source>完成後，到側欄「字典」加入第一個詞。</source>

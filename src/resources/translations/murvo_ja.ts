@@ -1096,8 +1096,8 @@
         <translation>原文・英語・箇条書きを、話し終えたら自動で適用。</translation>
     </message>
     <message>
-        <source>畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。</source>
-        <translation>画面上の名前は辞書に追加しなくても正しく書けます。画面収録の権限が必要です。</translation>
+        <source>畫面上的名稱不必先加進字典也能寫對。</source>
+        <translation>画面上の名前は辞書に追加しなくても正しく書けます。</translation>
     </message>
     <message>
         <source>完成後，到側欄「字典」加入第一個詞。</source>

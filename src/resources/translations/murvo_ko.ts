@@ -1096,8 +1096,8 @@
         <translation>원문, 영어, 목록을 말이 끝나면 자동 적용해요.</translation>
     </message>
     <message>
-        <source>畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。</source>
-        <translation>화면의 이름은 사전에 추가하지 않아도 정확하게 써요. 화면 기록 권한이 필요해요.</translation>
+        <source>畫面上的名稱不必先加進字典也能寫對。</source>
+        <translation>화면의 이름은 사전에 추가하지 않아도 정확하게 써요.</translation>
     </message>
     <message>
         <source>完成後，到側欄「字典」加入第一個詞。</source>

@@ -1096,8 +1096,8 @@
         <translation>原文、英文、条列，说完自动套用。</translation>
     </message>
     <message>
-        <source>畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。</source>
-        <translation>屏幕上的名称不必先加进词典也能写对。需屏幕录制权限。</translation>
+        <source>畫面上的名稱不必先加進字典也能寫對。</source>
+        <translation>屏幕上的名称不必先加进词典也能写对。</translation>
     </message>
     <message>
         <source>完成後，到側欄「字典」加入第一個詞。</source>

@@ -55,7 +55,7 @@ QString PersonalizeStepModel::body() const {
     switch (selected_) {
     case OnboardingFeature::dictionary: return QStringLiteral("常用的名稱加一次，之後每次都寫對。");
     case OnboardingFeature::mode: return QStringLiteral("原文、英文、條列，說完自動套用。");
-    case OnboardingFeature::screenContext: return QStringLiteral("畫面上的名稱不必先加進字典也能寫對。需螢幕錄製權限。");
+    case OnboardingFeature::screenContext: return QStringLiteral("畫面上的名稱不必先加進字典也能寫對。");
     }
     return {};
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace murvo;
 using namespace murvo::test;
 using S = OnboardingStep;
@@ -261,6 +263,33 @@ TEST_F(OnboardingViewTest, ButtonsWalkThroughEveryStep) {
     click(inStep("continueButton"));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(OnboardingFixture::defaults.boolValue(QString::fromLatin1(keys::onboardingCompleted)));
+}
+
+// In every interface language the features' promises (one line) and explanations (three lines)
+// fit their places on the personalisation step without being cut.
+TEST_F(OnboardingViewTest, PersonalizeTextsFitInEveryInterfaceLanguage) {
+    account.authenticated = true;
+    account.email = QStringLiteral("ada@example.com");
+    accessibilityTrusted = true;
+    for (const char* locale : {"source", "en", "ja", "ko", "zh-Hans"}) {
+        SCOPED_TRACE(locale);
+        if (std::string_view(locale) != "source") useInterfaceLanguage(locale);
+        show(S::personalize);
+        ASSERT_TRUE(spinUntil([this] { return inStep("featureTab") != nullptr; }));
+        const auto tabs = itemsIn(stepPage(), "featureTab");
+        ASSERT_EQ(tabs.size(), 3);
+        for (QQuickItem* tab : tabs) {
+            QMetaObject::invokeMethod(tab, "clicked");
+            clock.advance(std::chrono::seconds(2));
+            drainEvents();
+            for (const char* name : {"featureSubtitle", "featureExplanation", "featureHint"}) {
+                QQuickItem* text = inStep(name);
+                ASSERT_TRUE(text) << name;
+                EXPECT_FALSE(text->property("truncated").toBool())
+                    << name << ": " << text->property("text").toString().toStdString();
+            }
+        }
+    }
 }
 
 // The practice window keeps the capsule's room while idle, shows the live capsule while

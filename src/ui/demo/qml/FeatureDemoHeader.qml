@@ -47,6 +47,9 @@ RowLayout {
         elide: Text.ElideRight
         maximumLineCount: 1
         font.pixelSize: 12
+        // A promise longer in another language shrinks a little before it is cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
         color: root.pal.onboardingMutedInk
     }
     Text {
