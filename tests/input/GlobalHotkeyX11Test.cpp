@@ -255,6 +255,26 @@ TEST_F(GlobalHotkeyX11Test, CombinationHotkeyIsTakenWithItsModifiersOnly) {
     EXPECT_EQ(log, (QStringList{"trigger"}));
 }
 
+// The lock keys change the state the server reports with every key: the hotkey is taken, and
+// kept from the field, whichever of them is on.
+TEST_F(GlobalHotkeyX11Test, CombinationHotkeyWorksWithTheLockKeysOn) {
+    monitor->setShortcut(KeyShortcut{keyCode(2), modifiers::control | modifiers::option, {}});  // Super+Alt+D
+    for (const char* lock : {"Num_Lock", "Caps_Lock"}) {
+        SCOPED_TRACE(lock);
+        log.clear();
+        type(lock);
+        field.keys.clear();
+        type("super+alt+d");
+        EXPECT_TRUE(test::spinUntil([&] { return log.contains("trigger"); }, 5s));
+        type("z");
+        ASSERT_TRUE(test::spinUntil([&] { return field.keys.contains("Z"); }, 5s));
+        EXPECT_FALSE(field.keys.contains("D")) << field.keys.join(' ').toStdString();
+        type(lock);
+        sentinel();
+        EXPECT_EQ(log.join(' ').toStdString(), "trigger");
+    }
+}
+
 // Held past the desktop's repeat delay, a key is still one stroke: the server's repeats are no
 // new presses, so holding F9 to talk is one dictation, not one per repeat.
 TEST_F(GlobalHotkeyX11Test, AKeyHeldThroughTheRepeatsIsOneStroke) {
