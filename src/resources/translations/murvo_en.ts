@@ -801,7 +801,7 @@ hotkey you want.</translation>
     </message>
     <message>
         <source>看見你螢幕上的字，再潤飾</source>
-        <translation>Reads your screen, then polishes</translation>
+        <translation>Polishes with your screen</translation>
     </message>
     <message>
         <source>示例</source>
