@@ -31,6 +31,18 @@ bool isMetaTarget(const QString& name) {
     return meta.contains(name);
 }
 
+// The picture again in another raster encoding, which the owner converts on request (Qt owners
+// offer a dozen). With PNG offered, the snapshot keeps that one, lossless and taken by every
+// program that pastes images, instead of waiting out each conversion of a large screenshot.
+// Vector and animated originals (SVG, GIF) are kept as they are.
+bool isDerivedImage(const QString& name, const QStringList& offered) {
+    static const QStringList raster{"image/bmp",  "image/cur",  "image/ico",  "image/jpeg", "image/jpg",
+                                    "image/pbm",  "image/pgm",  "image/ppm",  "image/xbm",  "image/xpm",
+                                    "image/tif",  "image/tiff", "image/webp", "image/wbmp", "image/icns",
+                                    "image/tga",  "image/x-icon", "application/x-qt-image", "PIXMAP", "BITMAP"};
+    return raster.contains(name) && offered.contains(QStringLiteral("image/png"));
+}
+
 // Text targets in the order they are preferred; the first one offered is read, once.
 const QStringList& textTargets() {
     static const QStringList names{"UTF8_STRING", kUtf8Text, "STRING", kPlainText, "TEXT"};
@@ -192,6 +204,7 @@ ClipboardRead readClipboardSelection(std::chrono::milliseconds perFormat, std::c
 
     bool textTaken = false;
     for (const QString& name : offered) {
+        if (isDerivedImage(name, offered)) continue;
         const bool text = textTargets().contains(name) || name == QLatin1String("COMPOUND_TEXT");
         if (text && textTaken) continue;
         if (SteadyClock::now() >= end) {
