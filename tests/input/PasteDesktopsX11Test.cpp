@@ -448,7 +448,8 @@ TEST_F(PasteDesktopsX11Test, KeyboardLayoutsPasteWithTheirOwnV) {
         QString layouts;
         unsigned int group;
     };
-    for (const Case& c : {Case{"dvorak", 0}, Case{"us,ru", 1}, Case{"us,ru", 0}}) {
+    // Russian alone has no V in any group: a key without symbols is lent one for the chord.
+    for (const Case& c : {Case{"dvorak", 0}, Case{"us,ru", 1}, Case{"us,ru", 0}, Case{"ru", 0}}) {
         SCOPED_TRACE((c.layouts + " group " + QString::number(c.group)).toStdString());
         run(QStringLiteral("setxkbmap"), {"-layout", c.layouts});
         Display* display = XOpenDisplay(nullptr);
@@ -467,6 +468,9 @@ TEST_F(PasteDesktopsX11Test, KeyboardLayoutsPasteWithTheirOwnV) {
         EXPECT_TRUE(pasteLands(dictated)) << field.combos.join(',').toStdString();
         EXPECT_EQ(field.text, dictated);
     }
+    // The lent key gives its keysym back a while after the last chord.
+    EXPECT_TRUE(test::spinUntil([] { return run(QStringLiteral("xmodmap"), {"-pke"}).count(QLatin1String(" v V")) == 0; }, 10s))
+        << "a key still gives V under the Russian layout alone";
 }
 
 }  // namespace

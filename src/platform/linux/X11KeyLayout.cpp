@@ -32,15 +32,51 @@ std::optional<X11KeyCode> findInGroup(XkbDescPtr xkb, KeySym keysym, int group, 
     return std::nullopt;
 }
 
+using XkbMap = std::unique_ptr<XkbDescRec, void (*)(XkbDescPtr)>;
+
+XkbMap currentMap(Display* display) {
+    return XkbMap(XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd),
+                  [](XkbDescPtr d) { XkbFreeKeyboard(d, 0, True); });
+}
+
+bool anyGroupGives(XkbDescPtr xkb, KeySym keysym) {
+    for (int group = 0; group < XkbNumKbdGroups; ++group) {
+        if (findInGroup(xkb, keysym, group, 3)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::optional<KeySym> missingPostingKeysym(Display* display, KeyCode code) {
+    const std::optional<KeySym> keysym = keysymByMeaning(code);
+    if (!keysym) return std::nullopt;
+    const XkbMap xkb = currentMap(display);
+    if (!xkb || anyGroupGives(xkb.get(), *keysym)) return std::nullopt;
+    return keysym;
+}
+
+std::optional<X11KeyCode> spareKeyCode(Display* display) {
+    const XkbMap xkb = currentMap(display);
+    if (!xkb) return std::nullopt;
+    // From the top: the highest codes are the ones no keyboard has.
+    for (int key = xkb->max_key_code; key >= xkb->min_key_code; --key) {
+        bool gives = false;
+        for (int group = 0; group < XkbKeyNumGroups(xkb.get(), key) && !gives; ++group) {
+            for (int level = 0; level < XkbKeyGroupWidth(xkb.get(), key, group) && !gives; ++level) {
+                gives = XkbKeySymEntry(xkb.get(), key, level, group) != NoSymbol;
+            }
+        }
+        if (!gives) return static_cast<X11KeyCode>(key);
+    }
+    return std::nullopt;
+}
 
 std::optional<X11KeyCode> postingKeyCode(Display* display, KeyCode code) {
     const std::optional<KeySym> keysym = keysymByMeaning(code);
     if (!keysym) return toX11KeyCode(code);
     // Asked afresh each time: the user may switch layouts at any moment.
-    std::unique_ptr<XkbDescRec, void (*)(XkbDescPtr)> xkb(
-        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd),
-        [](XkbDescPtr d) { XkbFreeKeyboard(d, 0, True); });
+    const XkbMap xkb = currentMap(display);
     XkbStateRec state{};
     if (!xkb || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return toX11KeyCode(code);
     const int current = state.group;

@@ -12,4 +12,11 @@ namespace murvo {
 // shortcuts against it). Every other key is positional (toX11KeyCode).
 std::optional<X11KeyCode> postingKeyCode(Display* display, KeyCode code);
 
+// The keysym a chord needs for `code` (V for a paste) when no group of the layout gives it at
+// all, as with one non-Latin layout alone; none otherwise. Such a key has to be lent a keysym.
+std::optional<KeySym> missingPostingKeysym(Display* display, KeyCode code);
+
+// A key code that gives nothing in the current layout, to be lent a keysym for a while.
+std::optional<X11KeyCode> spareKeyCode(Display* display);
+
 }  // namespace murvo

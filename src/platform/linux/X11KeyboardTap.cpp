@@ -9,6 +9,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
@@ -20,6 +21,9 @@ namespace murvo {
 namespace {
 
 MURVO_LOG_CATEGORY(lc, "GlobalHotkeyMonitor")
+
+// How long a lent key keeps its keysym after the last post that used it.
+constexpr Duration kLendTime = std::chrono::seconds(2);
 
 // Xlib reports protocol errors through one process-wide handler whose default exits the
 // process. Ours records errors of the tap's connections (a grab another client holds fails
@@ -93,7 +97,10 @@ namespace {
 void onIOErrorExit(Display*, void* userData) { static_cast<X11KeyboardTap::Connection*>(userData)->ioError = true; }
 }  // namespace
 
-X11KeyboardTap::X11KeyboardTap(Clock& clock) : clock_(clock) { installErrorHandler(); }
+X11KeyboardTap::X11KeyboardTap(Clock& clock) : clock_(clock), lendTimer_(clock.createTimer()) {
+    installErrorHandler();
+    lendTimer_->setCallback([this] { returnLentKey(); });
+}
 
 X11KeyboardTap::~X11KeyboardTap() { stop(); }
 
@@ -149,6 +156,7 @@ bool X11KeyboardTap::start(Handler handler) {
 
 void X11KeyboardTap::stop() {
     if (!connection_) return;
+    returnLentKey();
     notifier_.reset();
     if (alive_) alive_->store(false);
     alive_.reset();
@@ -274,7 +282,12 @@ void X11KeyboardTap::postKey(KeyCode code, bool down) {
         return;
     }
     Display* display = connection_->display;
-    auto key = postingKeyCode(display, code);
+    std::optional<X11KeyCode> key;
+    if (const auto missing = missingPostingKeysym(display, code)) key = lendKey(*missing);
+    if (!key) key = postingKeyCode(display, code);
+    // Given back a while after the last post that used it: the target looks the key up when it
+    // reads the event, which may be after the post returns.
+    if (key && lentKey_ && *key == *lentKey_) lendTimer_->startSingleShot(kLendTime);
     if (!key) {
         qCWarning(lc()) << "Cannot post key" << toInt(code) << ": no X key at that place";
         return;
@@ -291,6 +304,36 @@ void X11KeyboardTap::postKey(KeyCode code, bool down) {
     for (const Grab& g : lifted) grab(g);
     XFlush(display);
     scheduleProcessing();
+}
+
+std::optional<X11KeyCode> X11KeyboardTap::lendKey(unsigned long keysym) {
+    if (lentKey_) return lentKeysym_ == keysym ? lentKey_ : std::nullopt;
+    Display* display = connection_->display;
+    const std::optional<X11KeyCode> spare = spareKeyCode(display);
+    if (!spare) return std::nullopt;
+    KeySym lower = NoSymbol, upper = NoSymbol;
+    XConvertCase(keysym, &lower, &upper);
+    KeySym symbols[2] = {lower, upper};
+    XChangeKeyboardMapping(display, static_cast<int>(*spare), 2, symbols, 1);
+    XSync(display, False);
+    lentKey_ = spare;
+    lentKeysym_ = keysym;
+    qCInfo(lc()).noquote() << QStringLiteral("No key of the layout gives %1; key %2 lends it while chords are posted")
+                                  .arg(QString::fromLatin1(XKeysymToString(keysym)))
+                                  .arg(static_cast<unsigned>(*spare));
+    return lentKey_;
+}
+
+void X11KeyboardTap::returnLentKey() {
+    lendTimer_->stop();
+    if (!lentKey_) return;
+    if (connection_) {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(connection_->display, static_cast<int>(*lentKey_), 1, &none, 1);
+        XFlush(connection_->display);
+    }
+    lentKey_.reset();
+    lentKeysym_ = 0;
 }
 
 void X11KeyboardTap::scheduleProcessing() {

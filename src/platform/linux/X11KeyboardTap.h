@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/KeyboardTap.h"
 #include "platform/linux/X11KeyTable.h"
 
@@ -8,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -62,6 +64,8 @@ private:
     ModifierFlags heldFlags() const;
     void scheduleProcessing();
     void markDead();
+    std::optional<X11KeyCode> lendKey(unsigned long keysym);
+    void returnLentKey();
 
     Clock& clock_;
     std::unique_ptr<Connection> connection_;
@@ -84,6 +88,11 @@ private:
     };
     // The last key strokes handled, to recognise the second report of the same stroke.
     std::deque<Seen> recent_;
+    // A key code lent a keysym the layout lacks, while chords that need it are posted, and the
+    // timer that gives it back once they have been read.
+    std::optional<X11KeyCode> lentKey_;
+    unsigned long lentKeysym_ = 0;
+    std::unique_ptr<Timer> lendTimer_;
 };
 
 }  // namespace murvo
