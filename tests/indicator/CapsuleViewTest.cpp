@@ -182,6 +182,26 @@ TEST_F(CapsuleViewTest, PromptWithItsCard) {
     EXPECT_TRUE(panel->viewModel().state().is(RecordingState::Kind::idle));
 }
 
+// A title longer than the card's line (the copy notice in English) wraps inside the card rather
+// than being cut, and the card grows with it.
+TEST_F(CapsuleViewTest, ALongCardTitleWraps) {
+    panel->showPrompt(QStringLiteral("No text field here; the text is copied"), QStringLiteral("Some dictated words."),
+                      QStringLiteral("Copy"), [] {});
+    clock.advance(80ms);
+    ASSERT_TRUE(cardWindow().quickWindow()->isVisible());
+    QQuickItem* title = cardItem("cardTitle");
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->property("truncated").toBool());
+    EXPECT_EQ(title->property("lineCount").toInt(), 2);
+    QQuickItem* close = cardItem("cardCloseButton");
+    const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+    const QRectF closeBox = close->mapRectToScene(QRectF(0, 0, close->width(), close->height()));
+    EXPECT_LE(titleBox.right(), closeBox.left());
+    // The message starts below the two lines.
+    EXPECT_GE(cardItem("cardMessage")->mapToScene(QPointF(0, 0)).y(), titleBox.bottom());
+    screenshot(cardWindow().quickWindow(), "prompt-card-long-title");
+}
+
 TEST_F(CapsuleViewTest, Notices) {
     panel->showNotice(QStringLiteral("沒有偵測到語音"), true, 2s);
     EXPECT_TRUE(shows(item("notice")));

@@ -71,7 +71,8 @@ Rectangle {
                     font.weight: Font.DemiBold
                     color: "white"
                     width: Math.min(implicitWidth, content.width - 24 - 30)
-                    elide: Text.ElideRight
+                    // A title longer than the line (another language's) wraps; the card grows.
+                    wrapMode: Text.Wrap
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
