@@ -49,6 +49,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSocketNotifier>
@@ -572,6 +573,10 @@ int runMurvo(int argc, char** argv, void (*beforeApplicationEnds)()) {
     // would stay in memory, a good part of the program's footprint, for as long as it runs.
     // QT_QUICK_BACKEND still chooses another renderer.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // One style for the controls that take the toolkit's, in every window: left open, it is the
+    // style a window happened to import first, and the main window looked otherwise right after
+    // onboarding than at every later start. QT_QUICK_CONTROLS_STYLE still chooses another.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) QQuickStyle::setStyle(QStringLiteral("Fusion"));
     // On GNOME desktops Qt's GTK theme starts GTK inside the program, and GTK would load its own
     // accessibility bridge: a second user, on the main thread, of the accessibility library the
     // program reads other applications with on a thread of its own (the library is not
