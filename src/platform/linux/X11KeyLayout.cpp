@@ -48,14 +48,6 @@ bool anyGroupGives(XkbDescPtr xkb, KeySym keysym) {
 
 }  // namespace
 
-std::optional<KeySym> missingPostingKeysym(Display* display, KeyCode code) {
-    const std::optional<KeySym> keysym = keysymByMeaning(code);
-    if (!keysym) return std::nullopt;
-    const XkbMap xkb = currentMap(display);
-    if (!xkb || anyGroupGives(xkb.get(), *keysym)) return std::nullopt;
-    return keysym;
-}
-
 std::optional<X11KeyCode> spareKeyCode(Display* display) {
     const XkbMap xkb = currentMap(display);
     if (!xkb) return std::nullopt;
@@ -72,11 +64,13 @@ std::optional<X11KeyCode> spareKeyCode(Display* display) {
     return std::nullopt;
 }
 
-std::optional<X11KeyCode> postingKeyCode(Display* display, KeyCode code) {
+std::optional<X11KeyCode> postingKeyCode(Display* display, KeyCode code, std::optional<KeySym>* missing) {
+    if (missing) missing->reset();
     const std::optional<KeySym> keysym = keysymByMeaning(code);
     if (!keysym) return toX11KeyCode(code);
     // Asked afresh each time: the user may switch layouts at any moment.
     const XkbMap xkb = currentMap(display);
+    if (xkb && missing && !anyGroupGives(xkb.get(), *keysym)) *missing = keysym;
     XkbStateRec state{};
     if (!xkb || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return toX11KeyCode(code);
     const int current = state.group;

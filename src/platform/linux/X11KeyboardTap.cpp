@@ -282,9 +282,11 @@ void X11KeyboardTap::postKey(KeyCode code, bool down) {
         return;
     }
     Display* display = connection_->display;
-    std::optional<X11KeyCode> key;
-    if (const auto missing = missingPostingKeysym(display, code)) key = lendKey(*missing);
-    if (!key) key = postingKeyCode(display, code);
+    std::optional<KeySym> missing;
+    std::optional<X11KeyCode> key = postingKeyCode(display, code, &missing);
+    if (missing) {
+        if (const auto lent = lendKey(*missing)) key = lent;
+    }
     // Given back a while after the last post that used it: the target looks the key up when it
     // reads the event, which may be after the post returns.
     if (key && lentKey_ && *key == *lentKey_) lendTimer_->startSingleShot(kLendTime);
