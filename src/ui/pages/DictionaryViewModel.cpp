@@ -138,29 +138,31 @@ bool DictionaryViewModel::hasCategoryNamed(const QString& name, ModelContext& co
     return false;
 }
 
-void DictionaryViewModel::commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context) {
+DictionaryViewModel::CategoryRename DictionaryViewModel::commitCategoryRename(const QString& oldName, const QString& editText,
+                                                                             ModelContext& context) {
     const QString newName = trimmed(editText);
     // The field starts with the name shown: a built-in category left as it shows is no
     // rename (it would turn into a custom category under its translated name).
-    if (newName.isEmpty() || newName == oldName || newName == categoryDisplayName(oldName)) return;
+    if (newName.isEmpty() || newName == oldName || newName == categoryDisplayName(oldName)) return CategoryRename::unchanged;
     // Taking another category's name would merge the two and drop the record of this one.
     if (hasCategoryNamed(newName, context, oldName)) {
         failed("Renaming a category", QStringLiteral("another category already has that name"));
-        return;
+        return CategoryRename::nameTaken;
     }
     const auto moved = wordsInCategory(oldName, context);
     if (!moved) {
         failed("Renaming a category", QStringLiteral("the dictionary could not be read"));
-        return;
+        return CategoryRename::failed;
     }
     if (auto status = renameDictionaryCategory(oldName, newName, context); !status) {
         failed("Renaming a category", status.error().message);
-        return;
+        return CategoryRename::failed;
     }
     for (const QString& text : *moved) marker().markWordDirty(text);
     marker().markCategoryDirty(newName);
     if (filterCategory_ == oldName) setFilterCategory(newName);
     loadCategories(context);
+    return CategoryRename::renamed;
 }
 
 void DictionaryViewModel::deleteCategory(const QString& name, ModelContext& context) {

@@ -103,7 +103,8 @@ public:
     // for a built-in category its place); the filter follows it. The name `oldName` shows
     // as (a built-in one's in the interface language) changes nothing; a name another
     // category has or shows as is refused (changeFailed) and changes nothing.
-    void commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context);
+    enum class CategoryRename { renamed, unchanged, nameTaken, failed };
+    CategoryRename commitCategoryRename(const QString& oldName, const QString& editText, ModelContext& context);
     // Removes a category: its words stay, without category; a built-in one stays hidden.
     void deleteCategory(const QString& name, ModelContext& context);
     // Gives a word a category (none: no category).

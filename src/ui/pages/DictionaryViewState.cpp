@@ -263,13 +263,10 @@ void DictionaryViewState::commitPendingCategoryEdit() {
     const auto editing = viewModel_.editingCategory();
     if (!editing) return;
     setLastError({});
-    const QString wanted = DictionaryViewModel::trimmed(viewModel_.editCategoryText());
-    const bool unchanged = wanted.isEmpty() || wanted == *editing || wanted == categoryDisplayName(*editing);
-    if (!unchanged && viewModel_.hasCategoryNamed(wanted, context_, *editing)) {
+    if (viewModel_.commitCategoryRename(*editing, viewModel_.editCategoryText(), context_) ==
+        DictionaryViewModel::CategoryRename::nameTaken) {
         // Refused (it would merge the two categories); the page says why, the old name stays.
         setLastError(uiText(kCategoryExists));
-    } else {
-        viewModel_.commitCategoryRename(*editing, viewModel_.editCategoryText(), context_);
     }
     viewModel_.setEditingCategory(std::nullopt);
     setEditSource({});
