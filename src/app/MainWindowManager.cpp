@@ -71,7 +71,7 @@ QQmlEngine* ensureEngine(std::unique_ptr<QQmlEngine>& engine, KitUi& kit,
 MainWindowShell::MainWindowShell(Sources sources, QObject* parent)
     : MainContentShell(parent),
       sources_(std::move(sources)),
-      permissions_(*sources_.permissions, *sources_.clock),
+      permissions_(*sources_.permissions, *sources_.clock, sources_.panels),
       secureBanner_(sources_.secureInputServices) {
     Q_ASSERT(sources_.defaults);
     for (auto signal : {&PermissionBannerState::micGrantedChanged, &PermissionBannerState::accessibilityGrantedChanged,

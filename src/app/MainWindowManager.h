@@ -25,6 +25,7 @@ class QQmlEngine;
 namespace murvo {
 
 class Clock;
+class DesktopPanels;
 class MemoryRelease;
 class ModelContext;
 class PermissionManager;
@@ -50,6 +51,7 @@ public:
         UserDefaults* defaults = nullptr;             // required: "screenContextEnabled"
         UpdateManager* updates = nullptr;             // none: no update banner, never blocked
         SecureInputMonitor* secureInput = nullptr;    // none: no secure-input banner
+        DesktopPanels* panels = nullptr;              // none: the strip's button opens no sound settings
         SecureInputBannerModel::Services secureInputServices;
     };
 

@@ -3,6 +3,7 @@
 #include "app/PermissionManager.h"
 #include "data/UiLocalization.h"
 #include "platform/Clock.h"
+#include "platform/DesktopPanels.h"
 #include "platform/Job.h"
 #include "platform/MainQueue.h"
 
@@ -10,8 +11,9 @@
 
 namespace murvo {
 
-PermissionBannerState::PermissionBannerState(PermissionManager& permissions, Clock& clock, QObject* parent)
-    : QObject(parent), permissions_(permissions), clock_(clock) {}
+PermissionBannerState::PermissionBannerState(PermissionManager& permissions, Clock& clock, DesktopPanels* panels,
+                                             QObject* parent)
+    : QObject(parent), permissions_(permissions), clock_(clock), panels_(panels) {}
 
 PermissionBannerState::~PermissionBannerState() = default;
 
@@ -62,13 +64,14 @@ std::vector<PermissionBannerState::Row> PermissionBannerState::rows(bool screenC
     return rows;
 }
 
-QString PermissionBannerState::title() { return uiText("部分權限未授予"); }
+QString PermissionBannerState::title() { return uiText("部分功能需要設定"); }
 QString PermissionBannerState::buttonTitle() { return uiText("前往設定"); }
 
 void PermissionBannerState::requestMissingPermissions(bool screenContextEnabled) {
     if (!micGranted_) {
         // The answer is not used: the next tick picks the state up.
         Job<bool>::start([this](CancellationToken) { return permissions_.requestMicrophoneAccess(); });
+        if (panels_) panels_->openSoundSettings();
     }
     if (!accessibilityGranted_) permissions_.promptAccessibility();
     if (screenContextEnabled && !screenRecordingGranted_) permissions_.requestScreenRecording();

@@ -9,6 +9,7 @@
 namespace murvo {
 
 class Clock;
+class DesktopPanels;
 class PermissionManager;
 class Timer;
 
@@ -30,7 +31,10 @@ public:
         friend bool operator==(const Row&, const Row&) = default;
     };
 
-    PermissionBannerState(PermissionManager& permissions, Clock& clock, QObject* parent = nullptr);
+    // panels: the desktop's sound settings, where a missing microphone is looked into; none:
+    // the button only asks again.
+    PermissionBannerState(PermissionManager& permissions, Clock& clock, DesktopPanels* panels = nullptr,
+                          QObject* parent = nullptr);
     ~PermissionBannerState() override;
 
     bool micGranted() const { return micGranted_; }
@@ -50,11 +54,13 @@ public:
     // Whether the banner shows, and its rows, in order (names and reasons localized).
     bool isBannerVisible(bool screenContextEnabled) const;
     std::vector<Row> rows(bool screenContextEnabled) const;
-    // "部分權限未授予" and "前往設定", localized.
+    // "部分功能需要設定" and "前往設定", localized.
     static QString title();
     static QString buttonTitle();
 
-    // The button: asks for each missing permission, going by the flags as they are.
+    // The button: asks for each missing permission, going by the flags as they are. No desktop
+    // asks the user for a microphone: without one, the sound settings open, where it is plugged
+    // in, chosen or unmuted.
     void requestMissingPermissions(bool screenContextEnabled);
 
 signals:
@@ -65,6 +71,7 @@ signals:
 private:
     PermissionManager& permissions_;
     Clock& clock_;
+    DesktopPanels* panels_;
     bool micGranted_ = true;
     bool accessibilityGranted_ = true;
     bool screenRecordingGranted_ = true;

@@ -186,6 +186,7 @@ MainContentModel* makeContent(const ProgramWindowSources& in, ModelContext* cont
     shell.defaults = in.defaults;
     shell.updates = in.updates;
     shell.secureInput = in.secureInput;
+    shell.panels = in.panels;
     shell.secureInputServices.blockingAppPID = [monitor = in.secureInput]() -> std::optional<qint64> {
         if (const auto pid = monitor->blockingAppPID()) return *pid;
         return std::nullopt;

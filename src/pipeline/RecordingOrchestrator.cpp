@@ -408,7 +408,7 @@ bool RecordingOrchestrator::startIsSuperseded() const {
     return state_.is(Kind::recording) || state_.is(Kind::typing) || state_.is(Kind::prompt);
 }
 
-void RecordingOrchestrator::refuseForMicrophone() { setState(RecordingState::error(text("麥克風權限未授予"))); }
+void RecordingOrchestrator::refuseForMicrophone() { setState(RecordingState::error(text("找不到可用的麥克風"))); }
 
 bool RecordingOrchestrator::ensureSignedIn() {
     if (account_.isAuthenticated()) return true;

@@ -18,8 +18,8 @@ public:
     virtual bool notificationServerAnswers() const = 0;
 };
 
-// Looks the panels up on PATH (pavucontrol and the desktops' own sound and notification
-// settings programs) and asks the session bus.
+// Looks the panels up on PATH (pavucontrol, opened on its input devices, and the desktops' own
+// sound and notification settings programs) and asks the session bus.
 std::unique_ptr<DesktopPanels> createDesktopPanels();
 
 }  // namespace murvo

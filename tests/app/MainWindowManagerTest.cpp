@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeDesktopPanels.h"
 #include "platform/fake/FakeMemoryRelease.h"
 #include "platform/fake/FakePermissionProbe.h"
 #include "platform/fake/FakeUpdater.h"
@@ -80,6 +81,7 @@ struct MainWindowManagerTest : ::testing::Test {
             sources.clock = &clock;
             sources.defaults = &defaults;
             sources.updates = updates.get();
+            sources.panels = &panels;
             MainContentModel::Services services;
             services.defaults = &defaults;
             services.center = &center;
@@ -125,6 +127,7 @@ struct MainWindowManagerTest : ::testing::Test {
     FakeClock clock;
     FakePermissionProbe probe;
     PermissionManager permissions{probe};
+    FakeDesktopPanels panels;
     FakeUpdater updater;
     std::unique_ptr<UpdateManager> updates;
     std::optional<QRect> pointerScreen = QRect(0, 0, 1280, 800);
@@ -402,6 +405,24 @@ TEST_F(MainWindowManagerTest, ShellShowsThePermissionStripAndTheBlockingScreen) 
     ASSERT_TRUE(content->permissionBannerVisible());
     ASSERT_TRUE(test::spinUntil([&] { return find(view->rootObject(), "permissionRow") != nullptr; }));
     EXPECT_EQ(find(view->rootObject(), "permissionRow")->property("text").toString(), QStringLiteral("麥克風 — 錄音需要"));
+    // The button at the strip's far end, inside its padding, and it opens the sound settings.
+    QQuickItem* strip = find(view->rootObject(), "permissionBanner");
+    QQuickItem* button = find(view->rootObject(), "permissionButton");
+    ASSERT_TRUE(strip && button);
+    ASSERT_TRUE(test::spinUntil([&] { return button->width() > 0 && strip->width() > 200; }));
+    const QRectF stripBox = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+    const QRectF buttonBox = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    EXPECT_NEAR(buttonBox.right(), stripBox.right() - 12, 1.0);
+    // Filled with the accent, for its white label: the style's tinted button is a pale blue.
+    const QImage shot = view->grabWindow();
+    const qreal scale = shot.devicePixelRatio();
+    const QColor face = shot.pixelColor(QPointF((buttonBox.left() + 3) * scale, buttonBox.center().y() * scale).toPoint());
+    EXPECT_LT(face.red(), 40) << face.name().toStdString();
+    EXPECT_GT(face.blue(), 200) << face.name().toStdString();
+    panels.soundInstalled = true;
+    QMetaObject::invokeMethod(button, "clicked");
+    test::drainEvents();
+    EXPECT_EQ(panels.soundOpened, 1);
 
     // Granted later: gone at the next 2-second tick.
     probe.microphone = true;

@@ -3,6 +3,7 @@
 #include "platform/Job.h"
 #include "platform/Log.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeDesktopPanels.h"
 #include "platform/fake/FakePermissionProbe.h"
 
 #include "TestSupport.h"
@@ -64,7 +65,8 @@ protected:
     FakePermissionProbe probe;
     PermissionManager permissions{probe};
     FakeClock clock;
-    PermissionBannerState state{permissions, clock};
+    FakeDesktopPanels panels;
+    PermissionBannerState state{permissions, clock, &panels};
 
     QStringList rows(bool screenContext) const {
         QStringList texts;
@@ -100,7 +102,7 @@ TEST_F(PermissionBannerTest, RowsForEachMissingPermission) {
         EXPECT_EQ(rows(c.screenContext), c.rows) << c.name;
         EXPECT_EQ(state.isBannerVisible(c.screenContext), !c.rows.isEmpty()) << c.name;
     }
-    EXPECT_EQ(PermissionBannerState::title(), "部分權限未授予");
+    EXPECT_EQ(PermissionBannerState::title(), "部分功能需要設定");
     EXPECT_EQ(PermissionBannerState::buttonTitle(), "前往設定");
 }
 
@@ -143,15 +145,23 @@ TEST_F(PermissionBannerTest, ReChecksEveryTwoSecondsWhileShownAndStopsWhenHidden
 
 TEST_F(PermissionBannerTest, ButtonAsksOnlyForWhatIsMissing) {
     LogCapture log;
-    probe.microphone = false;
+    panels.soundInstalled = true;
     probe.accessibilityBus = false;
+    state.refresh();
+    state.requestMissingPermissions(false);
+    test::drainEvents();
+    EXPECT_EQ(probe.enableRequests, 1);
+    EXPECT_EQ(panels.soundOpened, 0);  // a microphone is there: nothing to look into
+    EXPECT_FALSE(log.contains("Microphone access denied"));
+
+    probe.microphone = false;
     probe.x11 = false;
     state.refresh();
-
     state.requestMissingPermissions(false);
     test::drainEvents();
     EXPECT_TRUE(log.contains("Microphone access denied"));
-    EXPECT_EQ(probe.enableRequests, 1);
+    // No desktop asks for a microphone: the sound settings are where one is plugged in or unmuted.
+    EXPECT_EQ(panels.soundOpened, 1);
     EXPECT_FALSE(log.contains("Screen context needs an X11 session"));
 
     state.requestMissingPermissions(true);

@@ -252,10 +252,10 @@ TEST(RecordingOrchestratorTest, StartGateChecksInOrderAndShowsEachRefusal) {
          Kind::prompt, "請先登入", "請先登入", false},
         {"microphone denied",
          [](PipelineHarness& h) { h.shell.microphone = MicrophoneAuthorization::denied; }, Kind::error,
-         "錯誤：麥克風權限未授予", "", false},
+         "錯誤：找不到可用的麥克風", "", false},
         {"microphone restricted",
          [](PipelineHarness& h) { h.shell.microphone = MicrophoneAuthorization::restricted; }, Kind::error,
-         "錯誤：麥克風權限未授予", "", false},
+         "錯誤：找不到可用的麥克風", "", false},
         {"everything allowed", [](PipelineHarness&) {}, Kind::recording, "錄音中⋯", "", true},
     };
 
@@ -396,7 +396,7 @@ TEST(RecordingOrchestratorTest, MicrophonePermissionIsAskedOnceAndARefusalIsAnEr
     refused.shell.grantMicrophone = false;
     refused.pressHotkey();
     refused.shell.microphoneAnswer.open();
-    EXPECT_EQ(refused.orchestrator->state(), RecordingState::error("麥克風權限未授予"));
+    EXPECT_EQ(refused.orchestrator->state(), RecordingState::error("找不到可用的麥克風"));
     refused.pressHotkey();
     EXPECT_EQ(refused.shell.microphoneRequests, 1) << "the next press lands in the denied branch";
     EXPECT_EQ(refused.state(), Kind::error);

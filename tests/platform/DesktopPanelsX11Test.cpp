@@ -62,7 +62,8 @@ TEST_F(DesktopPanelsX11Test, PanelsOnThePathOpenAndMissingOnesAreNotOffered) {
     EXPECT_TRUE(panels->openNotificationSettings());
     ASSERT_TRUE(test::spinUntil([&] { return readFile(folder.path("ran")).count('\n') == 2; }));
     const QString ran = QString::fromUtf8(readFile(folder.path("ran")));
-    EXPECT_TRUE(ran.contains(QStringLiteral("pavucontrol \n"))) << ran.toStdString();
+    // On its input devices: the program opens it for a microphone.
+    EXPECT_TRUE(ran.contains(QStringLiteral("pavucontrol --tab=4\n"))) << ran.toStdString();
     EXPECT_TRUE(ran.contains(QStringLiteral("gnome-control-center notifications\n"))) << ran.toStdString();
 }
 

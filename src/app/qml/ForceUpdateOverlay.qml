@@ -68,7 +68,7 @@ Item {
                     opacity: 0.6
                 }
             }
-            PushButton {
+            ProminentButton {
                 objectName: "overlayRestart"
                 visible: overlay.model.ready
                 width: parent.width
@@ -76,8 +76,7 @@ Item {
                 text: overlay.model.restartLabel
                 font.pixelSize: 13
                 font.weight: Font.Medium
-                palette.button: overlay.accent
-                palette.buttonText: "white"
+                fill: overlay.accent
                 onClicked: overlay.model.restart()
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }

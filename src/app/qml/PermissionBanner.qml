@@ -32,7 +32,6 @@ Rectangle {
         }
         ColumnLayout {
             spacing: 2
-            Layout.fillWidth: true
             Text {
                 objectName: "permissionTitle"
                 text: banner.model.title
@@ -51,13 +50,15 @@ Rectangle {
                 }
             }
         }
-        PushButton {
+        // The texts' column is only as wide as its longest line: this takes the rest, so the
+        // button sits at the strip's end.
+        Item { Layout.fillWidth: true }
+        ProminentButton {
             objectName: "permissionButton"
             text: banner.model.buttonTitle
             font.pixelSize: 11
             font.weight: Font.Medium
-            palette.button: banner.accent
-            palette.buttonText: "white"
+            fill: banner.accent
             onClicked: banner.model.requestMissingPermissions()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
         }

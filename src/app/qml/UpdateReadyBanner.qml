@@ -56,7 +56,7 @@ Rectangle {
                 opacity: 0.6
             }
         }
-        PushButton {
+        ProminentButton {
             id: restart
             objectName: "bannerRestart"
             visible: banner.model.hasRestartButton
@@ -64,8 +64,7 @@ Rectangle {
             font.pixelSize: 11
             font.weight: Font.Medium
             anchors.verticalCenter: parent.verticalCenter
-            palette.button: banner.accent
-            palette.buttonText: "white"
+            fill: banner.accent
             onClicked: banner.model.restart()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
         }

@@ -43,7 +43,8 @@ bool start(const std::optional<Command>& command, const char* what) {
 class LinuxDesktopPanels final : public DesktopPanels {
 public:
     LinuxDesktopPanels()
-        : sound_(firstInstalled({{"pavucontrol", ""},
+        // The program sends the user there for a microphone: the volume control opens on its input devices.
+        : sound_(firstInstalled({{"pavucontrol", "--tab=4"},
                                  {"gnome-control-center", "sound"},
                                  {"mate-volume-control", ""},
                                  {"pavucontrol-qt", ""}})),

@@ -140,8 +140,8 @@
         <translation>needed for screen context</translation>
     </message>
     <message>
-        <source>部分權限未授予</source>
-        <translation>Some permissions are missing</translation>
+        <source>部分功能需要設定</source>
+        <translation>Some features need setting up</translation>
     </message>
     <message>
         <source>前往設定</source>
@@ -1758,8 +1758,8 @@ ideas into things?</translation>
         <translation>The server doesn't support rewriting yet; the original text is unchanged</translation>
     </message>
     <message>
-        <source>麥克風權限未授予</source>
-        <translation>Microphone access not granted</translation>
+        <source>找不到可用的麥克風</source>
+        <translation>No microphone found</translation>
     </message>
     <message>
         <source>沒有聽到說話內容</source>

@@ -140,8 +140,8 @@
         <translation>画面コンテキストに必要</translation>
     </message>
     <message>
-        <source>部分權限未授予</source>
-        <translation>一部の権限が許可されていません</translation>
+        <source>部分功能需要設定</source>
+        <translation>一部の機能は設定が必要です</translation>
     </message>
     <message>
         <source>前往設定</source>
@@ -1758,8 +1758,8 @@
         <translation>サーバーはまだ書き換えに対応していません。元のテキストは変更されていません</translation>
     </message>
     <message>
-        <source>麥克風權限未授予</source>
-        <translation>マイクへのアクセスが許可されていません</translation>
+        <source>找不到可用的麥克風</source>
+        <translation>使えるマイクが見つかりません</translation>
     </message>
     <message>
         <source>沒有聽到說話內容</source>

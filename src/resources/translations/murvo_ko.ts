@@ -140,8 +140,8 @@
         <translation>화면 컨텍스트에 필요</translation>
     </message>
     <message>
-        <source>部分權限未授予</source>
-        <translation>일부 권한이 허용되지 않았습니다</translation>
+        <source>部分功能需要設定</source>
+        <translation>일부 기능은 설정이 필요합니다</translation>
     </message>
     <message>
         <source>前往設定</source>
@@ -1758,8 +1758,8 @@
         <translation>서버가 아직 다시 쓰기를 지원하지 않습니다. 원문은 그대로입니다</translation>
     </message>
     <message>
-        <source>麥克風權限未授予</source>
-        <translation>마이크 권한이 허용되지 않았습니다</translation>
+        <source>找不到可用的麥克風</source>
+        <translation>사용할 수 있는 마이크가 없습니다</translation>
     </message>
     <message>
         <source>沒有聽到說話內容</source>

@@ -140,8 +140,8 @@
         <translation>屏幕上下文需要</translation>
     </message>
     <message>
-        <source>部分權限未授予</source>
-        <translation>部分权限未授予</translation>
+        <source>部分功能需要設定</source>
+        <translation>部分功能需要设置</translation>
     </message>
     <message>
         <source>前往設定</source>
@@ -1758,8 +1758,8 @@
         <translation>服务器尚未支持改写，原文未变更</translation>
     </message>
     <message>
-        <source>麥克風權限未授予</source>
-        <translation>麦克风权限未授予</translation>
+        <source>找不到可用的麥克風</source>
+        <translation>找不到可用的麦克风</translation>
     </message>
     <message>
         <source>沒有聽到說話內容</source>
