@@ -164,6 +164,7 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.secureInputReported = [monitor = in.secureInput] { return monitor && monitor->canReport(); };
         // Notifications reach the user here when a notification server answers on the session bus.
         if (DesktopPanels* panels = in.panels) {
+            if (panels->hasSoundSettings()) system.openSoundSettings = [panels] { panels->openSoundSettings(); };
             system.notificationsAuthorized = [panels]() -> QCoro::Task<bool> { co_return panels->notificationServerAnswers(); };
             if (panels->hasNotificationSettings())
                 system.openNotificationSettings = [panels] { panels->openNotificationSettings(); };

@@ -22,6 +22,9 @@ struct SettingsSystem {
     std::function<bool()> screenRecordingGranted;
     // Asks for microphone access and answers whether it is granted now.
     std::function<QCoro::Task<bool>()> requestMicrophoneAccess;
+    // The desktop's sound settings, where a missing microphone is plugged in, chosen or unmuted
+    // (no desktop asks the user for one); unset where none is installed.
+    std::function<void()> openSoundSettings;
     std::function<void()> promptAccessibility;
     std::function<void()> requestScreenRecording;
 

@@ -382,6 +382,7 @@ void SettingsViewModel::setMicPermissionGranted(bool granted) {
 }
 
 void SettingsViewModel::requestMicrophonePermission() {
+    if (system_.openSoundSettings) system_.openSoundSettings();
     if (!system_.requestMicrophoneAccess) return;
     Job<>::start([this, request = system_.requestMicrophoneAccess, alive = std::weak_ptr<bool>(alive_)](
                      CancellationToken) -> QCoro::Task<void> {

@@ -72,6 +72,8 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(int retentionIndex READ retentionIndex NOTIFY settingsChanged)
     // Permissions.
     Q_PROPERTY(bool micPermissionGranted READ micPermissionGranted NOTIFY permissionsChanged)
+    // The microphone row's button opens the sound settings rather than asking for access.
+    Q_PROPERTY(bool micOpensSoundSettings READ micOpensSoundSettings CONSTANT)
     Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY permissionsChanged)
     Q_PROPERTY(bool screenRecordingGranted READ screenRecordingGranted NOTIFY permissionsChanged)
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
@@ -174,6 +176,7 @@ public:
     int retentionIndex() const;
 
     bool micPermissionGranted() const { return micPermissionGranted_; }
+    bool micOpensSoundSettings() const { return bool(system_.openSoundSettings); }
     bool accessibilityGranted() const { return accessibilityGranted_; }
     bool screenRecordingGranted() const { return screenRecordingGranted_; }
     // Re-reads the three permissions; signals only when one changed.

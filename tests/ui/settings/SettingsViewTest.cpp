@@ -263,6 +263,33 @@ TEST_F(SettingsViewTest, WithoutNotificationSettingsToOpenTheButtonIsNotOffered)
     EXPECT_FALSE(item("notificationSettingsButton")->isVisible());
 }
 
+// No desktop asks the user for a microphone: with none found, the row's button opens the sound
+// settings, where one is plugged in, chosen or unmuted, and the row follows at the next check.
+TEST_F(SettingsViewTest, AMissingMicrophoneIsLookedForInTheSoundSettings) {
+    micGranted = false;
+    ASSERT_TRUE(loadPage());
+    QQuickItem* asking = itemIn(item("micPermissionRow"), "permissionButton");
+    ASSERT_TRUE(asking->isVisible());
+    EXPECT_EQ(asking->property("text").toString(), QStringLiteral("授予權限"));  // nothing to open
+
+    SettingsSystem withPanel = system();
+    withPanel.openSoundSettings = [this] { calls << QStringLiteral("openSoundSettings"); };
+    model = std::make_unique<SettingsViewModel>(defaults, clock, center, sync, login, &microphone, std::move(withPanel));
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsModel"), model.get());
+    ASSERT_TRUE(loadPage());
+    QQuickItem* button = itemIn(item("micPermissionRow"), "permissionButton");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("開啟音效設定"));
+    calls.clear();
+    QMetaObject::invokeMethod(button, "clicked");
+    ASSERT_TRUE(spinUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls, (QStringList{"openSoundSettings", "requestMicrophone"}));
+    micGranted = true;
+    clock.advance(std::chrono::seconds(2));
+    drainEvents();
+    EXPECT_TRUE(itemIn(item("micPermissionRow"), "permissionGranted")->isVisible());
+}
+
 // This desktop never reports that another program holds the keyboard, so its source hides the
 // warning and the page asks nothing about notifications for it.
 TEST_F(SettingsViewTest, WhereTheDesktopCannotReportSecureInputTheWarningIsNotShown) {

@@ -6,6 +6,7 @@ import "qrc:/Murvo/Kit/qml"
 SettingsRow {
     id: root
     property bool granted: false
+    property string buttonText: kit.text("授予權限", kit.revision)
     signal requested()
 
     Item {
@@ -23,7 +24,7 @@ SettingsRow {
             id: button
             objectName: "permissionButton"
             visible: !root.granted
-            text: kit.text("授予權限", kit.revision)
+            text: root.buttonText
             font.pixelSize: 12
             padding: 4
             leftPadding: 10

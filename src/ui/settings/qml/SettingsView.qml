@@ -319,6 +319,9 @@ Control {
                         icon: "mic"
                         title: kit.text("麥克風", kit.revision)
                         granted: root.model ? root.model.micPermissionGranted : false
+                        // Nothing here asks for a microphone: the sound settings are where one is found.
+                        buttonText: root.model && root.model.micOpensSoundSettings ? kit.text("開啟音效設定", kit.revision)
+                                                                                   : kit.text("授予權限", kit.revision)
                         onRequested: root.model.requestMicrophonePermission()
                     }
                     SettingsDivider { inset: 56 }
