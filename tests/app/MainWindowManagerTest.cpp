@@ -6,6 +6,7 @@
 #include "app/PermissionManager.h"
 #include "app/UpdateManager.h"
 #include "data/SettingsKeys.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/fake/FakeClock.h"
@@ -396,6 +397,7 @@ TEST_F(MainWindowManagerTest, ClickOutsideATextFieldEndsEditing) {
 }
 
 TEST_F(MainWindowManagerTest, ShellShowsThePermissionStripAndTheBlockingScreen) {
+    LogCapture log;
     probe.microphone = false;
     auto& windows = make();
     windows.showMainWindow();
@@ -423,6 +425,8 @@ TEST_F(MainWindowManagerTest, ShellShowsThePermissionStripAndTheBlockingScreen) 
     QMetaObject::invokeMethod(button, "clicked");
     test::drainEvents();
     EXPECT_EQ(panels.soundOpened, 1);
+    // The strip's QML loads and binds without a complaint.
+    EXPECT_FALSE(log.contains(QStringLiteral("qrc:/Murvo/")));
 
     // Granted later: gone at the next 2-second tick.
     probe.microphone = true;

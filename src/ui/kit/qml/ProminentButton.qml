@@ -27,6 +27,6 @@ PushButton {
         radius: 5
         color: control.down ? Qt.darker(control.fill, 1.15) : control.hovered ? Qt.lighter(control.fill, 1.08) : control.fill
         opacity: control.enabled ? 1 : 0.5
-        FocusRing { target: control; cornerRadius: 5 }
+        FocusRing { cornerRadius: 5; visible: control.activeFocus }
     }
 }
