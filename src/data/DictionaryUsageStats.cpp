@@ -3,8 +3,8 @@
 #include "data/DictationRecord.h"
 #include "data/DictionaryWord.h"
 #include "platform/Log.h"
-#include "platform/Sleep.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextBoundaryFinder>
 
@@ -90,13 +90,18 @@ DictionaryUsageStats::DictionaryUsageStats(EmailProvider userEmail, Clock& clock
 }
 
 DictionaryUsageStats::~DictionaryUsageStats() {
-    recomputeTask_.cancel();
+    if (delay_) delay_->stop();
     pool_.waitForDone();
 }
 
 void DictionaryUsageStats::start(ModelContainer& container) {
     if (container_) return;
     container_ = &container;
+    delay_ = clock_.createTimer();
+    delay_->setCallback([this] { startRecompute(); });
+    // The shared instance outlives the event loop: its wait ends with it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { delay_->stop(); });
     for (const char* name : {notifications::dictationRecordSaved, notifications::authStateDidChange,
                              notifications::syncDidComplete}) {
         center_.observe(QString::fromLatin1(name), this,
@@ -107,39 +112,45 @@ void DictionaryUsageStats::start(ModelContainer& container) {
 
 void DictionaryUsageStats::scheduleRecompute(double delaySeconds) {
     if (!container_) return;
+    // A newer request replaces a waiting one and drops the result of one already running.
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+    }
+    delay_->stop();
+    if (delaySeconds > 0) {
+        delay_->startSingleShot(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(delaySeconds)));
+        return;
+    }
+    startRecompute();
+}
+
+void DictionaryUsageStats::startRecompute() {
     const std::optional<QString> email = userEmail_ ? userEmail_() : std::nullopt;
     qint64 generation = 0;
     {
         std::lock_guard lock(mutex_);
-        generation = ++generation_;
+        generation = generation_;
     }
-    recomputeTask_.cancel();
-    recomputeTask_ = Job<void>::start([this, delaySeconds, email, generation](CancellationToken token) -> QCoro::Task<void> {
-        if (delaySeconds > 0) {
-            const auto delay = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(delaySeconds));
-            co_await sleepFor(clock_, delay, token);
-        }
-        if (token.isCancelled()) co_return;
-        ModelContainer* container = container_;
-        pool_.start([this, container, email, generation] {
-            QElapsedTimer elapsed;
-            elapsed.start();
-            auto [counts, records] = compute_(*container, email);
-            const qint64 wordsHit = counts.size();
-            bool stored = false;
-            {
-                std::lock_guard lock(mutex_);
-                if (generation_ == generation) {
-                    hitCounts_ = std::move(counts);
-                    stored = true;
-                }
+    ModelContainer* container = container_;
+    pool_.start([this, container, email, generation] {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        auto [counts, records] = compute_(*container, email);
+        const qint64 wordsHit = counts.size();
+        bool stored = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (generation_ == generation) {
+                hitCounts_ = std::move(counts);
+                stored = true;
             }
-            qCInfo(logger()).noquote() << QStringLiteral("usage recomputed: %1 records, %2 words hit, %3 ms")
-                                              .arg(records)
-                                              .arg(wordsHit)
-                                              .arg(elapsed.elapsed());
-            emit recomputed(records, wordsHit, stored);
-        });
+        }
+        qCInfo(logger()).noquote() << QStringLiteral("usage recomputed: %1 records, %2 words hit, %3 ms")
+                                          .arg(records)
+                                          .arg(wordsHit)
+                                          .arg(elapsed.elapsed());
+        emit recomputed(records, wordsHit, stored);
     });
 }
 

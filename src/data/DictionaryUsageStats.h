@@ -2,7 +2,6 @@
 
 #include "data/ModelContainer.h"
 #include "platform/Clock.h"
-#include "platform/Job.h"
 #include "platform/NotificationCenter.h"
 
 #include <QHash>
@@ -12,6 +11,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -85,7 +85,11 @@ private:
     qint64 generation_ = 0;
     Counts hitCounts_;
 
-    Job<void> recomputeTask_;
+    void startRecompute();
+
+    // The wait before a recount: a timer rather than a suspended task, so that a wait still
+    // running when the program quits is simply stopped.
+    std::unique_ptr<Timer> delay_;
     QThreadPool pool_;
 };
 
