@@ -22,13 +22,15 @@ bool PermissionBannerState::isPolling() const { return timer_ && timer_->isActiv
 void PermissionBannerState::refresh() {
     const bool mic = permissions_.isMicrophoneGranted();
     const bool accessibility = permissions_.isAccessibilityGranted();
+    const bool onlyFieldReading = !accessibility && permissions_.hasKeyboardAccess();
     const bool screen = permissions_.isScreenRecordingGranted();
     if (mic != micGranted_) {
         micGranted_ = mic;
         emit micGrantedChanged();
     }
-    if (accessibility != accessibilityGranted_) {
+    if (accessibility != accessibilityGranted_ || onlyFieldReading != onlyFieldReadingMissing_) {
         accessibilityGranted_ = accessibility;
+        onlyFieldReadingMissing_ = onlyFieldReading;
         emit accessibilityGrantedChanged();
     }
     if (screen != screenRecordingGranted_) {
@@ -59,7 +61,10 @@ bool PermissionBannerState::isBannerVisible(bool screenContextEnabled) const {
 std::vector<PermissionBannerState::Row> PermissionBannerState::rows(bool screenContextEnabled) const {
     std::vector<Row> rows;
     if (!micGranted_) rows.push_back({uiText("麥克風"), uiText("錄音需要")});
-    if (!accessibilityGranted_) rows.push_back({uiText("輔助使用"), uiText("快捷鍵與文字插入需要")});
+    // Here the hotkey and pasting need only the X input extensions; the accessibility bus reads
+    // the field a text goes into and the selection a dictation rewrites.
+    if (!accessibilityGranted_)
+        rows.push_back({uiText("輔助使用"), uiText(onlyFieldReadingMissing_ ? "讀取輸入欄位與選取文字需要" : "快捷鍵與文字插入需要")});
     if (screenContextEnabled && !screenRecordingGranted_) rows.push_back({uiText("螢幕錄製"), uiText("螢幕上下文需要")});
     return rows;
 }

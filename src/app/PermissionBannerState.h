@@ -74,6 +74,9 @@ private:
     DesktopPanels* panels_;
     bool micGranted_ = true;
     bool accessibilityGranted_ = true;
+    // Whether what is missing of Accessibility is only the accessibility bus (the hotkey and
+    // pasting work), which decides the row's reason.
+    bool onlyFieldReadingMissing_ = false;
     bool screenRecordingGranted_ = true;
     std::unique_ptr<Timer> timer_;
 };

@@ -21,6 +21,8 @@ bool PermissionManager::isAccessibilityGranted() {
     return probe_.isAccessibilityBusEnabled() && probe_.hasXInputExtensions();
 }
 
+bool PermissionManager::hasKeyboardAccess() { return probe_.hasXInputExtensions(); }
+
 void PermissionManager::promptAccessibility() {
     if (!probe_.isAccessibilityBusEnabled()) probe_.enableAccessibilityBus();
     if (!probe_.hasXInputExtensions()) {

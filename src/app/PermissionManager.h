@@ -22,6 +22,9 @@ public:
     QCoro::Task<bool> requestMicrophoneAccess();
 
     bool isAccessibilityGranted();
+    // The half of Accessibility that the hotkey and pasting need: the X input extensions. The
+    // other half, the accessibility bus, reads the fields and selections of other programs.
+    bool hasKeyboardAccess();
     // The stand-in for the system prompt: switches the accessibility bus on. Programs
     // started before stay invisible to it until they restart.
     void promptAccessibility();

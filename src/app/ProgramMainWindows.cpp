@@ -244,6 +244,7 @@ QObject* makeOnboarding(const ProgramWindowSources& in, std::function<ModelConte
     services.reduceMotion = in.reduceMotion;
     PermissionManager* permissions = in.permissions;
     services.isAccessibilityTrusted = [permissions] { return permissions->isAccessibilityGranted(); };
+    services.hasKeyboardAccess = [permissions] { return permissions->hasKeyboardAccess(); };
     services.promptAccessibility = [permissions] { permissions->promptAccessibility(); };
     services.setHotkeyHandler = in.setOnboardingHotkeyHandler;
     services.hasScreenRecording = [permissions] { return permissions->isScreenRecordingGranted(); };

@@ -78,16 +78,18 @@ protected:
 TEST_F(PermissionBannerTest, RowsForEachMissingPermission) {
     struct Case {
         const char* name;
-        bool microphone, bus, x11, screenContext;
+        bool microphone, bus, xInput, x11, screenContext;
         QStringList rows;
     };
     const Case cases[] = {
-        {"all granted", true, true, true, true, {}},
-        {"microphone", false, true, true, true, {"麥克風 — 錄音需要"}},
-        {"accessibility", true, false, true, true, {"輔助使用 — 快捷鍵與文字插入需要"}},
-        {"screen recording", true, true, false, true, {"螢幕錄製 — 螢幕上下文需要"}},
-        {"screen recording, screen context off", true, true, false, false, {}},
-        {"everything", false, false, false, true, {"麥克風 — 錄音需要", "輔助使用 — 快捷鍵與文字插入需要", "螢幕錄製 — 螢幕上下文需要"}},
+        {"all granted", true, true, true, true, true, {}},
+        {"microphone", false, true, true, true, true, {"麥克風 — 錄音需要"}},
+        // The hotkey and pasting work without the bus: what it is needed for is reading fields.
+        {"accessibility bus", true, false, true, true, true, {"輔助使用 — 讀取輸入欄位與選取文字需要"}},
+        {"input extensions", true, true, false, true, true, {"輔助使用 — 快捷鍵與文字插入需要"}},
+        {"screen recording", true, true, true, false, true, {"螢幕錄製 — 螢幕上下文需要"}},
+        {"screen recording, screen context off", true, true, true, false, false, {}},
+        {"everything", false, false, false, false, true, {"麥克風 — 錄音需要", "輔助使用 — 快捷鍵與文字插入需要", "螢幕錄製 — 螢幕上下文需要"}},
     };
     // Nothing shows before the first refresh.
     probe.microphone = false;
@@ -97,6 +99,7 @@ TEST_F(PermissionBannerTest, RowsForEachMissingPermission) {
     for (const Case& c : cases) {
         probe.microphone = c.microphone;
         probe.accessibilityBus = c.bus;
+        probe.xInput = c.xInput;
         probe.x11 = c.x11;
         state.refresh();
         EXPECT_EQ(rows(c.screenContext), c.rows) << c.name;

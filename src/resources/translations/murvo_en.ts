@@ -132,6 +132,10 @@
         <translation>needed for the shortcut and text insertion</translation>
     </message>
     <message>
+        <source>讀取輸入欄位與選取文字需要</source>
+        <translation>needed to read text fields and selections</translation>
+    </message>
+    <message>
         <source>螢幕錄製</source>
         <translation>Screen Recording</translation>
     </message>
@@ -710,6 +714,10 @@ hotkey you want.</translation>
     <message>
         <source>Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。</source>
         <translation>Murvo Voice needs this permission to receive the hotkey and paste text at your cursor.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 要靠它讀取游標所在的欄位與選取的文字。</source>
+        <translation>Murvo Voice uses it to read the field at your cursor and the text you select.</translation>
     </message>
     <message>
         <source>按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。</source>

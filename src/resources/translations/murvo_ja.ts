@@ -132,6 +132,10 @@
         <translation>ショートカットと文字入力に必要</translation>
     </message>
     <message>
+        <source>讀取輸入欄位與選取文字需要</source>
+        <translation>入力欄と選択したテキストの読み取りに必要</translation>
+    </message>
+    <message>
         <source>螢幕錄製</source>
         <translation>画面収録</translation>
     </message>
@@ -710,6 +714,10 @@
     <message>
         <source>Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。</source>
         <translation>Murvo Voice がホットキーを受け取り、カーソル位置に文字を貼り付けるにはこの権限が必要です。</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 要靠它讀取游標所在的欄位與選取的文字。</source>
+        <translation>Murvo Voice はカーソル位置の入力欄と選択したテキストを読み取るために使います。</translation>
     </message>
     <message>
         <source>按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。</source>

@@ -132,6 +132,10 @@
         <translation>단축키와 텍스트 입력에 필요</translation>
     </message>
     <message>
+        <source>讀取輸入欄位與選取文字需要</source>
+        <translation>입력란과 선택한 텍스트를 읽는 데 필요</translation>
+    </message>
+    <message>
         <source>螢幕錄製</source>
         <translation>화면 기록</translation>
     </message>
@@ -710,6 +714,10 @@
     <message>
         <source>Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。</source>
         <translation>Murvo Voice가 단축키를 받고 커서 위치에 텍스트를 붙여 넣으려면 이 권한이 필요해요.</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 要靠它讀取游標所在的欄位與選取的文字。</source>
+        <translation>Murvo Voice는 커서 위치의 입력란과 선택한 텍스트를 읽는 데 사용합니다.</translation>
     </message>
     <message>
         <source>按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。</source>

@@ -132,6 +132,10 @@
         <translation>快捷键与文字插入需要</translation>
     </message>
     <message>
+        <source>讀取輸入欄位與選取文字需要</source>
+        <translation>读取输入栏与选取文字需要</translation>
+    </message>
+    <message>
         <source>螢幕錄製</source>
         <translation>屏幕录制</translation>
     </message>
@@ -710,6 +714,10 @@
     <message>
         <source>Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。</source>
         <translation>Murvo Voice 需要这个权限，才能收到快捷键，并把文字粘贴到光标位置。</translation>
+    </message>
+    <message>
+        <source>Murvo Voice 要靠它讀取游標所在的欄位與選取的文字。</source>
+        <translation>Murvo Voice 要靠它读取光标所在的输入栏与选取的文字。</translation>
     </message>
     <message>
         <source>按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。</source>

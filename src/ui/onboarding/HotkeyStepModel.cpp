@@ -78,7 +78,12 @@ QString HotkeyStepModel::title() const {
 
 QString HotkeyStepModel::subtitle() const {
     switch (phase()) {
-    case HotkeyStepPhase::needsPermission: return QStringLiteral("Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。");
+    case HotkeyStepPhase::needsPermission:
+        // The hotkey and pasting need only the X input extensions here: with those, what is
+        // missing is the accessibility bus, which reads the field and the selection.
+        return services_.hasKeyboardAccess && services_.hasKeyboardAccess()
+                   ? QStringLiteral("Murvo Voice 要靠它讀取游標所在的欄位與選取的文字。")
+                   : QStringLiteral("Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。");
     case HotkeyStepPhase::waiting: return QStringLiteral("按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。");
     case HotkeyStepPhase::detected: return QStringLiteral("在任何 App 按一下 %1 開始說話，再按一下就出字。");
     case HotkeyStepPhase::recordingShortcut:

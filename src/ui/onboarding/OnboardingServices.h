@@ -26,6 +26,9 @@ struct OnboardingServices {
     ReduceMotionSetting* reduceMotion = nullptr;  // absent: full motion
 
     std::function<bool()> isAccessibilityTrusted;
+    // Whether the hotkey and pasting work (the X input extensions), so that what Accessibility
+    // still lacks is only the reading of other programs' fields; unset: not known.
+    std::function<bool()> hasKeyboardAccess;
     std::function<void()> promptAccessibility;
     std::function<void(std::function<void()>)> setHotkeyHandler;
     std::function<bool()> hasScreenRecording;

@@ -24,7 +24,7 @@ PracticeStepModel::PracticeStepModel(OnboardingServices services, OnboardingReco
     : QObject(parent), services_(std::move(services)), manager_(manager), onContinue_(std::move(onContinue)) {
     shortcut_ = KeyShortcut::load(QString::fromLatin1(keys::globalHotkeyShortcut), KeyShortcut::recordingDefault(),
                                   *services_.defaults, *services_.center);
-    hotkeyUsable_ = services_.isAccessibilityTrusted && services_.isAccessibilityTrusted();
+    hotkeyUsable_ = hotkeyWorks();
     connect(&manager_, &OnboardingRecordingManager::stateChanged, this, [this] {
         syncIndicator();
         emit changed();
@@ -35,6 +35,13 @@ PracticeStepModel::PracticeStepModel(OnboardingServices services, OnboardingReco
 
 PracticeStepModel::~PracticeStepModel() {
     if (shown_) disappeared();
+}
+
+// The hotkey needs the X input extensions; the accessibility bus, the rest of Accessibility,
+// only reads other programs' fields. Where that is not known, Accessibility as a whole decides.
+bool PracticeStepModel::hotkeyWorks() const {
+    if (services_.hasKeyboardAccess) return services_.hasKeyboardAccess();
+    return services_.isAccessibilityTrusted && services_.isAccessibilityTrusted();
 }
 
 QString PracticeStepModel::state() const { return manager_.stateName(); }
@@ -167,7 +174,7 @@ void PracticeStepModel::appeared() {
             });
         });
     }
-    const bool usable = services_.isAccessibilityTrusted && services_.isAccessibilityTrusted();
+    const bool usable = hotkeyWorks();
     if (usable != hotkeyUsable_) {
         hotkeyUsable_ = usable;
         emit changed();

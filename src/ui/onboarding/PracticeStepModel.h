@@ -69,6 +69,7 @@ signals:
     void levelChanged();
 
 private:
+    bool hotkeyWorks() const;
     void toggleManager();
     void micPollTick();
     void syncIndicator();

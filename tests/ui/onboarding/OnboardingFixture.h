@@ -57,6 +57,8 @@ struct OnboardingFixture {
         s.clock = &clock;
         s.account = &account;
         s.isAccessibilityTrusted = [this] { return accessibilityTrusted; };
+        // Accessibility as a whole includes the keys.
+        s.hasKeyboardAccess = [this] { return keyboardAccess || accessibilityTrusted; };
         s.promptAccessibility = [this] { ++accessibilityPrompts; };
         s.setHotkeyHandler = [this](std::function<void()> handler) { hotkeyHandler = std::move(handler); };
         s.hasScreenRecording = [this] { return screenRecording; };
@@ -85,6 +87,7 @@ struct OnboardingFixture {
     FakeClock clock;
     FakeOnboardingAccount account;
     bool accessibilityTrusted = false;
+    bool keyboardAccess = false;
     bool screenRecording = false;
     bool microphone = true;
     int accessibilityPrompts = 0;

@@ -275,6 +275,17 @@ TEST_F(OnboardingRecordingManagerTest, LevelFollowsThePeakWhileRecording) {
 
 struct PracticeStepModelTest : ::testing::Test, ManagerFixture {};
 
+TEST_F(PracticeStepModelTest, TheHotkeyLineFollowsTheKeysNotTheAccessibilityBus) {
+    PracticeStepModel without(services(), manager(), [] {});
+    without.appeared();
+    EXPECT_EQ(without.statusLines().size(), 1);
+    // The accessibility bus off, the keys working: the hotkey does start the practice.
+    keyboardAccess = true;
+    PracticeStepModel step(services(), manager(), [] {});
+    step.appeared();
+    EXPECT_EQ(step.statusLines().size(), 2);
+}
+
 TEST_F(PracticeStepModelTest, TextsFollowTheState) {
     accessibilityTrusted = true;
     int continues = 0;

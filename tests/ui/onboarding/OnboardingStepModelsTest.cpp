@@ -109,6 +109,10 @@ TEST_F(StepModelsTest, HotkeyWaitsForAccessibilityThenForAPress) {
     step.appeared();
     EXPECT_EQ(step.phase(), HotkeyStepPhase::needsPermission);
     EXPECT_EQ(step.eyebrow(), QStringLiteral("測試快捷鍵・1／2"));
+    EXPECT_EQ(step.subtitle(), QStringLiteral("Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。"));
+    // With the keys working, what is missing is only the reading of fields.
+    keyboardAccess = true;
+    EXPECT_EQ(step.subtitle(), QStringLiteral("Murvo Voice 要靠它讀取游標所在的欄位與選取的文字。"));
     step.openAccessibilitySettings();
     EXPECT_EQ(accessibilityPrompts, 1);
     clock.advance(3s);
