@@ -67,6 +67,33 @@ TEST_F(DesktopPanelsX11Test, PanelsOnThePathOpenAndMissingOnesAreNotOffered) {
     EXPECT_TRUE(ran.contains(QStringLiteral("gnome-control-center notifications\n"))) << ran.toStdString();
 }
 
+// The desktops that bring neither pavucontrol nor GNOME's panel open their own, on the page meant.
+TEST_F(DesktopPanelsX11Test, PlasmaAndCinnamonOpenTheirOwnSettingsPages) {
+    qputenv("PATH", folder.path("bin").toUtf8());
+    struct Case {
+        const char* program;
+        const char* sound;
+        const char* notifications;
+    };
+    const Case cases[] = {
+        {"systemsettings", "systemsettings kcm_pulseaudio\n", "systemsettings kcm_notifications\n"},
+        {"cinnamon-settings", "cinnamon-settings sound\n", "cinnamon-settings notifications\n"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.path("ran"));
+        QDir(folder.path("bin")).removeRecursively();
+        QDir().mkpath(folder.path("bin"));
+        install(c.program);
+        auto panels = createDesktopPanels();
+        ASSERT_TRUE(panels->openSoundSettings()) << c.program;
+        ASSERT_TRUE(panels->openNotificationSettings()) << c.program;
+        ASSERT_TRUE(test::spinUntil([&] { return readFile(folder.path("ran")).count('\n') == 2; })) << c.program;
+        const QString ran = QString::fromUtf8(readFile(folder.path("ran")));
+        EXPECT_TRUE(ran.contains(QString::fromLatin1(c.sound))) << ran.toStdString();
+        EXPECT_TRUE(ran.contains(QString::fromLatin1(c.notifications))) << ran.toStdString();
+    }
+}
+
 TEST_F(DesktopPanelsX11Test, NotificationServerAnswersWhileItsNameIsHeld) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected());

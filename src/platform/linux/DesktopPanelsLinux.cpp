@@ -46,10 +46,14 @@ public:
         // The program sends the user there for a microphone: the volume control opens on its input devices.
         : sound_(firstInstalled({{"pavucontrol", "--tab=4"},
                                  {"gnome-control-center", "sound"},
+                                 {"systemsettings", "kcm_pulseaudio"},
+                                 {"cinnamon-settings", "sound"},
                                  {"mate-volume-control", ""},
                                  {"pavucontrol-qt", ""}})),
           notifications_(firstInstalled({{"xfce4-notifyd-config", ""},
                                          {"gnome-control-center", "notifications"},
+                                         {"systemsettings", "kcm_notifications"},
+                                         {"cinnamon-settings", "notifications"},
                                          {"mate-notification-properties", ""}})) {}
 
     bool hasSoundSettings() const override { return sound_.has_value(); }
