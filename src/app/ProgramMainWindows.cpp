@@ -54,6 +54,13 @@ namespace murvo {
 
 namespace {
 
+// Opens the desktop's sound settings, where a missing microphone is looked into; empty where no
+// sound panel is installed (the pages then offer something else).
+std::function<void()> soundSettingsOpener(DesktopPanels* panels) {
+    if (!panels || !panels->hasSoundSettings()) return {};
+    return [panels] { panels->openSoundSettings(); };
+}
+
 // The release track's badge ("BETA", "DEV") the onboarding header shows, as the sidebar does.
 QString onboardingBadge() {
     const auto badge = currentSidebarBadge();
@@ -164,7 +171,7 @@ MainPageSource settingsPage(const ProgramWindowSources& in) {
         system.secureInputReported = [monitor = in.secureInput] { return monitor && monitor->canReport(); };
         // Notifications reach the user here when a notification server answers on the session bus.
         if (DesktopPanels* panels = in.panels) {
-            if (panels->hasSoundSettings()) system.openSoundSettings = [panels] { panels->openSoundSettings(); };
+            system.openSoundSettings = soundSettingsOpener(panels);
             system.notificationsAuthorized = [panels]() -> QCoro::Task<bool> { co_return panels->notificationServerAnswers(); };
             if (panels->hasNotificationSettings())
                 system.openNotificationSettings = [panels] { panels->openNotificationSettings(); };
@@ -252,8 +259,7 @@ QObject* makeOnboarding(const ProgramWindowSources& in, std::function<ModelConte
     services.isMicrophoneGranted = [permissions] { return permissions->isMicrophoneGranted(); };
     services.makeHotkeyRecorder = makeHotkeyRecorder;
     // Without a sound panel to open, the practice step says what to check instead.
-    if (in.panels && in.panels->hasSoundSettings())
-        services.openMicrophoneSettings = [panels = in.panels] { panels->openSoundSettings(); };
+    services.openMicrophoneSettings = soundSettingsOpener(in.panels);
 
     std::unique_ptr<OnboardingViewModel> model =
         OnboardingViewModel::fromDefaults(std::move(services), practice, std::move(onComplete), onboardingBadge());

@@ -31,16 +31,16 @@ bool isMetaTarget(const QString& name) {
     return meta.contains(name);
 }
 
-// The picture again in another raster encoding, which the owner converts on request (Qt owners
-// offer a dozen). With PNG offered, the snapshot keeps that one, lossless and taken by every
-// program that pastes images, instead of waiting out each conversion of a large screenshot.
+// A raster encoding of a picture that the owner converts on request (Qt owners offer a dozen).
+// With PNG offered, the snapshot keeps that one, lossless and taken by every program that pastes
+// images, and skips these instead of waiting out each conversion of a large screenshot.
 // Vector and animated originals (SVG, GIF) are kept as they are.
-bool isDerivedImage(const QString& name, const QStringList& offered) {
+bool isDerivedImage(const QString& name) {
     static const QStringList raster{"image/bmp",  "image/cur",  "image/ico",  "image/jpeg", "image/jpg",
                                     "image/pbm",  "image/pgm",  "image/ppm",  "image/xbm",  "image/xpm",
                                     "image/tif",  "image/tiff", "image/webp", "image/wbmp", "image/icns",
                                     "image/tga",  "image/x-icon", "application/x-qt-image", "PIXMAP", "BITMAP"};
-    return raster.contains(name) && offered.contains(QStringLiteral("image/png"));
+    return raster.contains(name);
 }
 
 // Text targets in the order they are preferred; the first one offered is read, once.
@@ -203,8 +203,9 @@ ClipboardRead readClipboardSelection(std::chrono::milliseconds perFormat, std::c
     }
 
     bool textTaken = false;
+    const bool pngOffered = offered.contains(QStringLiteral("image/png"));
     for (const QString& name : offered) {
-        if (isDerivedImage(name, offered)) continue;
+        if (pngOffered && isDerivedImage(name)) continue;
         const bool text = textTargets().contains(name) || name == QLatin1String("COMPOUND_TEXT");
         if (text && textTaken) continue;
         if (SteadyClock::now() >= end) {

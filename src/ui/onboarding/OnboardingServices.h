@@ -27,7 +27,7 @@ struct OnboardingServices {
 
     std::function<bool()> isAccessibilityTrusted;
     // Whether the hotkey and pasting work (the X input extensions), so that what Accessibility
-    // still lacks is only the reading of other programs' fields; unset: not known.
+    // still lacks is only the reading of other programs' fields; unset: they do not.
     std::function<bool()> hasKeyboardAccess;
     std::function<void()> promptAccessibility;
     std::function<void(std::function<void()>)> setHotkeyHandler;

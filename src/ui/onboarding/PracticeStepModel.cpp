@@ -38,11 +38,8 @@ PracticeStepModel::~PracticeStepModel() {
 }
 
 // The hotkey needs the X input extensions; the accessibility bus, the rest of Accessibility,
-// only reads other programs' fields. Where that is not known, Accessibility as a whole decides.
-bool PracticeStepModel::hotkeyWorks() const {
-    if (services_.hasKeyboardAccess) return services_.hasKeyboardAccess();
-    return services_.isAccessibilityTrusted && services_.isAccessibilityTrusted();
-}
+// only reads other programs' fields.
+bool PracticeStepModel::hotkeyWorks() const { return services_.hasKeyboardAccess && services_.hasKeyboardAccess(); }
 
 QString PracticeStepModel::state() const { return manager_.stateName(); }
 
