@@ -182,8 +182,14 @@ void MainWindowManager::releaseUnusedEngine() {
     // the tray weighs again what it weighed before the window opened. The pixmaps the pages'
     // icons left in Qt's cache go first (the tray's own icon is drawn again should it need one).
     QPixmapCache::clear();
-    if (deps_.memory) deps_.memory->partUnloaded();
-    qCInfo(lc()) << "Window engine released";
+    // The engine's end leaves deletions for the event loop's next pass; what they free goes back
+    // with the rest (about a megabyte more than at once). A window opened meanwhile has its own
+    // engine loading: what the process holds is then the windows' again.
+    runLater(this, [this] {
+        if (engine_) return;
+        if (deps_.memory) deps_.memory->partUnloaded();
+        qCInfo(lc()) << "Window engine released";
+    });
 }
 
 void MainWindowManager::showUpdateWindow() {

@@ -349,6 +349,27 @@ TEST_F(MainWindowManagerTest, ClosedWindowsAreDeletedAndTheLastTakesTheEngine) {
     ASSERT_NE(windows.window(), nullptr);
     EXPECT_TRUE(windows.window()->isVisible());
     EXPECT_EQ(windows.window()->status(), QQuickView::Ready);
+
+    // The release waits a pass of the event loop after the engine goes, for what its end left
+    // for later. A window opened in that pass has an engine of its own loading: nothing is
+    // handed back then, and the window's own close does it later.
+    engine = windows.window()->engine();
+    windows.window()->close();
+    for (int pass = 0; pass < 20 && engine; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_FALSE(engine);
+    EXPECT_EQ(memory->unloads, 2);
+    windows.showMainWindow();
+    ASSERT_NE(windows.window(), nullptr);
+    settle();
+    EXPECT_EQ(memory->loadings, 4);
+    EXPECT_EQ(memory->unloads, 2);
+    EXPECT_TRUE(windows.window()->isVisible());
+    windows.window()->close();
+    settle();
+    EXPECT_EQ(memory->unloads, 3);
 }
 
 TEST_F(MainWindowManagerTest, FinishingWithoutAlwaysListeningStartsNoStandby) {

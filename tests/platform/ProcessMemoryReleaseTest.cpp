@@ -6,6 +6,9 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QtGui/private/qfont_p.h>
 
 #include <cstring>
 #include <fstream>
@@ -149,6 +152,26 @@ TEST(ProcessMemoryReleaseTest, HandsBackOnlyThePagesOfFilesReadInWhileThePartWas
     EXPECT_EQ(residentKb(before), full);
 
     for (char* mapping : {before, code, copied, writable}) ::munmap(mapping, kFileSize);
+}
+
+// Qt's font engines go with the part that laid its texts out; a font still in use takes one
+// again the next time it is measured or drawn.
+TEST(ProcessMemoryReleaseTest, FontEnginesGoAndComeBackOnUse) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(37);
+    const int height = QFontMetrics(font).height();
+    ASSERT_GT(height, 0);
+    const QFontPrivate* loaded = QFontPrivate::get(font);
+    ASSERT_TRUE(loaded->engineData);
+    ASSERT_TRUE(loaded->engineData->engines[QChar::Script_Common]);
+
+    ProcessMemoryRelease release;
+    release.partLoading();
+    release.partUnloaded();
+    EXPECT_EQ(loaded->engineData->engines[QChar::Script_Common], nullptr);
+
+    EXPECT_EQ(QFontMetrics(font).height(), height);
+    EXPECT_TRUE(QFontPrivate::get(font)->engineData->engines[QChar::Script_Common]);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <QFile>
+#include <QtGui/private/qfont_p.h>
 
 #include <charconv>
 
@@ -118,6 +119,10 @@ void ProcessMemoryRelease::partLoading() {
 }
 
 void ProcessMemoryRelease::partUnloaded() {
+    // Qt keeps every font engine a text was laid out in, with its glyphs, for the life of the
+    // process (its cache lets go only past several megabytes). Those only the part's texts used
+    // go; an engine a live text still holds stays with it, and fonts load again on demand.
+    QFontCache::instance()->clear();
     ::malloc_trim(0);
     last_ = {};
     if (!loaded_) return;
