@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/QmlCache.cmake)
 
 # murvo_add_library(<folder> [OWN_PRECOMPILED_HEADER] [DEPS targets...])
 # One static library per folder under src/, named murvo_<folder> with "/" as "_".
@@ -34,6 +35,12 @@ function(murvo_qml_resources target prefix)
   if(files)
     qt_add_resources(${target} ${target}_qml PREFIX ${prefix} FILES ${files})
   endif()
+  # The program carries these compiled (murvo_compile_qml in QmlCache.cmake).
+  foreach(file IN LISTS files)
+    if(file MATCHES "\\.qml$")
+      set_property(GLOBAL APPEND PROPERTY MURVO_QML_FILES "${prefix}/${file}|${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    endif()
+  endforeach()
 endfunction()
 
 # murvo_add_tests(<name> DEPS targets...)

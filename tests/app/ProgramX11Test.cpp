@@ -8,6 +8,7 @@
 #include "../platform/support/ReleaseFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -541,6 +542,13 @@ TEST_F(ProgramX11Test, SecondLaunchOpensTheMainWindowAndEverySidebarEntryShowsIt
     }
     output[murvo] += murvo->readAllStandardError();
     EXPECT_EQ(qmlProblems(output[murvo]), "");
+    // Every page came compiled with the program: none was compiled here, so the engine wrote
+    // none to its disk cache.
+    QStringList compiledHere;
+    for (QDirIterator files(home.path("cache"), {QStringLiteral("*.qmlc")}, QDir::Files, QDirIterator::Subdirectories);
+         files.hasNext();)
+        compiledHere << files.next();
+    EXPECT_EQ(compiledHere.join(QLatin1Char(' ')).toStdString(), "");
 
     // Closed from its title bar, the window takes its engine, and the pages of the libraries and
     // fonts the windows read in are handed back to the system; the next launch has them again.
