@@ -1029,12 +1029,19 @@ bool Session::chooseSilentInputFromTrayMenu() {
 }
 
 bool Session::silentInput(const QString& typed) {
-    if (!chooseSilentInputFromTrayMenu()) return false;
     const auto placeholder = [&] {
         return programLog().contains(QLatin1String("Silent input asked for: the pipeline is not built yet")) ||
                programLog().contains(QLatin1String("Silent input is not available in this build"));
     };
-    const bool shown = waitUntil([&] { return showsOnScreen(kCapsule) || placeholder(); });
+    // On a busy machine the menu may not hold the keyboard yet when its entry is chosen: the keys
+    // then went elsewhere and the menu is still open. It is closed and chosen from once more.
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        if (attempt > 0) keyboard::tap(QStringLiteral("Escape"));
+        if (!chooseSilentInputFromTrayMenu()) return false;
+        shown = waitUntil([&] { return showsOnScreen(kCapsule) || placeholder(); },
+                          attempt == 0 ? std::chrono::milliseconds(5000) : kWait);
+    }
     if (placeholder()) return fail(QStringLiteral("not in this build: silent input"));
     if (!shown) return fail(QStringLiteral("silent input showed no capsule:\n") + programLog());
     // The capsule's typing field takes the keys.
