@@ -27,8 +27,7 @@ function(murvo_compile_qml target)
   endforeach()
   # The loader hands the engine a page's compiled form by its resource path; qmlcachegen writes
   # one when the output's name ends in "qmlcache_loader.cpp".
-  file(WRITE ${dir}/paths.rsp.in "${paths}")
-  configure_file(${dir}/paths.rsp.in ${dir}/paths.rsp COPYONLY)
+  file(GENERATE OUTPUT ${dir}/paths.rsp CONTENT "${paths}")
   set(loader ${dir}/${target}_qmlcache_loader.cpp)
   add_custom_command(OUTPUT ${loader}
     COMMAND Qt6::qmlcachegen --resource-name qmlcache_${target} -o ${loader} @${dir}/paths.rsp

@@ -81,7 +81,7 @@ QString HotkeyStepModel::subtitle() const {
     case HotkeyStepPhase::needsPermission:
         // The hotkey and pasting need only the X input extensions here: with those, what is
         // missing is the accessibility bus, which reads the field and the selection.
-        return services_.hasKeyboardAccess && services_.hasKeyboardAccess()
+        return services_.keysWork()
                    ? QStringLiteral("Murvo Voice 要靠它讀取游標所在的欄位與選取的文字。")
                    : QStringLiteral("Murvo Voice 需要這個權限，才能收到快捷鍵，並把文字貼到游標位置。");
     case HotkeyStepPhase::waiting: return QStringLiteral("按下後，右邊會出現『聆聽中』，表示 Murvo Voice 收到了。");

@@ -29,6 +29,7 @@ struct OnboardingServices {
     // Whether the hotkey and pasting work (the X input extensions), so that what Accessibility
     // still lacks is only the reading of other programs' fields; unset: they do not.
     std::function<bool()> hasKeyboardAccess;
+    bool keysWork() const { return hasKeyboardAccess && hasKeyboardAccess(); }
     std::function<void()> promptAccessibility;
     std::function<void(std::function<void()>)> setHotkeyHandler;
     std::function<bool()> hasScreenRecording;

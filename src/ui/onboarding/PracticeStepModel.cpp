@@ -24,7 +24,7 @@ PracticeStepModel::PracticeStepModel(OnboardingServices services, OnboardingReco
     : QObject(parent), services_(std::move(services)), manager_(manager), onContinue_(std::move(onContinue)) {
     shortcut_ = KeyShortcut::load(QString::fromLatin1(keys::globalHotkeyShortcut), KeyShortcut::recordingDefault(),
                                   *services_.defaults, *services_.center);
-    hotkeyUsable_ = hotkeyWorks();
+    hotkeyUsable_ = services_.keysWork();
     connect(&manager_, &OnboardingRecordingManager::stateChanged, this, [this] {
         syncIndicator();
         emit changed();
@@ -36,10 +36,6 @@ PracticeStepModel::PracticeStepModel(OnboardingServices services, OnboardingReco
 PracticeStepModel::~PracticeStepModel() {
     if (shown_) disappeared();
 }
-
-// The hotkey needs the X input extensions; the accessibility bus, the rest of Accessibility,
-// only reads other programs' fields.
-bool PracticeStepModel::hotkeyWorks() const { return services_.hasKeyboardAccess && services_.hasKeyboardAccess(); }
 
 QString PracticeStepModel::state() const { return manager_.stateName(); }
 
@@ -171,7 +167,7 @@ void PracticeStepModel::appeared() {
             });
         });
     }
-    const bool usable = hotkeyWorks();
+    const bool usable = services_.keysWork();
     if (usable != hotkeyUsable_) {
         hotkeyUsable_ = usable;
         emit changed();

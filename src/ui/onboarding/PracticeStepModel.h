@@ -69,7 +69,6 @@ signals:
     void levelChanged();
 
 private:
-    bool hotkeyWorks() const;
     void toggleManager();
     void micPollTick();
     void syncIndicator();
