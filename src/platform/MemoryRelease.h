@@ -13,9 +13,10 @@ public:
     // The part is about to load: what the process holds now is not its own.
     virtual void partLoading() = 0;
     // The part is gone: the toolkit's font engines that only its texts held go, the heap's free
-    // pages go back, and so do the pages of files (libraries, fonts, caches) read into the process
-    // while it was loaded. The system keeps them in its file cache as long as it has room, so they
-    // come back cheaply when next needed.
+    // pages go back (with those of the freed blocks the allocator still caches), and so do the
+    // pages of files (libraries, fonts, caches) read into the process while it was loaded. The
+    // system keeps them in its file cache as long as it has room, so they come back cheaply when
+    // next needed.
     virtual void partUnloaded() = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QProcess>
 #include <QtGui/private/qfont_p.h>
 
 #include <cstring>
@@ -172,6 +173,23 @@ TEST(ProcessMemoryReleaseTest, FontEnginesGoAndComeBackOnUse) {
 
     EXPECT_EQ(QFontMetrics(font).height(), height);
     EXPECT_TRUE(QFontPrivate::get(font)->engineData->engines[QChar::Script_Common]);
+}
+
+// glibc keeps a thread's last freed small blocks in a cache that counts them as in use, so the
+// pages they lie on stay with them through a trim. Handing the heap back puts them in the heap's
+// free lists first, and those pages go too. (A program of its own: the sanitizers replace glibc's
+// allocator in this one.)
+TEST(ProcessMemoryReleaseTest, FreedBlocksTheAllocatorStillCachesGiveTheirPagesBack) {
+    const auto residentBlocks = [](const QStringList& arguments) {
+        QProcess probe;
+        probe.start(QStringLiteral(MURVO_HEAP_RELEASE_PROBE), arguments);
+        EXPECT_TRUE(probe.waitForFinished(30000));
+        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    };
+    // A trim alone keeps every page that holds a cached block.
+    EXPECT_EQ(residentBlocks({QStringLiteral("--trim-only")}), QStringLiteral("7 of 7"));
+    EXPECT_EQ(residentBlocks({}), QStringLiteral("0 of 7"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/linux/ProcessMemoryRelease.h"
 
+#include "platform/linux/HeapRelease.h"
+
 #include "platform/Log.h"
 
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <charconv>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -123,7 +124,7 @@ void ProcessMemoryRelease::partUnloaded() {
     // process (its cache lets go only past several megabytes). Those only the part's texts used
     // go; an engine a live text still holds stays with it, and fonts load again on demand.
     QFontCache::instance()->clear();
-    ::malloc_trim(0);
+    handBackFreeHeap();
     last_ = {};
     if (!loaded_) return;
     loaded_ = false;
