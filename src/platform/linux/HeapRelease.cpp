@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include <malloc.h>
@@ -23,9 +24,15 @@ void emptyThreadCache() {
     std::array<void*, sizes * cached> blocks{};
     for (std::size_t size = 0; size < sizes; ++size)
         for (std::size_t block = 0; block < cached; ++block) blocks[size * cached + block] = std::malloc(24 + 16 * size);
-    std::thread([&blocks] {
+    const auto freeAll = [&blocks] {
         for (void* block : blocks) std::free(block);
-    }).join();
+    };
+    try {
+        std::thread(freeAll).join();
+    } catch (const std::system_error&) {
+        // No thread to be had: freed here they only go back into this thread's cache.
+        freeAll();
+    }
 }
 
 }  // namespace
